@@ -1,0 +1,170 @@
+#include "Database.h"
+#include "DataSet.h"
+#include "StoreError.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+Database::Database(DatabaseOptions options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_engine(Engine::create(m_options.engine)),
+      m_connectionName(QStringLiteral("quilon-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+Database::~Database()
+{
+    const auto sets = m_sets;
+    for (DataSet *s : sets)
+        s->detachFromStore();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+QString Database::databaseFile() const
+{
+    return QDir(m_options.dataFolder).filePath(fileName());
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName)
+           && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void Database::open()
+{
+    if (isOpen())
+        return;
+    if (m_options.dataFolder.isEmpty())
+        throw StoreError(QStringLiteral("A pasta de dados não foi configurada."));
+    if (!QDir().mkpath(m_options.dataFolder))
+        throw StoreError(QStringLiteral("Não foi possível criar a pasta de dados \"%1\".")
+                             .arg(m_options.dataFolder));
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(m_engine->driverName(), m_connectionName);
+    db.setDatabaseName(databaseFile());
+    if (!db.open())
+        throw StoreError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
+                             .arg(databaseFile(), db.lastError().text()));
+    m_engine->configure(db);
+    createSchema();
+}
+
+void Database::createSchema()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    for (const TableDef &t : Schema::instance().tables())
+        for (const QString &sql : m_engine->createStatements(t)) {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                throw StoreError(QStringLiteral("Erro ao criar a tabela %1: %2")
+                                     .arg(t.fileName, q.lastError().text()));
+        }
+}
+
+QSqlDatabase Database::connection()
+{
+    if (!isOpen())
+        open();
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Database::closeAllConnections()
+{
+    const auto sets = m_sets;
+    for (DataSet *s : sets)
+        s->close();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen()) {
+            if (m_engine->driverName() == QLatin1String("QSQLITE")) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            }
+            db.close();
+        }
+    }
+    m_txDepth = 0;
+    ++m_globalGeneration;
+}
+
+bool Database::usersTableUnlocked() const
+{
+    return m_options.usersTablePassword.isEmpty() || m_givenPassword == m_options.usersTablePassword;
+}
+
+void Database::exec(const QString &sql, const QVariantMap &binds)
+{
+    QSqlQuery q(connection());
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bindValue(':' + it.key(), it.value());
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+}
+
+qint64 Database::nextCode(const QString &table, const QString &field)
+{
+    const TableDef *t = Schema::instance().table(table);
+    if (!t)
+        throw StoreError(QStringLiteral("Tabela não encontrada: %1").arg(table));
+    const FieldDef *f = t->field(field);
+    if (!f)
+        throw StoreError(QStringLiteral("Campo não encontrado: %1").arg(field));
+    QSqlQuery q(connection());
+    if (!q.exec(QStringLiteral("SELECT MAX(%1) FROM %2")
+                    .arg(Engine::quote(f->name), Engine::quote(t->sqlName))))
+        throw StoreError(q.lastError().text());
+    if (q.next() && !q.value(0).isNull())
+        return qint64(q.value(0).toDouble()) + 1;
+    return 1;
+}
+
+void Database::begin()
+{
+    if (m_txDepth++ == 0) {
+        m_txFailed = false;
+        if (!connection().transaction())
+            throw StoreError(connection().lastError().text());
+    }
+}
+
+void Database::commit()
+{
+    if (m_txDepth == 0)
+        return;
+    if (--m_txDepth == 0) {
+        if (m_txFailed) {
+            connection().rollback();
+            ++m_globalGeneration;
+            throw StoreError(QStringLiteral("A transação foi desfeita."));
+        }
+        if (!connection().commit()) {
+            const QString err = connection().lastError().text();
+            connection().rollback();
+            ++m_globalGeneration;
+            throw StoreError(err);
+        }
+    }
+}
+
+void Database::rollback()
+{
+    if (m_txDepth == 0)
+        return;
+    if (--m_txDepth == 0) {
+        connection().rollback();
+        ++m_globalGeneration;
+    } else {
+        m_txFailed = true;
+    }
+}

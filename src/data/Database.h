@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Engine.h"
+#include "Schema.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QVariant>
+
+#include <memory>
+
+class DataSet;
+
+struct DatabaseOptions
+{
+    QString engine = QStringLiteral("sqlite");
+    QString dataFolder;            // where the SQLite file lives
+    QString usersTablePassword;    // installation setting; empty means none
+};
+
+// The one store of the program: opens the engine, creates missing tables, and is
+// the door every table view and query goes through.
+class Database : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Database(DatabaseOptions options, QObject *parent = nullptr);
+    ~Database() override;
+
+    // Opens (creating the folder, file, tables and indexes when missing). Throws StoreError.
+    void open();
+    bool isOpen() const;
+    // Closes every table view and query opened on the store, then the connection.
+    void closeAllConnections();
+
+    QString dataFolder() const { return m_options.dataFolder; }
+    QString databaseFile() const;
+    static QString fileName() { return QStringLiteral("quilon.sqlite"); }
+    const Engine &engine() const { return *m_engine; }
+    QSqlDatabase connection();   // opens again on demand after closeAllConnections
+
+    // The users table opens only after its table password was handed over.
+    void setTablePassword(const QString &password) { m_givenPassword = password; }
+    bool usersTableUnlocked() const;
+
+    // Highest value of a code field + 1, or 1 on an empty table.
+    qint64 nextCode(const QString &table, const QString &field);
+
+    // Runs a statement with bound values; throws StoreError on failure.
+    void exec(const QString &sql, const QVariantMap &binds = {});
+
+    // Transactions nest; only the outermost commits. Prefer the Transaction guard.
+    void begin();
+    void commit();
+    void rollback();
+
+    // Every write to a table bumps its generation so that views drop stale rows.
+    quint64 generation(const QString &sqlName) const { return m_generations.value(sqlName) + m_globalGeneration; }
+    void touch(const QString &sqlName) { ++m_generations[sqlName]; }
+
+    void attach(DataSet *set) { m_sets.insert(set); }
+    void detach(DataSet *set) { m_sets.remove(set); }
+
+private:
+    void createSchema();
+
+    DatabaseOptions m_options;
+    std::unique_ptr<Engine> m_engine;
+    QString m_connectionName;
+    QString m_givenPassword;
+    QHash<QString, quint64> m_generations;
+    quint64 m_globalGeneration = 0;
+    QSet<DataSet *> m_sets;
+    int m_txDepth = 0;
+    bool m_txFailed = false;
+};
+
+// Commits when told to; rolls back when it goes out of scope otherwise.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db) : m_db(db) { m_db.begin(); }
+    ~Transaction()
+    {
+        if (!m_done)
+            m_db.rollback();
+    }
+    void commit()
+    {
+        m_db.commit();
+        m_done = true;
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,310 @@
+#include "Schema.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+FieldDef F(const char *name, FieldType type, int size = 0)
+{
+    if (type == FieldType::Alpha && size == 0)
+        size = 20;
+    return FieldDef{QString::fromUtf8(name), type, size};
+}
+FieldDef A(const char *name, int size) { return F(name, FieldType::Alpha, size); }
+
+IndexDef I(const char *name, std::initializer_list<const char *> fields)
+{
+    IndexDef d;
+    d.name = QString::fromUtf8(name);
+    for (const char *f : fields)
+        d.fields << QString::fromUtf8(f);
+    return d;
+}
+
+constexpr auto AutoInc = FieldType::AutoInc;
+constexpr auto Long = FieldType::Long;
+constexpr auto Number = FieldType::Number;
+constexpr auto MoneyT = FieldType::Money;
+constexpr auto Date = FieldType::Date;
+constexpr auto Time = FieldType::Time;
+constexpr auto Memo = FieldType::Memo;
+constexpr auto Graphic = FieldType::Graphic;
+
+QList<FieldDef> receberFields()
+{
+    return {
+        F("Chave", AutoInc), F("DocParcela", Number), A("Letra", 1), A("Fantasia", 30),
+        A("Nome", 60), F("Codigo", Number), F("DataEmissao", Date), F("DataVencimento", Date),
+        F("DataPagamento", Date), F("NumeroPedido", Number), A("Cartorio", 20),
+        F("Observacoes", Memo, 30), F("ValorTitulo", Number), F("Valordocumento", Number),
+        A("CodBanco", 10), A("CodAgencia", 10), A("NConta", 20), A("NTituloBanco", 15),
+        A("Carteira", 15), A("Especie", 8), A("Transacao", 10), F("Intrucao", Memo, 15),
+        F("PrazoProt", Date), A("NChequeTerceiro", 15), F("DataChequeTerc", Date),
+        A("CodBancoTerc", 10), A("NomeAgenciaTerc", 20), A("Emitente", 30),
+        A("CodAgenciaTerc", 10), A("NumeroContaTerc", 20), F("ValorChequeTerc", MoneyT),
+        A("Codfatura", 10), A("Tipopgto", 10),
+    };
+}
+
+} // namespace
+
+QString Schema::fold(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+QString Schema::sqlNameOf(const QString &fileName)
+{
+    QString base = fileName.trimmed();
+    if (base.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        base.chop(3);
+    return base.toLower();
+}
+
+Schema::Schema()
+{
+    auto add = [this](const char *file, QList<FieldDef> fields, QList<IndexDef> indexes) {
+        TableDef t;
+        t.fileName = QString::fromUtf8(file);
+        t.sqlName = sqlNameOf(t.fileName);
+        t.fields = std::move(fields);
+        t.indexes = std::move(indexes);
+        if (t.hasAutoInc()) {
+            IndexDef pk;
+            pk.fields << t.autoIncField();
+            pk.primary = true;
+            t.indexes.prepend(pk);
+        }
+        m_tables << t;
+    };
+
+    add("tbControle.DB",
+        {F("Chave", AutoInc), F("Data", Date), A("Nome", 50), A("Cic", 20), A("Rg", 20),
+         A("Endereco", 60), A("Email", 40), F("Valor", MoneyT), F("Pago", MoneyT),
+         F("Diferencia", MoneyT), A("Apelido", 40), A("Uf", 2), A("Cidade", 50), A("CEP", 9),
+         A("Qualificado", 3), A("Enviado", 200), F("Nº Controle", Number), A("F Envio", 200),
+         A("Negociação", 255), A("MODELO", 100), A("CARRO", 100), A("ANO", 100),
+         A("PLACA", 100), A("FABRICANTE", 255), A("FONE", 20), A("Status", 100),
+         F("Valor2", Number), F("Datevento", Date), F("Datadevolucao", Date),
+         F("Horadaentrega", Time), A("Celular", 20), A("Tecnico", 100), F("Mensagem01", Memo, 1),
+         F("Codigo", Long), A("FormaDePagamento", 30)},
+        {I("bycontrole", {"Nº Controle"}), I("byData", {"Data"}), I("", {"Nome"})});
+
+    add("tbItem.db",
+        {F("Chave", AutoInc), F("Curso", Number), F("Inicio", Date), F("Termino", Date),
+         F("Valor", MoneyT), A("Conteúdo", 255), F("Link", Long), F("Punitario", MoneyT),
+         F("QTD", Number), F("VrUnit", MoneyT), F("Total", MoneyT), F("Data", Date),
+         A("Produto", 50), A("Referencia", 50), F("Codigo", Number)},
+        {I("byLink", {"Link"}), I("ByData", {"Data"}), I("", {"Codigo"})});
+
+    add("TbProduto.DB",
+        {F("Chave", AutoInc), F("Data", Date), F("Qtd", Number), F("VrCompra", MoneyT),
+         F("VrVenda", MoneyT), A("Produto", 45), A("Referencia", 30), A("Modelo", 15),
+         A("Modulo", 15), F("PorcetagemVenda", Number), F("RidovidAtual", Number),
+         F("Codigo", Number)},
+        {I("byCodigo", {"Codigo"}), I("ByProduto", {"Produto"}), I("byData", {"Data"})});
+
+    add("tbCadastro.DB",
+        {F("Chave", AutoInc), F("Data", Date), A("Produto", 45), A("Referencia", 30),
+         A("Modelo", 15), A("Modulo", 15), F("Codigo", Number)},
+        {I("byCodigo", {"Codigo"})});
+
+    add("tbCliente.DB",
+        {F("Chave", AutoInc), F("Data", Date), F("Codigo", Long), A("Nome", 50), A("CIC", 20),
+         A("RG", 20), A("Fone", 20), A("Endereco", 60), A("Email", 60), F("Obs", Memo, 1),
+         A("Apelido", 20), A("UF", 2), A("Cidade", 40), A("CEP", 9), A("CARRO", 30),
+         A("MODELO", 30), A("ANO", 30), A("PLACA", 10), A("FABRICANTE", 30),
+         F("Msg", Memo, 240), A("Celular", 20)},
+        {I("byData", {"Data"}), I("byCodigo", {"Codigo"}), I("byNome", {"Nome"})});
+
+    add("tbreceber.DB", receberFields(),
+        {I("ByCodigo", {"Codigo"}), I("BydataVenc", {"DataVencimento"}),
+         I("Bydatapagamento", {"DataPagamento"}), I("byfantasia", {"Fantasia"})});
+
+    {
+        auto pagar = receberFields();
+        pagar << A("Checkbox", 3);
+        add("tbpagar.DB", pagar,
+            {I("ByCodigo", {"Codigo"}), I("Bydataven", {"DataVencimento"}),
+             I("byfantasia", {"Fantasia"})});
+    }
+
+    add("tbreposicao.DB",
+        {F("Chave", AutoInc), F("Data", Date), F("Codigo", Number), A("Produto", 200),
+         A("Referencia", 200), A("Fornecedor", 100), F("Qtd", Number), F("Preco", MoneyT),
+         F("NotaFiscal", Number), A("FormaPagamento", 100), A("Status", 15), A("Vazio", 100),
+         F("Vazio2", Number), F("Vazio3", Number), A("Vazio4", 100), F("Toatl2", MoneyT)},
+        {I("ByCodigo", {"Codigo"}), I("byChave", {"Chave"}), I("byData", {"Data"})});
+
+    add("tbfornecedor.db",
+        {F("Chave", AutoInc), F("Codigo", Number), A("Nome", 100), A("Contato", 30),
+         A("CNPJ_CPF", 30), A("TipoServico", 255), A("Transportadora", 50),
+         A("CndPagamento", 50), F("Desconto", Number), F("EntregaDias", Number),
+         A("Situacao", 30), A("Telefone", 15)},
+        {I("byChave", {"Chave"}), I("", {"Nome"})});
+
+    add("tbtecnicos.db",
+        {F("Chave", AutoInc), F("Codigo", Number), A("Nome", 200), A("Nome_OS", 50),
+         A("Endereco", 255), A("Cidade", 200), A("CPF", 20), A("RG", 30), A("Celular", 20),
+         A("Telefone", 20), A("Email", 255), A("Vazio", 100), A("Vazio2", 100),
+         A("Vazio3", 200), F("Vazio4", Number), F("Comissao", Number)},
+        {I("ByCodigo", {"Codigo"}), I("ByNomeOS", {"Nome_OS"}), I("", {"Nome"})});
+
+    add("TbAtendentes.DB",
+        {F("Chave", AutoInc), A("Nome", 255), A("Endereço", 255), A("Cidade", 255),
+         A("CPF", 30), A("RG", 30), A("Telefone", 20), A("Celular", 20), A("Email", 100),
+         A("Atualizar", 255), A("Atulizar1", 255), A("Atualizar2", 255), F("Codigo", Number),
+         A("Nome OS", 30)},
+        {});
+
+    add("cadastro.DB",
+        {F("Chave", AutoInc), F("Codigo", Long), F("Codigo2", Number), F("Valor", Number),
+         A("Reci", 255), A("End", 255), A("Importancia", 255), A("Referente", 255),
+         A("Cidade", 255), A("Dia mes", 255), A("Emitente", 255), A("Cpf", 50),
+         A("End2", 255), A("Empresa", 255), A("Tel", 50), A("Outros", 255), A("Valor2", 255),
+         A("Cpfpagador", 50), A("Rg_pagador", 50), A("UF", 2), A("Celular", 15),
+         A("Rgemitente", 50), A("DataVecimento", 100), A("Aos", 255), A("Pagarei", 255),
+         A("Ncpf", 100), A("Nemitente", 255), A("Nrg_emitente", 100), A("Ncpf_emitente", 100),
+         A("Nendereço", 255), F("Obs", Memo, 1), F("Data2", Number), A("Mes", 30),
+         A("Obs_recibo", 255)},
+        {I("byCodigo", {"Codigo"}), I("bynome", {"Reci"}), I("ByEmitente", {"Emitente"})});
+
+    add("Db_Nota.DB",
+        {F("Chave", AutoInc), F("Codigo", Number), F("Dia", Number), A("Mes", 20),
+         F("Ano", Number), A("Valor", 200), A("Aos", 250), A("Cpf", 100), A("Sua_ordem", 200),
+         A("Cidade", 200), A("Uf", 2), F("Data", Date), A("Emitente", 200),
+         A("Rg_emitente", 100), A("Cpf_emitente", 100), A("End_emitente", 200),
+         F("Obs:", Memo, 1), A("Vazio", 200), A("Importancia", 200), A("Pagarei", 255),
+         A("DataeMes", 200)},
+        {I("byCodigo", {"Codigo"})});
+
+    add("empresa.DB",
+        {F("Chave", AutoInc), A("Empresa", 50), A("End", 100), A("Cidade", 50),
+         A("Telefone", 20), A("Bairro", 30), A("Site", 200), A("Email", 200), A("Cep", 10),
+         A("Cnpj", 20), A("IE", 25), A("Telefone2", 20), A("Telefone3", 20),
+         F("Logo", Graphic, 5), A("Uf", 2)},
+        {});
+
+    add("logo.db",
+        {F("Chave", AutoInc), F("Logo", Graphic, 2), F("Logo2", Graphic, 2),
+         F("Logo3", Graphic, 2), F("Logo4", Graphic, 2), F("Logo5", Graphic, 2),
+         A("LogoCaminho", 255)},
+        {});
+
+    add("tb_mensagems.db", {F("Mensagem1", Memo, 1), F("Mensagem2", Memo, 1)}, {});
+
+    // SENHA is widened from 15 to hold an Argon2id string.
+    add("USUARIOS.DB",
+        {F("ID", AutoInc), A("STATUS", 1), F("DT_INC", Date), F("DT_ALT", Date), A("NOME", 30),
+         A("LOGIN", 15), A("SENHA", 128)},
+        {I("", {"LOGIN"})});
+
+    add("Checkbox.db",
+        {A("01", 5), A("02", 5), A("03", 5), A("04", 5), A("05", 5), A("06", 5), A("07", 5),
+         A("09", 5), A("10", 5), A("11", 5), A("12", 5), A("13", 5), A("14", 5), A("15", 5)},
+        {});
+}
+
+const Schema &Schema::instance()
+{
+    static const Schema schema;
+    return schema;
+}
+
+const TableDef *Schema::table(const QString &anySpelling) const
+{
+    const QString wanted = sqlNameOf(anySpelling);
+    for (const TableDef &t : m_tables)
+        if (t.sqlName == wanted)
+            return &t;
+    return nullptr;
+}
+
+int TableDef::fieldIndex(const QString &name) const
+{
+    const QString wanted = Schema::fold(name.trimmed());
+    for (int i = 0; i < fields.size(); ++i)
+        if (Schema::fold(fields[i].name) == wanted)
+            return i;
+    return -1;
+}
+
+const FieldDef *TableDef::field(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    return i < 0 ? nullptr : &fields[i];
+}
+
+const IndexDef *TableDef::index(const QString &name) const
+{
+    const QString wanted = Schema::fold(name.trimmed());
+    if (wanted.isEmpty())
+        return nullptr;
+    for (const IndexDef &ix : indexes)
+        if (!ix.name.isEmpty() && Schema::fold(ix.name) == wanted)
+            return &ix;
+    return nullptr;
+}
+
+const IndexDef *TableDef::indexForFields(const QString &fieldNames) const
+{
+    QStringList wanted;
+    for (const QString &f : fieldNames.split(';', Qt::SkipEmptyParts))
+        wanted << Schema::fold(f.trimmed());
+    for (const IndexDef &ix : indexes) {
+        if (ix.fields.size() != wanted.size())
+            continue;
+        bool same = true;
+        for (int i = 0; i < wanted.size() && same; ++i)
+            same = Schema::fold(ix.fields[i]) == wanted[i];
+        if (same)
+            return &ix;
+    }
+    return nullptr;
+}
+
+bool TableDef::hasAutoInc() const
+{
+    return !autoIncField().isEmpty();
+}
+
+QString TableDef::autoIncField() const
+{
+    for (const FieldDef &f : fields)
+        if (f.type == FieldType::AutoInc)
+            return f.name;
+    return {};
+}
+
+QString ptFold(const QString &text)
+{
+    // Cheap path for plain ASCII, which is most of what a shop types.
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return text.toLower();
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (QChar c : decomposed) {
+        const auto cat = c.category();
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining
+            || cat == QChar::Mark_Enclosing)
+            continue;
+        out += c;
+    }
+    return out.toCaseFolded();
+}
+
+int ptCompare(const QString &a, const QString &b)
+{
+    const int folded = ptFold(a).compare(ptFold(b));
+    if (folded != 0)
+        return folded;
+    return a.compare(b);
+}

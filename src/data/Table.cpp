@@ -1,0 +1,884 @@
+#include "Table.h"
+#include "Database.h"
+#include "StoreError.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace {
+
+constexpr int kFetchBefore = 16;
+constexpr int kFetchAfter = 48;
+constexpr int kCacheLimit = 4096;
+
+bool isText(const FieldDef &f)
+{
+    return f.type == FieldType::Alpha || f.type == FieldType::Memo;
+}
+
+// The program's form of a value typed or set for a field; nullopt when it is of the wrong kind.
+std::optional<QVariant> convertValue(const FieldDef &f, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const bool isString = v.metaType().id() == QMetaType::QString;
+    const QString s = isString ? v.toString().trimmed() : QString();
+    if (isString && f.type != FieldType::Alpha && f.type != FieldType::Memo) {
+        QString digits = s;
+        digits.remove(QRegularExpression(QStringLiteral("[\\s/:_.,-]")));
+        if (digits.isEmpty())
+            return QVariant();   // an empty masked entry such as "  /  /    "
+    }
+    switch (f.type) {
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        const QString t = v.toString();
+        return t.isEmpty() ? QVariant() : QVariant(t);
+    }
+    case FieldType::AutoInc:
+    case FieldType::Long: {
+        bool ok = false;
+        qint64 n = 0;
+        if (isString) {
+            n = s.toLongLong(&ok);
+        } else {
+            const double d = v.toDouble(&ok);
+            ok = ok && d == double(qint64(d));
+            n = qint64(d);
+        }
+        if (!ok || n < INT32_MIN || n > INT32_MAX)
+            return std::nullopt;
+        return n;
+    }
+    case FieldType::Number: {
+        bool ok = false;
+        double d = 0;
+        if (isString) {
+            QString t = s;
+            if (t.contains(',')) {
+                t.remove('.');
+                t.replace(',', '.');
+            }
+            d = t.toDouble(&ok);
+        } else {
+            d = v.toDouble(&ok);
+        }
+        if (!ok)
+            return std::nullopt;
+        return d;
+    }
+    case FieldType::Money: {
+        if (v.metaType() == QMetaType::fromType<Money>())
+            return v.value<Money>().toDouble();
+        if (isString) {
+            auto m = Money::parse(s);
+            if (!m)
+                return std::nullopt;
+            return m->toDouble();
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return Money::fromDouble(d).toDouble();
+    }
+    case FieldType::Date: {
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().isValid() ? v : std::optional<QVariant>();
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return QVariant(v.toDateTime().date());
+        if (!isString)
+            return std::nullopt;
+        QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid())
+            d = QDate::fromString(s, QStringLiteral("d/M/yyyy"));
+        if (!d.isValid())
+            d = QDate::fromString(s, Qt::ISODate);
+        if (!d.isValid())
+            return std::nullopt;
+        return d;
+    }
+    case FieldType::Time: {
+        if (v.metaType().id() == QMetaType::QTime)
+            return v.toTime().isValid() ? v : std::optional<QVariant>();
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return QVariant(v.toDateTime().time());
+        if (!isString)
+            return std::nullopt;
+        QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(s, QStringLiteral("H:mm"));
+        if (!t.isValid())
+            return std::nullopt;
+        return t;
+    }
+    case FieldType::Graphic:
+        return v.toByteArray();
+    }
+    return v;
+}
+
+void bindAll(QSqlQuery &q, const QVariantList &binds)
+{
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+}
+
+} // namespace
+
+QVariant Table::Row::value(const QString &field) const
+{
+    if (m_row < 0)
+        return m_t.value(field);
+    const int i = m_t.requireField(field);
+    return m_t.storedValue(m_row, i);
+}
+
+Table::Table(Database &db, const QString &tableName, QObject *parent)
+    : DataSet(db, parent), m_def(Schema::instance().table(tableName))
+{
+    if (!m_def)
+        throw StoreError(QStringLiteral("Tabela '%1' não existe.").arg(tableName));
+}
+
+Table::~Table() = default;
+
+void Table::ensureOpen() const
+{
+    if (m_state == State::Inactive)
+        throw StoreError(QStringLiteral("A tabela %1 não está aberta.").arg(m_def->fileName));
+}
+
+int Table::requireField(const QString &name) const
+{
+    const int i = m_def->fieldIndex(name);
+    if (i < 0)
+        throw StoreError(QStringLiteral("Campo '%1' não encontrado na tabela %2.")
+                             .arg(name, m_def->fileName));
+    return i;
+}
+
+void Table::open()
+{
+    if (isOpen())
+        return;
+    if (!m_db)
+        throw StoreError(QStringLiteral("O banco de dados foi fechado."));
+    if (m_def->sqlName == QLatin1String("usuarios") && !m_db->usersTableUnlocked())
+        throw StoreError(QStringLiteral("Senha da tabela %1 não informada ou inválida.")
+                             .arg(m_def->fileName));
+    m_state = State::Browse;
+    try {
+        reload(std::nullopt, 0);
+    } catch (...) {
+        m_state = State::Inactive;
+        throw;
+    }
+    setEofBof(m_ids.isEmpty(), true);
+    Q_EMIT afterOpen();
+    Q_EMIT stateChanged();
+    Q_EMIT afterScroll();
+}
+
+void Table::close()
+{
+    if (!isOpen())
+        return;
+    m_state = State::Inactive;
+    m_ids.clear();
+    m_pos = -1;
+    m_buffer.clear();
+    m_modified = false;
+    m_cache.clear();
+    Q_EMIT afterClose();
+    Q_EMIT stateChanged();
+    Q_EMIT rowsReset();
+}
+
+SqlCondition Table::whereClause() const
+{
+    QStringList parts;
+    QVariantList binds;
+    const Engine &engine = m_db->engine();
+    if (m_master) {
+        QVariant link;
+        if (m_master->isOpen() && m_master->state() != State::Insert && !m_master->isEmpty())
+            link = m_master->value(m_masterField);
+        const FieldDef *df = m_def->field(m_detailField);
+        if (link.isNull()) {
+            parts << QStringLiteral("1=0");
+        } else {
+            parts << Engine::quote(df->name) + QStringLiteral(" = ?");
+            binds << engine.toStore(*df, link);
+        }
+    }
+    if (m_rangeStart && !m_orderFields.isEmpty()) {
+        const int n = int(std::min<qsizetype>(m_rangeStart->size(), m_orderFields.size()));
+        for (int i = 0; i < n; ++i) {
+            const FieldDef *f = m_def->field(m_orderFields[i]);
+            const QString col = Engine::quote(f->name);
+            const QVariant lo = engine.toStore(*f, convertValue(*f, m_rangeStart->at(i)).value_or(QVariant()));
+            const QVariant hi = engine.toStore(*f, convertValue(*f, m_rangeEnd->value(i)).value_or(QVariant()));
+            if (i < n - 1) {
+                // Leading fields of a composite range are fixed values.
+                if (lo.isNull()) parts << col + QStringLiteral(" IS NULL");
+                else { parts << col + QStringLiteral(" = ?"); binds << lo; }
+                continue;
+            }
+            if (lo.isNull() && hi.isNull()) {
+                parts << col + QStringLiteral(" IS NULL");
+            } else {
+                if (!lo.isNull()) { parts << col + QStringLiteral(" >= ?"); binds << lo; }
+                if (!hi.isNull()) {
+                    parts << '(' + col + QStringLiteral(" IS NULL OR ") + col + QStringLiteral(" <= ?)");
+                    binds << hi;
+                }
+            }
+        }
+    }
+    if (m_filtered && !m_filterSql.sql.isEmpty()) {
+        parts << '(' + m_filterSql.sql + ')';
+        binds << m_filterSql.binds;
+    }
+    return {parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")), binds};
+}
+
+QString Table::orderClause() const
+{
+    const Engine &engine = m_db->engine();
+    QStringList parts;
+    for (const QString &name : m_orderFields) {
+        const FieldDef *f = m_def->field(name);
+        parts << Engine::quote(f->name) + (isText(*f) ? engine.textCollation() : QString())
+                     + engine.nullsFirst();
+    }
+    parts << engine.rowId();
+    return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+}
+
+void Table::reload(std::optional<qint64> keep, int fallbackPos)
+{
+    const SqlCondition where = whereClause();
+    QSqlQuery q(m_db->connection());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_db->engine().rowId(), Engine::quote(m_def->sqlName))
+                        + where.sql + orderClause();
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    bindAll(q, where.binds);
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    QVector<qint64> ids;
+    ids.reserve(std::max(64, int(m_ids.size())));
+    while (q.next())
+        ids.push_back(q.value(0).toLongLong());
+    m_ids = std::move(ids);
+    m_cache.clear();
+    m_cacheGeneration = m_db->generation(m_def->sqlName);
+    int pos = keep ? int(m_ids.indexOf(*keep)) : -1;
+    if (pos < 0)
+        pos = std::clamp(fallbackPos, 0, int(m_ids.size()) - 1);
+    m_pos = m_ids.isEmpty() ? -1 : pos;
+    Q_EMIT rowsReset();
+}
+
+void Table::refresh()
+{
+    ensureOpen();
+    checkBrowseMode();
+    reload(m_pos >= 0 ? std::optional<qint64>(m_ids[m_pos]) : std::nullopt, m_pos);
+    setEofBof(false, false);
+    scrolled();
+}
+
+void Table::setIndexName(const QString &name)
+{
+    QStringList fields;
+    QString indexName;
+    if (!name.trimmed().isEmpty()) {
+        const IndexDef *ix = m_def->index(name);
+        if (!ix)
+            throw StoreError(QStringLiteral("Índice '%1' não encontrado na tabela %2.")
+                                 .arg(name, m_def->fileName));
+        fields = ix->fields;
+        indexName = ix->name;
+    }
+    if (isOpen())
+        checkBrowseMode();
+    m_indexName = indexName;
+    m_orderFields = fields;
+    if (isOpen()) {
+        reload(m_pos >= 0 ? std::optional<qint64>(m_ids[m_pos]) : std::nullopt, 0);
+        scrolled();
+    }
+}
+
+void Table::setIndexFieldNames(const QString &fieldNames)
+{
+    QStringList fields;
+    for (const QString &n : fieldNames.split(';', Qt::SkipEmptyParts))
+        fields << m_def->fields[requireField(n)].name;
+    const IndexDef *ix = m_def->indexForFields(fieldNames);
+    if (isOpen())
+        checkBrowseMode();
+    m_indexName = ix ? ix->name : QString();
+    m_orderFields = fields;
+    if (isOpen()) {
+        reload(m_pos >= 0 ? std::optional<qint64>(m_ids[m_pos]) : std::nullopt, 0);
+        scrolled();
+    }
+}
+
+int Table::recNo() const
+{
+    return m_state == State::Insert ? m_insertPos : m_pos;
+}
+
+void Table::scrolled()
+{
+    Q_EMIT afterScroll();
+}
+
+bool Table::moveTo(int row)
+{
+    ensureOpen();
+    checkBrowseMode();
+    if (row < 0 || row >= m_ids.size())
+        return false;
+    if (row != m_pos && beforeScroll)
+        beforeScroll(*this);
+    m_pos = row;
+    setEofBof(false, false);
+    scrolled();
+    return true;
+}
+
+Table::Bookmark Table::bookmark() const
+{
+    return m_pos >= 0 && m_pos < m_ids.size() ? m_ids[m_pos] : -1;
+}
+
+bool Table::gotoBookmark(Bookmark b)
+{
+    const int pos = positionOf(b);
+    return pos >= 0 && moveTo(pos);
+}
+
+int Table::positionOf(qint64 id) const
+{
+    return int(m_ids.indexOf(id));
+}
+
+std::optional<qint64> Table::firstMatch(const QString &extraSql, const QVariantList &binds) const
+{
+    const SqlCondition where = whereClause();
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_db->engine().rowId(), Engine::quote(m_def->sqlName));
+    sql += where.sql.isEmpty() ? QStringLiteral(" WHERE ") : where.sql + QStringLiteral(" AND ");
+    sql += '(' + extraSql + ')' + orderClause() + QStringLiteral(" LIMIT 1");
+    QSqlQuery q(m_db->connection());
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    bindAll(q, where.binds + binds);
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    if (q.next())
+        return q.value(0).toLongLong();
+    return std::nullopt;
+}
+
+bool Table::findKey(const QVariantList &key)
+{
+    ensureOpen();
+    checkBrowseMode();
+    if (m_orderFields.isEmpty())
+        throw StoreError(QStringLiteral("Nenhum índice selecionado na tabela %1.").arg(m_def->fileName));
+    QStringList cond;
+    QVariantList binds;
+    const int n = int(std::min<qsizetype>(key.size(), m_orderFields.size()));
+    for (int i = 0; i < n; ++i) {
+        const FieldDef *f = m_def->field(m_orderFields[i]);
+        const auto v = convertValue(*f, key[i]);
+        if (!v)
+            return false;
+        if (v->isNull()) {
+            cond << Engine::quote(f->name) + QStringLiteral(" IS NULL");
+        } else {
+            cond << Engine::quote(f->name) + QStringLiteral(" = ?");
+            binds << m_db->engine().toStore(*f, *v);
+        }
+    }
+    const auto id = firstMatch(cond.join(QStringLiteral(" AND ")), binds);
+    if (!id)
+        return false;
+    return moveTo(positionOf(*id));
+}
+
+void Table::findNearest(const QVariantList &key)
+{
+    ensureOpen();
+    checkBrowseMode();
+    if (m_orderFields.isEmpty())
+        throw StoreError(QStringLiteral("Nenhum índice selecionado na tabela %1.").arg(m_def->fileName));
+    if (m_ids.isEmpty())
+        return;
+    QStringList lhs, rhs;
+    QVariantList binds;
+    const int n = int(std::min<qsizetype>(key.size(), m_orderFields.size()));
+    for (int i = 0; i < n; ++i) {
+        const FieldDef *f = m_def->field(m_orderFields[i]);
+        const QVariant v = m_db->engine().toStore(*f, convertValue(*f, key[i]).value_or(QVariant()));
+        if (v.isNull())
+            break;   // blank sorts first: everything is at or after it
+        lhs << Engine::quote(f->name);
+        rhs << QStringLiteral("?");
+        binds << v;
+    }
+    if (lhs.isEmpty()) {
+        first();
+        return;
+    }
+    const QString cond = lhs.size() == 1
+                             ? lhs[0] + QStringLiteral(" >= ?")
+                             : '(' + lhs.join(',') + QStringLiteral(") >= (") + rhs.join(',') + ')';
+    const auto id = firstMatch(cond, binds);
+    if (id)
+        moveTo(positionOf(*id));
+    else
+        last();
+}
+
+void Table::setRange(const QVariantList &start, const QVariantList &end)
+{
+    ensureOpen();
+    checkBrowseMode();
+    m_rangeStart = start;
+    m_rangeEnd = end;
+    reload(std::nullopt, 0);
+    setEofBof(m_ids.isEmpty(), true);
+    scrolled();
+}
+
+void Table::cancelRange()
+{
+    if (!m_rangeStart)
+        return;
+    if (isOpen())
+        checkBrowseMode();
+    m_rangeStart.reset();
+    m_rangeEnd.reset();
+    if (isOpen()) {
+        reload(m_pos >= 0 ? std::optional<qint64>(m_ids[m_pos]) : std::nullopt, 0);
+        scrolled();
+    }
+}
+
+void Table::setFilter(const QString &text)
+{
+    SqlCondition parsed = parseFilter(text, *m_def, m_db->engine());
+    if (isOpen())
+        checkBrowseMode();
+    m_filterText = text;
+    m_filterSql = parsed;
+    if (isOpen() && m_filtered) {
+        reload(std::nullopt, 0);
+        setEofBof(m_ids.isEmpty(), true);
+        scrolled();
+    }
+}
+
+void Table::setFiltered(bool on)
+{
+    if (isOpen())
+        checkBrowseMode();
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (isOpen()) {
+        reload(std::nullopt, 0);
+        setEofBof(m_ids.isEmpty(), true);
+        scrolled();
+    }
+}
+
+bool Table::locate(const QString &fields, const QVariantList &values, LocateOptions options)
+{
+    ensureOpen();
+    checkBrowseMode();
+    const QStringList names = fields.split(';', Qt::SkipEmptyParts);
+    QStringList cond;
+    QVariantList binds;
+    for (int i = 0; i < names.size(); ++i) {
+        const FieldDef &f = m_def->fields[requireField(names[i])];
+        const QString col = Engine::quote(f.name);
+        const auto v = convertValue(f, values.value(i));
+        if (!v)
+            return false;
+        if (v->isNull()) {
+            cond << col + QStringLiteral(" IS NULL");
+            continue;
+        }
+        if (isText(f)) {
+            QString s = v->toString();
+            QString lhs = col;
+            if (options.caseInsensitive) {
+                s = ptFold(s);
+                lhs = m_db->engine().foldFunction() + '(' + col + ')';
+            }
+            if (options.partialKey)
+                cond << QStringLiteral("substr(%1, 1, %2) = ?").arg(lhs).arg(s.size());
+            else
+                cond << lhs + QStringLiteral(" = ?");
+            binds << s;
+        } else {
+            cond << col + QStringLiteral(" = ?");
+            binds << m_db->engine().toStore(f, *v);
+        }
+    }
+    const auto id = firstMatch(cond.join(QStringLiteral(" AND ")), binds);
+    if (!id)
+        return false;
+    return moveTo(positionOf(*id));
+}
+
+void Table::setMaster(Table *master, const QString &masterField, const QString &detailField)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    m_masterField = masterField;
+    m_detailField = m_def->fields[requireField(detailField)].name;
+    if (master) {
+        connect(master, &DataSet::afterScroll, this, &Table::masterMoved);
+        connect(master, &Table::afterPost, this, &Table::masterMoved);
+        connect(master, &Table::afterInsert, this, &Table::masterMoved);
+        connect(master, &Table::afterCancel, this, &Table::masterMoved);
+        connect(master, &Table::afterDelete, this, &Table::masterMoved);
+        connect(master, &DataSet::afterClose, this, &Table::masterMoved);
+    }
+    if (isOpen())
+        masterMoved();
+}
+
+void Table::masterMoved()
+{
+    if (!isOpen() || !m_db)
+        return;
+    checkBrowseMode();
+    reload(std::nullopt, 0);
+    setEofBof(m_ids.isEmpty(), true);
+    scrolled();
+}
+
+QStringList Table::fieldNames() const
+{
+    QStringList names;
+    for (const FieldDef &f : m_def->fields)
+        names << f.name;
+    for (const auto &c : m_calc)
+        names << c.first;
+    return names;
+}
+
+bool Table::hasField(const QString &name) const
+{
+    if (m_def->fieldIndex(name) >= 0)
+        return true;
+    for (const auto &c : m_calc)
+        if (Schema::fold(c.first) == Schema::fold(name))
+            return true;
+    return false;
+}
+
+void Table::addCalculatedField(const QString &name, CalcFn fn)
+{
+    m_calc.append({name, std::move(fn)});
+}
+
+const QVector<QVariant> &Table::row(int pos) const
+{
+    static const QVector<QVariant> empty;
+    if (pos < 0 || pos >= m_ids.size())
+        return empty;
+    const quint64 gen = m_db->generation(m_def->sqlName);
+    if (gen != m_cacheGeneration) {
+        m_cache.clear();
+        m_cacheGeneration = gen;
+    }
+    auto it = m_cache.constFind(m_ids[pos]);
+    if (it == m_cache.constEnd()) {
+        fetchAround(pos);
+        it = m_cache.constFind(m_ids[pos]);
+        if (it == m_cache.constEnd())
+            return empty;   // deleted meanwhile by another view
+    }
+    return *it;
+}
+
+void Table::fetchAround(int pos) const
+{
+    if (m_cache.size() > kCacheLimit)
+        m_cache.clear();
+    QStringList ids;
+    const int from = std::max(0, pos - kFetchBefore);
+    const int to = std::min(int(m_ids.size()), pos + kFetchAfter);
+    for (int i = from; i < to; ++i)
+        if (!m_cache.contains(m_ids[i]))
+            ids << QString::number(m_ids[i]);
+    if (ids.isEmpty())
+        return;
+    QStringList cols;
+    for (const FieldDef &f : m_def->fields)
+        cols << Engine::quote(f.name);
+    const Engine &engine = m_db->engine();
+    QSqlQuery q(m_db->connection());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                    .arg(engine.rowId(), cols.join(','), Engine::quote(m_def->sqlName), ids.join(','))))
+        throw StoreError(q.lastError().text());
+    const int n = int(m_def->fields.size());
+    while (q.next()) {
+        QVector<QVariant> values(n);
+        for (int i = 0; i < n; ++i)
+            values[i] = engine.fromStore(m_def->fields[i], q.value(i + 1));
+        m_cache.insert(q.value(0).toLongLong(), std::move(values));
+    }
+}
+
+QVariant Table::storedValue(int rowPos, int field) const
+{
+    if (m_state == State::Edit && rowPos == m_pos)
+        return m_buffer.value(field);
+    return row(rowPos).value(field);
+}
+
+QVariant Table::value(const QString &field) const
+{
+    for (const auto &c : m_calc)
+        if (Schema::fold(c.first) == Schema::fold(field))
+            return c.second(Row(*this, -1));
+    const int i = requireField(field);
+    if (isEditing())
+        return m_buffer.value(i);
+    if (m_pos < 0)
+        return QVariant();
+    return row(m_pos).value(i);
+}
+
+QVariant Table::valueAt(int rowPos, const QString &field) const
+{
+    if (m_state == State::Insert && rowPos == m_insertPos)
+        return value(field);
+    for (const auto &c : m_calc)
+        if (Schema::fold(c.first) == Schema::fold(field))
+            return c.second(Row(*this, rowPos == m_pos ? -1 : rowPos));
+    return storedValue(rowPos, requireField(field));
+}
+
+void Table::setValue(const QString &field, const QVariant &v)
+{
+    const int i = requireField(field);
+    if (!isEditing())
+        throw StoreError(QStringLiteral("A tabela %1 não está em modo de edição.").arg(m_def->fileName));
+    const FieldDef &f = m_def->fields[i];
+    if (f.type == FieldType::AutoInc)
+        throw StoreError(QStringLiteral("O campo '%1' não pode ser alterado.").arg(f.name));
+    // A value of the wrong kind is kept as typed and refused at post.
+    m_buffer[i] = convertValue(f, v).value_or(v);
+    m_modified = true;
+    Q_EMIT fieldChanged(f.name);
+}
+
+void Table::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    Q_EMIT stateChanged();
+}
+
+void Table::insert()
+{
+    ensureOpen();
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    m_insertPos = std::max(m_pos, 0);
+    m_buffer = QVector<QVariant>(m_def->fields.size());
+    if (m_master && m_master->isOpen() && !m_master->isEmpty()
+        && m_master->state() != State::Insert)
+        m_buffer[m_def->fieldIndex(m_detailField)] = m_master->value(m_masterField);
+    setState(State::Insert);
+    if (onNewRecord)
+        onNewRecord(*this);
+    m_modified = false;
+    Q_EMIT rowsReset();
+    Q_EMIT afterInsert();
+}
+
+void Table::append()
+{
+    insert();
+    m_insertPos = int(m_ids.size());
+    Q_EMIT rowsReset();
+}
+
+void Table::edit()
+{
+    ensureOpen();
+    if (isEditing())
+        return;
+    if (m_ids.isEmpty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_buffer = row(m_pos);
+    if (m_buffer.size() != m_def->fields.size())
+        throw StoreError(QStringLiteral("O registro foi excluído por outro usuário."));
+    m_modified = false;
+    setState(State::Edit);
+    Q_EMIT afterEdit();
+}
+
+void Table::validate()
+{
+    for (int i = 0; i < m_def->fields.size(); ++i) {
+        const FieldDef &f = m_def->fields[i];
+        QVariant &v = m_buffer[i];
+        if (f.type == FieldType::AutoInc || v.isNull())
+            continue;
+        const auto converted = convertValue(f, v);
+        if (!converted)
+            throw StoreError(QStringLiteral("Valor inválido para o campo '%1': \"%2\".")
+                                 .arg(f.name, v.toString()));
+        v = *converted;
+        if (f.type == FieldType::Alpha && v.toString().size() > f.size)
+            throw StoreError(QStringLiteral("O campo '%1' aceita no máximo %2 caracteres "
+                                            "(foram informados %3).")
+                                 .arg(f.name)
+                                 .arg(f.size)
+                                 .arg(v.toString().size()));
+    }
+}
+
+void Table::post()
+{
+    ensureOpen();
+    if (!isEditing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    validate();
+    const Engine &engine = m_db->engine();
+    QStringList cols, marks;
+    QVariantList binds;
+    for (int i = 0; i < m_def->fields.size(); ++i) {
+        const FieldDef &f = m_def->fields[i];
+        if (f.type == FieldType::AutoInc)
+            continue;
+        cols << Engine::quote(f.name);
+        marks << QStringLiteral("?");
+        binds << engine.toStore(f, m_buffer[i]);
+    }
+    QSqlQuery q(m_db->connection());
+    QString sql;
+    const bool inserting = m_state == State::Insert;
+    if (inserting) {
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Engine::quote(m_def->sqlName), cols.join(','), marks.join(','));
+    } else {
+        QStringList sets;
+        for (const QString &c : cols)
+            sets << c + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                  .arg(Engine::quote(m_def->sqlName), sets.join(','), engine.rowId());
+        binds << m_ids[m_pos];
+    }
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    bindAll(q, binds);
+    if (!q.exec()) {
+        const QString err = q.lastError().text();
+        if (err.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+            throw StoreError(QStringLiteral("Violação de chave: já existe um registro com essa "
+                                            "chave na tabela %1.").arg(m_def->fileName));
+        throw StoreError(QStringLiteral("Erro ao gravar na tabela %1: %2").arg(m_def->fileName, err));
+    }
+    const qint64 id = inserting ? q.lastInsertId().toLongLong() : m_ids[m_pos];
+    const int oldPos = inserting ? m_insertPos : m_pos;
+    m_db->touch(m_def->sqlName);
+    m_buffer.clear();
+    m_modified = false;
+    m_insertPos = -1;
+    m_state = State::Browse;
+    reload(id, oldPos);
+    setEofBof(false, false);
+    Q_EMIT stateChanged();
+    Q_EMIT afterPost();
+    scrolled();
+}
+
+void Table::cancel()
+{
+    if (!isEditing())
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    const bool wasInsert = m_state == State::Insert;
+    m_buffer.clear();
+    m_modified = false;
+    m_insertPos = -1;
+    setState(State::Browse);
+    if (wasInsert)
+        Q_EMIT rowsReset();
+    Q_EMIT afterCancel();
+    scrolled();
+}
+
+void Table::checkBrowseMode()
+{
+    if (!isEditing())
+        return;
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void Table::remove()
+{
+    ensureOpen();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_ids.isEmpty())
+        throw StoreError(QStringLiteral("Não há registro para excluir na tabela %1.").arg(m_def->fileName));
+    if (beforeDelete)
+        beforeDelete(*this);
+    if (m_state == State::Edit) {
+        m_buffer.clear();
+        m_modified = false;
+        setState(State::Browse);
+    }
+    QSqlQuery q(m_db->connection());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                  .arg(Engine::quote(m_def->sqlName), m_db->engine().rowId()));
+    q.bindValue(0, m_ids[m_pos]);
+    if (!q.exec())
+        throw StoreError(QStringLiteral("Erro ao excluir da tabela %1: %2")
+                             .arg(m_def->fileName, q.lastError().text()));
+    m_db->touch(m_def->sqlName);
+    m_cache.remove(m_ids[m_pos]);
+    m_ids.remove(m_pos);
+    if (m_pos >= m_ids.size())
+        m_pos = int(m_ids.size()) - 1;
+    setEofBof(m_ids.isEmpty(), m_ids.isEmpty());
+    Q_EMIT rowsReset();
+    Q_EMIT afterDelete();
+    scrolled();
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "DataSet.h"
+#include "Filter.h"
+
+#include <QHash>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+struct TableLocateOptions
+{
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+// A navigational view on one stored table: a current row, an order (index), an optional
+// key range, filter and master link, and browse/edit/insert states. Moving, re-reading or
+// changing the order, range or filter first posts a pending change (or drops it when
+// nothing was typed). Errors are thrown as StoreError.
+class Table : public DataSet
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Bookmark = qint64;   // row identity; stays valid while the row exists
+    using LocateOptions = TableLocateOptions;
+    using Hook = std::function<void(Table &)>;
+    // One row seen by a calculated field.
+    class Row
+    {
+    public:
+        Row(const Table &t, int row) : m_t(t), m_row(row) {}
+        QVariant value(const QString &field) const;
+        Money money(const QString &field) const { return Money::fromVariant(value(field)); }
+
+    private:
+        const Table &m_t;
+        int m_row;   // -1: the current row (or the row under edit)
+    };
+    using CalcFn = std::function<QVariant(const Row &)>;
+
+    // tableName in any spelling: "tbControle.DB", "tbcontrole", "TbControle".
+    Table(Database &db, const QString &tableName, QObject *parent = nullptr);
+    ~Table() override;
+
+    const TableDef &def() const { return *m_def; }
+    QString tableName() const { return m_def->fileName; }
+
+    void open() override;
+    void close() override;
+    bool isOpen() const override { return m_state != State::Inactive; }
+    // Reads the rows again, keeping the current row when it still exists.
+    void refresh();
+
+    // Order
+    void setIndexName(const QString &name);          // "" = order of the row identity
+    void setIndexFieldNames(const QString &fields);  // "Nome" or "Nome;Data"
+    QString indexName() const { return m_indexName; }
+    QStringList orderFields() const { return m_orderFields; }
+
+    // Navigation
+    int recordCount() const override { return int(m_ids.size()); }
+    int recNo() const override;
+    bool moveTo(int row) override;
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const { return m_ids.contains(b); }
+    bool gotoBookmark(Bookmark b);
+
+    // Keys on the current order
+    bool findKey(const QVariantList &key);
+    void findNearest(const QVariantList &key);
+    void setRange(const QVariantList &start, const QVariantList &end);
+    void cancelRange();
+    bool hasRange() const { return m_rangeStart.has_value(); }
+
+    // Filters
+    void setFilter(const QString &text);   // applies when filtered is on
+    QString filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+
+    bool locate(const QString &fields, const QVariantList &values, LocateOptions options = LocateOptions());
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = LocateOptions())
+    {
+        return locate(field, QVariantList{value}, options);
+    }
+
+    // Master/detail: shows only the rows whose detailField equals master's masterField,
+    // and sets detailField on the rows inserted.
+    void setMaster(Table *master, const QString &masterField, const QString &detailField);
+
+    // Fields
+    QStringList fieldNames() const override;
+    bool hasField(const QString &name) const override;
+    QVariant value(const QString &field) const override;
+    QVariant valueAt(int row, const QString &field) const override;
+    const FieldDef *fieldDef(const QString &name) const override { return m_def->field(name); }
+    void setValue(const QString &field, const QVariant &value);
+    // A value computed from the row, read like a field and never stored.
+    void addCalculatedField(const QString &name, CalcFn fn);
+
+    // Editing
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool modified() const { return m_modified; }
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    // Posts a pending change, or drops it when nothing was changed.
+    void checkBrowseMode();
+    // Row under edit in insert state, for grids: position where it shows.
+    int insertRow() const { return m_state == State::Insert ? m_insertPos : -1; }
+
+    // Hooks run before the event; throwing from a hook stops the operation.
+    Hook beforeInsert, onNewRecord, beforeEdit, beforePost, beforeCancel, beforeDelete,
+        beforeScroll;
+
+Q_SIGNALS:
+    void afterInsert();
+    void afterEdit();
+    void afterPost();
+    void afterCancel();
+    void afterDelete();
+    void stateChanged();
+    void fieldChanged(const QString &field);
+
+private:
+    void ensureOpen() const;
+    int requireField(const QString &name) const;
+    void reload(std::optional<qint64> keep, int fallbackPos);
+    SqlCondition whereClause() const;
+    QString orderClause() const;
+    const QVector<QVariant> &row(int pos) const;
+    void fetchAround(int pos) const;
+    void validate();
+    void masterMoved();
+    void setState(State s);
+    void scrolled();
+    std::optional<qint64> firstMatch(const QString &extraSql, const QVariantList &binds) const;
+    int positionOf(qint64 id) const;
+
+    const TableDef *m_def;
+    State m_state = State::Inactive;
+    QString m_indexName;
+    QStringList m_orderFields;
+    std::optional<QVariantList> m_rangeStart, m_rangeEnd;
+    QString m_filterText;
+    bool m_filtered = false;
+    SqlCondition m_filterSql;
+    Table *m_master = nullptr;
+    QString m_masterField, m_detailField;
+    QList<QPair<QString, CalcFn>> m_calc;
+    QVariant storedValue(int row, int field) const;
+    friend class Row;
+
+    QVector<qint64> m_ids;
+    int m_pos = -1;
+    QVector<QVariant> m_buffer;
+    bool m_modified = false;
+    int m_insertPos = -1;
+
+    mutable QHash<qint64, QVector<QVariant>> m_cache;
+    mutable quint64 m_cacheGeneration = 0;
+};

@@ -1,0 +1,32 @@
+#include "TempStore.h"
+#include "Query.h"
+#include "Table.h"
+
+TempStore::TempStore(const QString &usersTablePassword)
+{
+    DatabaseOptions o;
+    o.dataFolder = m_dir.path();
+    o.usersTablePassword = usersTablePassword;
+    m_db = std::make_unique<Database>(o);
+    m_db->open();
+}
+
+qint64 TempStore::insert(const QString &table, const QVariantMap &values)
+{
+    Table t(*m_db, table);
+    t.open();
+    t.append();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        t.setValue(it.key(), it.value());
+    t.post();
+    return t.bookmark();
+}
+
+QVariant TempStore::scalar(const QString &sql, const QVariantMap &binds)
+{
+    Query q(*m_db, sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    return q.isEmpty() ? QVariant() : q.valueAt(0, q.fieldNames().value(0));
+}
