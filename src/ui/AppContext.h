@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Clock.h"
+#include "Dialogs.h"
+#include "Session.h"
+
+#include <QSettings>
+#include <QString>
+
+class Database;
+
+// What every window receives. It owns nothing: main() (or a test) keeps the pieces alive.
+struct AppContext
+{
+    Database &db;
+    Dialogs &dialogs;
+    Clock &clock;
+    Session &session;
+    // Folder of the program's own files (CONFIG.INI, the automatic backup, the updater).
+    QString programFolder;
+    // Program settings (hosts of web services and the like).
+    QSettings *settings = nullptr;
+};

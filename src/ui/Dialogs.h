@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The one door to message boxes, questions, prompts and file dialogs. Windows never call
+// QMessageBox, QInputDialog or QFileDialog themselves, so tests can answer for the operator.
+class Dialogs
+{
+public:
+    enum class Kind { Plain, Information, Warning, Error, Question };
+
+    virtual ~Dialogs() = default;
+
+    // A box with an OK button (ShowMessage, information and warning boxes).
+    virtual void message(const QString &text, const QString &caption = QString(),
+                         Kind kind = Kind::Plain, QWidget *parent = nullptr) = 0;
+    // The application's standard error box (errors of the store and of loaders).
+    virtual void error(const QString &text, QWidget *parent = nullptr) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool question(const QString &text, const QString &caption = QString(),
+                          QWidget *parent = nullptr) = 0;
+    // A one-line prompt; false when cancelled. `password` masks the typing.
+    virtual bool prompt(const QString &caption, const QString &label, QString &value,
+                        bool password = false, QWidget *parent = nullptr) = 0;
+    // File dialogs; an empty string when cancelled. filter as in Qt ("Backup (*.bck)").
+    virtual QString openFile(const QString &caption, const QString &dir = QString(),
+                             const QString &filter = QString(), QWidget *parent = nullptr) = 0;
+    virtual QString saveFile(const QString &caption, const QString &dir = QString(),
+                             const QString &filter = QString(), QWidget *parent = nullptr) = 0;
+
+    void information(const QString &text, const QString &caption = QString(), QWidget *parent = nullptr)
+    {
+        message(text, caption, Kind::Information, parent);
+    }
+    void warning(const QString &text, const QString &caption = QString(), QWidget *parent = nullptr)
+    {
+        message(text, caption, Kind::Warning, parent);
+    }
+};

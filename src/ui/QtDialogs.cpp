@@ -1,0 +1,71 @@
+#include "QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+QString captionOr(const QString &caption)
+{
+    return caption.isEmpty() ? QApplication::applicationName() : caption;
+}
+QWidget *parentOr(QWidget *parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+} // namespace
+
+void QtDialogs::message(const QString &text, const QString &caption, Kind kind, QWidget *parent)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (kind) {
+    case Kind::Information: icon = QMessageBox::Information; break;
+    case Kind::Warning: icon = QMessageBox::Warning; break;
+    case Kind::Error: icon = QMessageBox::Critical; break;
+    default: break;
+    }
+    QMessageBox box(icon, captionOr(caption), text, QMessageBox::Ok, parentOr(parent));
+    box.exec();
+}
+
+void QtDialogs::error(const QString &text, QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Critical, captionOr(QString()), text, QMessageBox::Ok,
+                    parentOr(parent));
+    box.exec();
+}
+
+bool QtDialogs::question(const QString &text, const QString &caption, QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, captionOr(caption), text,
+                    QMessageBox::Yes | QMessageBox::No, parentOr(parent));
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
+    box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtDialogs::prompt(const QString &caption, const QString &label, QString &value, bool password,
+                       QWidget *parent)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(parentOr(parent), captionOr(caption), label,
+                                            password ? QLineEdit::Password : QLineEdit::Normal,
+                                            value, &ok);
+    if (ok)
+        value = v;
+    return ok;
+}
+
+QString QtDialogs::openFile(const QString &caption, const QString &dir, const QString &filter,
+                            QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parentOr(parent), caption, dir, filter);
+}
+
+QString QtDialogs::saveFile(const QString &caption, const QString &dir, const QString &filter,
+                            QWidget *parent)
+{
+    return QFileDialog::getSaveFileName(parentOr(parent), caption, dir, filter);
+}
