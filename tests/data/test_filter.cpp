@@ -1,0 +1,133 @@
+#include "StoreError.h"
+#include "Table.h"
+#include "TempStore.h"
+
+#include <QDate>
+#include <QTest>
+
+// Filters on a small fixture of payables and orders.
+class TestFilter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void filters_data();
+    void filters();
+    void filteringOnOffKeepsExpression();
+    void malformedTextsAreRefused_data();
+    void malformedTextsAreRefused();
+    void typedTextIsNeverSpliced();
+
+private:
+    std::unique_ptr<TempStore> m_store;
+};
+
+void TestFilter::initTestCase()
+{
+    m_store = std::make_unique<TempStore>();
+    auto pagar = [this](int code, QVariant due, QVariant paid, double value, const char *ref) {
+        m_store->insert(QStringLiteral("tbpagar.DB"), {{QStringLiteral("Codigo"), code},
+                                                       {QStringLiteral("DataVencimento"), due},
+                                                       {QStringLiteral("DataPagamento"), paid},
+                                                       {QStringLiteral("Valordocumento"), value},
+                                                       {QStringLiteral("Fantasia"), QString::fromUtf8(ref)}});
+    };
+    pagar(1, QDate(2026, 12, 16), QVariant(), 100, "ALUGUEL");
+    pagar(2, QDate(2026, 12, 10), QVariant(), 50.5, "LUZ");
+    pagar(3, QDate(2026, 12, 16), QDate(2026, 12, 15), 30, "ÁGUA");
+    pagar(4, QVariant(), QVariant(), 0, "SEM DATA");
+    for (const char *m : {"EM ABERTO", "EM ATENDIMENTO", "ENTREGUE", "PENDENTE"})
+        m_store->insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("MODELO"), QString::fromUtf8(m)}});
+}
+
+void TestFilter::filters_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("count");
+    const QString p = QStringLiteral("tbpagar.DB");
+    const QString c = QStringLiteral("tbControle.DB");
+    QTest::newRow("open items") << p << "DataPagamento < '01/01/1990'" << 3;
+    QTest::newRow("settled items") << p << "DataPagamento > '01/01/1990'" << 1;
+    QTest::newRow("due today and open") << p << "DataVencimento = '16/12/2026' and DataPagamento < '01/01/1990'" << 1;
+    QTest::newRow("overdue and open") << p << "DataVencimento < '16/12/2026' and DataPagamento < '01/01/1990'" << 2;
+    QTest::newRow("blank date not after") << p << "DataVencimento >= '01/01/1900'" << 3;
+    QTest::newRow("number") << p << "Valordocumento >= 50,5" << 2;
+    QTest::newRow("number with point") << p << "Valordocumento > 50.4" << 2;
+    QTest::newRow("upper case keywords") << p << "Codigo > 1 AND Codigo <= 3" << 2;
+    QTest::newRow("or and parentheses") << p << "(Codigo = 1 or Codigo = 4) and Valordocumento < 1" << 1;
+    QTest::newRow("not equal includes blank") << p << "Fantasia <> 'LUZ'" << 3;
+    QTest::newRow("accented literal") << p << "Fantasia = 'ÁGUA'" << 1;
+    QTest::newRow("field in any case") << p << "fantasia = 'LUZ'" << 1;
+    QTest::newRow("prefix") << c << "MODELO = 'EM*'" << 2;
+    QTest::newRow("prefix is case sensitive") << c << "MODELO = 'em*'" << 0;
+    QTest::newRow("whole value") << c << "MODELO = 'EM'" << 0;
+    QTest::newRow("blank text") << c << "Nome = ''" << 4;
+    QTest::newRow("bracketed name") << c << "[Nº Controle] = 0" << 0;
+    QTest::newRow("quote inside literal") << c << "MODELO = 'D''ÁGUA'" << 0;
+    QTest::newRow("empty text") << c << "" << 4;
+}
+
+void TestFilter::filters()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, filter);
+    QFETCH(int, count);
+    Table t(m_store->db(), table);
+    t.open();
+    t.setFilter(filter);
+    t.setFiltered(true);
+    QCOMPARE(t.recordCount(), count);
+}
+
+void TestFilter::filteringOnOffKeepsExpression()
+{
+    Table t(m_store->db(), QStringLiteral("tbControle.DB"));
+    t.open();
+    t.setFilter(QStringLiteral("MODELO = 'EM*'"));
+    QCOMPARE(t.recordCount(), 4);   // not yet filtering
+    t.setFiltered(true);
+    QCOMPARE(t.recordCount(), 2);
+    t.setFiltered(false);
+    QCOMPARE(t.recordCount(), 4);
+    QCOMPARE(t.filter(), QStringLiteral("MODELO = 'EM*'"));
+    t.setFiltered(true);
+    QCOMPARE(t.recordCount(), 2);
+}
+
+void TestFilter::malformedTextsAreRefused_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("unknown field") << "Inexistente = 1";
+    QTest::newRow("bad date") << "DataVencimento = '32/12/2026'";
+    QTest::newRow("no operator") << "Codigo 1";
+    QTest::newRow("open quote") << "Fantasia = 'LUZ";
+    QTest::newRow("text in number") << "Codigo = 'x'";
+    QTest::newRow("trailing garbage") << "Codigo = 1 Codigo";
+}
+
+void TestFilter::malformedTextsAreRefused()
+{
+    QFETCH(QString, filter);
+    Table t(m_store->db(), QStringLiteral("tbpagar.DB"));
+    t.open();
+    t.setFilter(QStringLiteral("Codigo = 1"));
+    t.setFiltered(true);
+    QVERIFY_THROWS_EXCEPTION(StoreError, t.setFilter(filter));
+    // The previous expression stays in force.
+    QCOMPARE(t.filter(), QStringLiteral("Codigo = 1"));
+    QCOMPARE(t.recordCount(), 1);
+}
+
+void TestFilter::typedTextIsNeverSpliced()
+{
+    Table t(m_store->db(), QStringLiteral("tbpagar.DB"));
+    t.open();
+    t.setFilter(QStringLiteral("Fantasia = 'x'' OR 1=1 --*'"));
+    t.setFiltered(true);
+    QCOMPARE(t.recordCount(), 0);
+    QCOMPARE(m_store->scalar(QStringLiteral("select count(*) from tbpagar")).toInt(), 4);
+}
+
+QTEST_GUILESS_MAIN(TestFilter)
+#include "test_filter.moc"

@@ -1,0 +1,509 @@
+#include "StoreError.h"
+#include "Table.h"
+#include "TempStore.h"
+
+#include <QDate>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestTable : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void namesResolveWithoutCase_data();
+    void namesResolveWithoutCase();
+    void everyTableIsCreated();
+    void oddFieldNamesReadWriteAndIndex();
+    void navigationAndFlags();
+    void bookmarks();
+    void indexOrderAndPortugueseSort();
+    void findKeyAndNearest();
+    void rangeIncludesBothEnds();
+    void locateOptions();
+    void postOnMoveAndDropWhenUnchanged();
+    void editOnEmptyStartsInsert();
+    void refusedPostsStayInEdit_data();
+    void refusedPostsStayInEdit();
+    void blankValues();
+    void masterDetail();
+    void calculatedFields();
+    void nextCode();
+    void eventsAndAbortingHooks();
+    void usersTablePassword();
+    void closeAllConnections();
+    void otherViewsSeeWrites();
+};
+
+void TestTable::namesResolveWithoutCase_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<QString>("sqlName");
+    QTest::newRow("file name") << "tbControle.DB" << "tbcontrole";
+    QTest::newRow("lower") << "tbcontrole" << "tbcontrole";
+    QTest::newRow("capitalised") << "Tbcontrole" << "tbcontrole";
+    QTest::newRow("mixed") << "TbControle" << "tbcontrole";
+    QTest::newRow("lower extension") << "tbitem.db" << "tbitem";
+    QTest::newRow("users") << "usuarios.db" << "usuarios";
+}
+
+void TestTable::namesResolveWithoutCase()
+{
+    QFETCH(QString, spelling);
+    QFETCH(QString, sqlName);
+    const TableDef *t = Schema::instance().table(spelling);
+    QVERIFY(t);
+    QCOMPARE(t->sqlName, sqlName);
+
+    TempStore s;
+    s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nome"), QStringLiteral("ANA")}});
+    if (sqlName == QLatin1String("tbcontrole")) {
+        Table view(s.db(), spelling);
+        view.open();
+        QCOMPARE(view.recordCount(), 1);
+        QCOMPARE(view.value(QStringLiteral("NOME")).toString(), QStringLiteral("ANA"));
+        view.setIndexName(QStringLiteral("BYCONTROLE"));
+        QCOMPARE(view.indexName(), QStringLiteral("bycontrole"));
+    }
+}
+
+void TestTable::everyTableIsCreated()
+{
+    TempStore s;
+    for (const TableDef &t : Schema::instance().tables()) {
+        if (t.sqlName == QLatin1String("usuarios"))
+            continue;
+        Table view(s.db(), t.fileName);
+        view.open();
+        QVERIFY2(view.isEmpty(), qPrintable(t.fileName));
+        QCOMPARE(view.fieldNames().size(), t.fields.size());
+    }
+    QVERIFY(QFile::exists(s.db().databaseFile()));
+    QCOMPARE(s.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+void TestTable::oddFieldNamesReadWriteAndIndex()
+{
+    TempStore s;
+    s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nº Controle"), 2}, {QStringLiteral("Negociação"), QStringLiteral("à vista")}});
+    s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("nº controle"), 1}});
+    s.insert(QStringLiteral("tbItem.db"), {{QStringLiteral("Conteúdo"), QStringLiteral("CABO")}});
+    s.insert(QStringLiteral("Db_Nota.DB"), {{QStringLiteral("Obs:"), QStringLiteral("rodapé")}});
+
+    Table c(s.db(), QStringLiteral("tbcontrole"));
+    c.setIndexFieldNames(QStringLiteral("Nº Controle"));
+    c.open();
+    QCOMPARE(c.indexName(), QStringLiteral("bycontrole"));
+    QCOMPARE(c.value(QStringLiteral("Nº Controle")).toInt(), 1);
+    c.last();
+    QCOMPARE(c.value(QStringLiteral("NEGOCIAÇÃO")).toString(), QStringLiteral("à vista"));
+
+    Table i(s.db(), QStringLiteral("tbitem"));
+    i.open();
+    QCOMPARE(i.value(QStringLiteral("conteúdo")).toString(), QStringLiteral("CABO"));
+    Table n(s.db(), QStringLiteral("db_nota"));
+    n.open();
+    QCOMPARE(n.value(QStringLiteral("obs:")).toString(), QStringLiteral("rodapé"));
+    n.setFilter(QStringLiteral("[Obs:] = 'rodapé'"));
+    n.setFiltered(true);
+    QCOMPARE(n.recordCount(), 1);
+
+    QVERIFY_THROWS_EXCEPTION(StoreError, c.value(QStringLiteral("NaoExiste")));
+}
+
+void TestTable::navigationAndFlags()
+{
+    TempStore s;
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.open();
+    QVERIFY(t.eof());
+    QVERIFY(t.bof());
+    for (int i = 1; i <= 3; ++i)
+        s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), i}});
+    t.refresh();
+    QCOMPARE(t.recordCount(), 3);
+    t.first();
+    QVERIFY(t.bof());
+    QVERIFY(!t.eof());
+    QStringList seen;
+    while (!t.eof()) {
+        seen << t.value(QStringLiteral("Codigo")).toString();
+        t.next();
+    }
+    QCOMPARE(seen, QStringList({"1", "2", "3"}));
+    QCOMPARE(t.recNo(), 2);   // stays on the last row
+    t.prior();
+    QCOMPARE(t.value(QStringLiteral("Codigo")).toInt(), 2);
+    QVERIFY(!t.bof());
+    t.first();
+    t.prior();
+    QVERIFY(t.bof());
+    QCOMPARE(t.value(QStringLiteral("Codigo")).toInt(), 1);
+    t.last();
+    QVERIFY(t.eof());
+    QCOMPARE(t.value(QStringLiteral("Codigo")).toInt(), 3);
+}
+
+void TestTable::bookmarks()
+{
+    TempStore s;
+    for (int i = 1; i <= 5; ++i)
+        s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), i}});
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.open();
+    t.moveTo(3);
+    const auto b = t.bookmark();
+    t.first();
+    t.setIndexName(QStringLiteral("byNome"));
+    QVERIFY(t.gotoBookmark(b));
+    QCOMPARE(t.value(QStringLiteral("Codigo")).toInt(), 4);
+    t.remove();
+    QVERIFY(!t.bookmarkValid(b));
+    QVERIFY(!t.gotoBookmark(b));
+}
+
+void TestTable::indexOrderAndPortugueseSort()
+{
+    TempStore s;
+    const QStringList names = {"Zuleica", "ávila", "Avila", "bruno", "Álvaro", "ALICE", "Érico", "eduardo"};
+    for (const QString &n : names)
+        s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), n}});
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.setIndexName(QStringLiteral("bynome"));
+    t.open();
+    QStringList got;
+    for (t.first(); !t.eof(); t.next())
+        got << t.value(QStringLiteral("Nome")).toString();
+    // Accented and plain letters together, case ignored; exact text breaks ties.
+    QCOMPARE(got, QStringList({"ALICE", "Álvaro", "Avila", "ávila", "bruno", "eduardo", "Érico", "Zuleica"}));
+}
+
+void TestTable::findKeyAndNearest()
+{
+    TempStore s;
+    for (const char *n : {"CABO USB", "CABO", "ADAPTADOR", "MOUSE"})
+        s.insert(QStringLiteral("TbProduto.DB"), {{QStringLiteral("Produto"), QString::fromUtf8(n)}});
+    Table t(s.db(), QStringLiteral("TbProduto.DB"));
+    t.setIndexName(QStringLiteral("ByProduto"));
+    t.open();
+    QVERIFY(t.findKey({QStringLiteral("CABO")}));
+    QCOMPARE(t.value(QStringLiteral("Produto")).toString(), QStringLiteral("CABO"));
+    t.last();
+    QVERIFY(!t.findKey({QStringLiteral("CAB")}));
+    QCOMPARE(t.value(QStringLiteral("Produto")).toString(), QStringLiteral("MOUSE"));   // not moved
+    t.findNearest({QStringLiteral("cab")});
+    QCOMPARE(t.value(QStringLiteral("Produto")).toString(), QStringLiteral("CABO"));
+    t.findNearest({QStringLiteral("CABO U")});
+    QCOMPARE(t.value(QStringLiteral("Produto")).toString(), QStringLiteral("CABO USB"));
+    t.findNearest({QStringLiteral("ZZZ")});
+    QCOMPARE(t.value(QStringLiteral("Produto")).toString(), QStringLiteral("MOUSE"));
+    t.findNearest({QString()});
+    QCOMPARE(t.value(QStringLiteral("Produto")).toString(), QStringLiteral("ADAPTADOR"));
+
+    Table none(s.db(), QStringLiteral("TbProduto.DB"));
+    none.open();
+    QVERIFY_THROWS_EXCEPTION(StoreError, none.findKey({1}));
+}
+
+void TestTable::rangeIncludesBothEnds()
+{
+    TempStore s;
+    for (int d = 1; d <= 10; ++d)
+        s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Data"), QDate(2026, 3, d)}});
+    s.insert(QStringLiteral("tbControle.DB"), {});   // blank date
+    Table t(s.db(), QStringLiteral("tbControle.DB"));
+    t.setIndexName(QStringLiteral("byData"));
+    t.open();
+    QCOMPARE(t.recordCount(), 11);
+    QVERIFY(t.value(QStringLiteral("Data")).isNull());   // blank sorts first
+    t.setRange({QStringLiteral("03/03/2026")}, {QDate(2026, 3, 5)});
+    QCOMPARE(t.recordCount(), 3);
+    QCOMPARE(t.value(QStringLiteral("Data")).toDate(), QDate(2026, 3, 3));
+    t.last();
+    QCOMPARE(t.value(QStringLiteral("Data")).toDate(), QDate(2026, 3, 5));
+    t.cancelRange();
+    QCOMPARE(t.recordCount(), 11);
+}
+
+void TestTable::locateOptions()
+{
+    TempStore s;
+    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), QStringLiteral("João da Silva")}, {QStringLiteral("Codigo"), 1}});
+    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), QStringLiteral("MARIA")}, {QStringLiteral("Codigo"), 2}});
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.open();
+    struct Case { QString value; bool ci, partial, found; int code; };
+    const QList<Case> cases = {
+        {"MARIA", false, false, true, 2},
+        {"maria", false, false, false, 0},
+        {"maria", true, false, true, 2},
+        {"João", false, false, false, 0},
+        {"João", false, true, true, 1},
+        {"JOAO DA", true, true, true, 1},
+        {"joão da silva", true, false, true, 1},
+    };
+    for (const Case &c : cases) {
+        t.first();
+        const bool found = t.locate(QStringLiteral("Nome"), c.value, {c.ci, c.partial});
+        QVERIFY2(found == c.found, qPrintable(c.value));
+        if (found)
+            QCOMPARE(t.value(QStringLiteral("Codigo")).toInt(), c.code);
+    }
+    QVERIFY(t.locate(QStringLiteral("Codigo;Nome"), {2, QStringLiteral("MARIA")}));
+}
+
+void TestTable::postOnMoveAndDropWhenUnchanged()
+{
+    TempStore s;
+    for (int i = 1; i <= 3; ++i)
+        s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), i}});
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.open();
+    // A change is posted by every kind of move.
+    const QList<std::function<void(Table &)>> moves = {
+        [](Table &v) { v.next(); },
+        [](Table &v) { v.refresh(); },
+        [](Table &v) { v.setIndexName(QStringLiteral("byNome")); },
+        [](Table &v) { v.setFilter(QStringLiteral("Codigo > 0")); v.setFiltered(true); },
+        [](Table &v) { v.setRange({1}, {3}); },
+        [](Table &v) { v.last(); },
+    };
+    int n = 0;
+    for (const auto &move : moves) {
+        t.setFiltered(false);
+        t.setIndexName(QStringLiteral("byCodigo"));
+        t.cancelRange();
+        t.first();
+        t.edit();
+        const QString name = QStringLiteral("NOME %1").arg(++n);
+        t.setValue(QStringLiteral("Nome"), name);
+        move(t);
+        QCOMPARE(t.state(), Table::State::Browse);
+        QCOMPARE(s.scalar(QStringLiteral("select Nome from tbcliente where Codigo = 1")).toString(), name);
+    }
+    // An insert with nothing typed is dropped by a move.
+    t.first();
+    t.insert();
+    t.next();
+    QCOMPARE(t.state(), Table::State::Browse);
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbcliente")).toInt(), 3);
+    // Cancel drops typed changes.
+    t.edit();
+    t.setValue(QStringLiteral("Nome"), QStringLiteral("DESCARTADO"));
+    t.cancel();
+    QVERIFY(s.scalar(QStringLiteral("select count(*) from tbcliente where Nome = 'DESCARTADO'")).toInt() == 0);
+}
+
+void TestTable::editOnEmptyStartsInsert()
+{
+    TempStore s;
+    Table t(s.db(), QStringLiteral("tbtecnicos.db"));
+    t.open();
+    t.edit();
+    QCOMPARE(t.state(), Table::State::Insert);
+    t.setValue(QStringLiteral("Codigo"), 1);
+    t.post();
+    QCOMPARE(t.recordCount(), 1);
+    QVERIFY(t.value(QStringLiteral("Chave")).toLongLong() > 0);
+}
+
+void TestTable::refusedPostsStayInEdit_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("too wide") << "UF" << QVariant(QStringLiteral("SPX"));
+    QTest::newRow("text in a number") << "Codigo" << QVariant(QStringLiteral("12a"));
+    QTest::newRow("bad date") << "Data" << QVariant(QStringLiteral("31/02/2026"));
+    QTest::newRow("beyond a Long") << "Codigo" << QVariant(5000000000.0);
+}
+
+void TestTable::refusedPostsStayInEdit()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    TempStore s;
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.open();
+    t.insert();
+    t.setValue(QStringLiteral("Nome"), QStringLiteral("ANA"));
+    t.setValue(field, value);
+    try {
+        t.post();
+        QFAIL("post should be refused");
+    } catch (const StoreError &e) {
+        QVERIFY2(e.message().contains(t.def().field(field)->name), qPrintable(e.message()));
+    }
+    QCOMPARE(t.state(), Table::State::Insert);
+    QCOMPARE(t.value(QStringLiteral("Nome")).toString(), QStringLiteral("ANA"));
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbcliente")).toInt(), 0);
+    // Moving tries to post again and is refused again.
+    QVERIFY_THROWS_EXCEPTION(StoreError, t.next());
+    t.cancel();
+    QCOMPARE(t.state(), Table::State::Browse);
+}
+
+void TestTable::blankValues()
+{
+    TempStore s;
+    s.insert(QStringLiteral("tbreceber.DB"), {{QStringLiteral("Nome"), QString()}, {QStringLiteral("DataPagamento"), QStringLiteral("  /  /    ")}, {QStringLiteral("Valordocumento"), 10.5}});
+    Table t(s.db(), QStringLiteral("tbreceber.DB"));
+    t.open();
+    QVERIFY(t.value(QStringLiteral("Nome")).isNull());
+    QVERIFY(t.value(QStringLiteral("DataPagamento")).isNull());
+    QVERIFY(t.value(QStringLiteral("DataVencimento")).isNull());
+    QCOMPARE(t.value(QStringLiteral("Valordocumento")).toDouble(), 10.5);
+    QVERIFY(s.scalar(QStringLiteral("select DataPagamento from tbreceber")).isNull());
+}
+
+void TestTable::masterDetail()
+{
+    TempStore s;
+    const qint64 a = s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nº Controle"), 1}});
+    const qint64 b = s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nº Controle"), 2}});
+    for (int i = 0; i < 3; ++i)
+        s.insert(QStringLiteral("tbItem.db"), {{QStringLiteral("Link"), a}, {QStringLiteral("QTD"), i}});
+    s.insert(QStringLiteral("tbItem.db"), {{QStringLiteral("Link"), b}});
+
+    Table master(s.db(), QStringLiteral("tbControle.DB"));
+    master.setIndexName(QStringLiteral("bycontrole"));
+    master.open();
+    Table items(s.db(), QStringLiteral("tbItem.db"));
+    items.setIndexName(QStringLiteral("byLink"));
+    items.setMaster(&master, QStringLiteral("Chave"), QStringLiteral("Link"));
+    items.open();
+    QCOMPARE(items.recordCount(), 3);
+    master.next();
+    QCOMPARE(items.recordCount(), 1);
+    items.append();
+    items.setValue(QStringLiteral("QTD"), 7);
+    items.post();
+    QCOMPARE(items.recordCount(), 2);
+    QCOMPARE(items.value(QStringLiteral("Link")).toLongLong(), b);
+    // A pending item change is posted when the master moves.
+    items.edit();
+    items.setValue(QStringLiteral("QTD"), 9);
+    master.first();
+    QCOMPARE(items.recordCount(), 3);
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbitem where Link = :l and QTD = 9"), {{"l", b}}).toInt(), 1);
+    // A master row being inserted has no items.
+    master.insert();
+    QCOMPARE(items.recordCount(), 0);
+    master.cancel();
+    QCOMPARE(items.recordCount(), 3);
+}
+
+void TestTable::calculatedFields()
+{
+    TempStore s;
+    s.insert(QStringLiteral("tbItem.db"), {{QStringLiteral("QTD"), 2.5}, {QStringLiteral("Punitario"), 4}});
+    s.insert(QStringLiteral("tbItem.db"), {{QStringLiteral("QTD"), 3}, {QStringLiteral("Punitario"), 0.1}});
+    Table t(s.db(), QStringLiteral("tbItem.db"));
+    t.addCalculatedField(QStringLiteral("subtotal"), [](const Table::Row &r) {
+        return r.money(QStringLiteral("Punitario")).times(r.value(QStringLiteral("QTD")).toDouble()).toDouble();
+    });
+    t.open();
+    QCOMPARE(t.value(QStringLiteral("SubTotal")).toDouble(), 10.0);
+    QCOMPARE(t.valueAt(1, QStringLiteral("subtotal")).toDouble(), 0.3);
+    t.edit();
+    t.setValue(QStringLiteral("QTD"), 1);
+    QCOMPARE(t.value(QStringLiteral("subtotal")).toDouble(), 4.0);
+    t.cancel();
+    QVERIFY(t.fieldNames().contains(QStringLiteral("subtotal")));
+}
+
+void TestTable::nextCode()
+{
+    TempStore s;
+    QCOMPARE(s.db().nextCode(QStringLiteral("tbCliente.DB"), QStringLiteral("Codigo")), 1);
+    QCOMPARE(s.db().nextCode(QStringLiteral("tbcontrole"), QStringLiteral("Nº Controle")), 1);
+    for (int c : {1, 2, 3, 4, 6, 7})
+        s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), c}});
+    QCOMPARE(s.db().nextCode(QStringLiteral("tbcliente"), QStringLiteral("codigo")), 8);
+    s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nº Controle"), 41}});
+    QCOMPARE(s.db().nextCode(QStringLiteral("TbControle"), QStringLiteral("nº controle")), 42);
+}
+
+void TestTable::eventsAndAbortingHooks()
+{
+    TempStore s;
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    QSignalSpy posted(&t, &Table::afterPost);
+    QSignalSpy scrolled(&t, &DataSet::afterScroll);
+    QSignalSpy deleted(&t, &Table::afterDelete);
+    t.onNewRecord = [](Table &v) { v.setValue(QStringLiteral("UF"), QStringLiteral("SP")); };
+    t.beforePost = [](Table &v) {
+        if (v.value(QStringLiteral("Nome")).isNull())
+            throw StoreError(QStringLiteral("nome vazio"));
+    };
+    t.open();
+    t.insert();
+    QCOMPARE(t.value(QStringLiteral("UF")).toString(), QStringLiteral("SP"));
+    QVERIFY(!t.modified());   // defaults alone are not a change
+    t.setValue(QStringLiteral("Codigo"), 1);
+    QVERIFY_THROWS_EXCEPTION(StoreError, t.post());
+    QCOMPARE(t.state(), Table::State::Insert);
+    QCOMPARE(posted.count(), 0);
+    t.setValue(QStringLiteral("Nome"), QStringLiteral("ANA"));
+    t.post();
+    QCOMPARE(posted.count(), 1);
+    QVERIFY(scrolled.count() >= 1);
+    t.beforeDelete = [](Table &) { throw StoreError(QStringLiteral("não")); };
+    QVERIFY_THROWS_EXCEPTION(StoreError, t.remove());
+    QCOMPARE(t.recordCount(), 1);
+    t.beforeDelete = nullptr;
+    t.remove();
+    QCOMPARE(deleted.count(), 1);
+    QVERIFY(t.isEmpty());
+}
+
+void TestTable::usersTablePassword()
+{
+    TempStore locked(QStringLiteral("s3cr"));
+    Table u(locked.db(), QStringLiteral("USUARIOS.DB"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, u.open());
+    Table before(locked.db(), QStringLiteral("tbpagar.DB"));
+    before.open();   // other tables need no password
+    locked.db().setTablePassword(QStringLiteral("errada"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, u.open());
+    locked.db().setTablePassword(QStringLiteral("s3cr"));
+    u.open();
+    QVERIFY(u.isOpen());
+
+    TempStore open;
+    Table free(open.db(), QStringLiteral("usuarios"));
+    free.open();
+    QVERIFY(free.isOpen());
+}
+
+void TestTable::closeAllConnections()
+{
+    TempStore s;
+    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), 1}});
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.open();
+    s.db().closeAllConnections();
+    QVERIFY(!t.isOpen());
+    QVERIFY(!s.db().isOpen());
+    QVERIFY(!QFile::exists(s.db().databaseFile() + QStringLiteral("-wal"))
+            || QFileInfo(s.db().databaseFile() + QStringLiteral("-wal")).size() == 0);
+    t.open();   // reopens on demand
+    QCOMPARE(t.recordCount(), 1);
+    QCOMPARE(s.db().dataFolder(), s.folder());
+}
+
+void TestTable::otherViewsSeeWrites()
+{
+    TempStore s;
+    s.insert(QStringLiteral("TbProduto.DB"), {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Qtd"), 5}});
+    Table a(s.db(), QStringLiteral("TbProduto.DB"));
+    Table b(s.db(), QStringLiteral("tbproduto"));
+    a.open();
+    b.open();
+    QCOMPARE(b.value(QStringLiteral("Qtd")).toDouble(), 5.0);
+    a.edit();
+    a.setValue(QStringLiteral("Qtd"), 8);
+    a.post();
+    QCOMPARE(b.value(QStringLiteral("Qtd")).toDouble(), 8.0);
+}
+
+QTEST_GUILESS_MAIN(TestTable)
+#include "test_table.moc"
