@@ -1,0 +1,166 @@
+#include "KeyNavigation.h"
+#include "MaskedEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A data-entry window: controls in tab order, one disabled and one hidden among them.
+struct Window
+{
+    QDialog dialog;
+    QLineEdit *nome = new QLineEdit(&dialog);
+    MaskedEdit *fone = new MaskedEdit(QStringLiteral("!\\(99\\)0000-0000;1;_"), &dialog);
+    QComboBox *situacao = new QComboBox(&dialog);
+    QCheckBox *ativo = new QCheckBox(QStringLiteral("Ativo"), &dialog);
+    QLineEdit *desligado = new QLineEdit(&dialog);
+    QLineEdit *oculto = new QLineEdit(&dialog);
+    QLineEdit *cidade = new QLineEdit(&dialog);
+    QPlainTextEdit *obs = new QPlainTextEdit(&dialog);
+    QTableWidget *grade = new QTableWidget(3, 2, &dialog);
+    QPushButton *gravar = new QPushButton(QStringLiteral("Gravar"), &dialog);
+    int gravados = 0;
+
+    Window()
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        for (QWidget *w : {static_cast<QWidget *>(nome), static_cast<QWidget *>(fone),
+                           static_cast<QWidget *>(situacao), static_cast<QWidget *>(ativo),
+                           static_cast<QWidget *>(desligado), static_cast<QWidget *>(oculto),
+                           static_cast<QWidget *>(cidade), static_cast<QWidget *>(obs),
+                           static_cast<QWidget *>(grade), static_cast<QWidget *>(gravar)})
+            layout->addWidget(w);
+        situacao->addItems({QStringLiteral("Ativo"), QStringLiteral("Inativo")});
+        desligado->setEnabled(false);
+        oculto->hide();
+        gravar->setAutoDefault(false);
+        QObject::connect(gravar, &QPushButton::clicked, [this] { ++gravados; });
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+    void focus(QWidget *w)
+    {
+        w->setFocus();
+        QVERIFY(w->hasFocus());
+    }
+};
+
+void press(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+} // namespace
+
+class TestKeyNavigation : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void enterMovesThroughTheControls();
+    void enterKeepsItsMeaningInMemosGridsAndButtons();
+    void escMovesBackOnlyWhereAsked();
+    void handlersAndRestriction();
+};
+
+void TestKeyNavigation::enterMovesThroughTheControls()
+{
+    Window w;
+    KeyNavigation::install(&w.dialog);
+    w.focus(w.nome);
+    QTest::keyClicks(w.nome, QStringLiteral("ANA"));
+    press(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.fone);
+    press(Qt::Key_Enter);   // the keypad key too
+    QCOMPARE(QApplication::focusWidget(), w.situacao);
+    press(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.ativo);
+    press(Qt::Key_Return);   // skips the disabled and the hidden boxes
+    QCOMPARE(QApplication::focusWidget(), w.cidade);
+    QVERIFY(w.dialog.isVisible());   // Enter never reached the dialog's default button
+    QCOMPARE(w.nome->text(), QStringLiteral("ANA"));
+}
+
+void TestKeyNavigation::enterKeepsItsMeaningInMemosGridsAndButtons()
+{
+    Window w;
+    KeyNavigation::install(&w.dialog);
+    w.focus(w.obs);
+    QTest::keyClicks(w.obs, QStringLiteral("linha 1"));
+    press(Qt::Key_Return);
+    QTest::keyClicks(w.obs, QStringLiteral("linha 2"));
+    QCOMPARE(QApplication::focusWidget(), w.obs);
+    QCOMPARE(w.obs->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+
+    w.focus(w.grade);
+    press(Qt::Key_Return);
+    QVERIFY(w.grade->hasFocus() || w.grade->isAncestorOf(QApplication::focusWidget()));
+
+    w.focus(w.gravar);
+    press(Qt::Key_Return);
+    QCOMPARE(w.gravados, 1);
+    QCOMPARE(QApplication::focusWidget(), w.gravar);
+}
+
+void TestKeyNavigation::escMovesBackOnlyWhereAsked()
+{
+    {
+        Window w;
+        KeyNavigation::install(&w.dialog, KeyNavigation::EnterMovesNext
+                                              | KeyNavigation::EscMovesBack);
+        w.focus(w.cidade);
+        press(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), w.ativo);
+        press(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), w.situacao);
+        QVERIFY(w.dialog.isVisible());
+    }
+    {
+        Window w;
+        KeyNavigation::install(&w.dialog);
+        w.focus(w.cidade);
+        press(Qt::Key_Escape);
+        // Without the option Esc keeps its usual meaning: the dialog is closed.
+        QVERIFY(!w.dialog.isVisible());
+    }
+}
+
+void TestKeyNavigation::handlersAndRestriction()
+{
+    Window w;
+    auto *nav = KeyNavigation::install(&w.dialog);
+    int searches = 0;
+    nav->onEnter(w.cidade, [&] {
+        ++searches;
+        return !w.cidade->text().isEmpty();   // handled only when something was typed
+    });
+    w.focus(w.cidade);
+    press(Qt::Key_Return);
+    QCOMPARE(searches, 1);
+    QCOMPARE(QApplication::focusWidget(), w.obs);
+    w.focus(w.cidade);
+    QTest::keyClicks(w.cidade, QStringLiteral("X"));
+    press(Qt::Key_Return);
+    QCOMPARE(searches, 2);
+    QCOMPARE(QApplication::focusWidget(), w.cidade);
+
+    // Only the listed boxes move: elsewhere Enter is left to the window.
+    nav->restrictTo({w.nome, w.fone});
+    w.focus(w.nome);
+    press(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.fone);
+    w.focus(w.ativo);
+    press(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.ativo);
+}
+
+QTEST_MAIN(TestKeyNavigation)
+#include "test_keynavigation.moc"
