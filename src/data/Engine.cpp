@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QTime>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 QString Engine::quote(const QString &identifier)
@@ -70,6 +72,38 @@ namespace {
 
 int ptCollation(void *, int la, const void *a, int lb, const void *b)
 {
+    // Plain ASCII on both sides (most of a shop's text): compare without allocating.
+    const auto *pa = static_cast<const unsigned char *>(a);
+    const auto *pb = static_cast<const unsigned char *>(b);
+    bool ascii = true;
+    int exact = 0;
+    const int n = std::min(la, lb);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char ca = pa[i], cb = pb[i];
+        if ((ca | cb) & 0x80) {
+            ascii = false;
+            break;
+        }
+        if (ca == cb)
+            continue;
+        const unsigned char fa = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
+        const unsigned char fb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+        if (exact == 0)
+            exact = ca < cb ? -1 : 1;
+    }
+    if (ascii) {
+        for (int i = n; i < la && ascii; ++i)
+            ascii = !(pa[i] & 0x80);
+        for (int i = n; i < lb && ascii; ++i)
+            ascii = !(pb[i] & 0x80);
+    }
+    if (ascii) {
+        if (la != lb)
+            return la < lb ? -1 : 1;
+        return exact;
+    }
     const QString sa = QString::fromUtf8(static_cast<const char *>(a), la);
     const QString sb = QString::fromUtf8(static_cast<const char *>(b), lb);
     return ptCompare(sa, sb);

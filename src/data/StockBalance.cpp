@@ -73,9 +73,9 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
              ? QStringLiteral("SELECT \"Codigo\", SUM(\"Qtd\") FROM \"tbproduto\" GROUP BY \"Codigo\"")
              : QStringLiteral("SELECT \"Codigo\", SUM(\"Qtd\") FROM \"tbreposicao\" GROUP BY \"Codigo\""),
          in);
-    load(QStringLiteral("SELECT i.\"Codigo\", SUM(i.\"QTD\") FROM \"tbitem\" i JOIN \"tbcontrole\" c "
-                        "ON c.\"Chave\" = i.\"Link\" WHERE c.\"Status\" = 'Pedido de Venda' "
-                        "GROUP BY i.\"Codigo\""),
+    load(QStringLiteral("SELECT \"Codigo\", SUM(\"QTD\") FROM \"tbitem\" WHERE \"Link\" IN "
+                        "(SELECT \"Chave\" FROM \"tbcontrole\" WHERE \"Status\" = 'Pedido de Venda') "
+                        "GROUP BY \"Codigo\""),
          out);
 
     QVector<QPair<qint64, double>> rows;

@@ -737,6 +737,7 @@ void Table::edit()
     if (beforeEdit)
         beforeEdit(*this);
     m_buffer = row(m_pos);
+    m_original = m_buffer;
     if (m_buffer.size() != m_def->fields.size())
         throw StoreError(QStringLiteral("O registro foi excluído por outro usuário."));
     m_modified = false;
@@ -810,16 +811,86 @@ void Table::post()
     }
     const qint64 id = inserting ? q.lastInsertId().toLongLong() : m_ids[m_pos];
     const int oldPos = inserting ? m_insertPos : m_pos;
+    const bool keepsPlace = inserting ? appendsInOrder() : editKeepsPlace();
     m_db->touch(m_def->sqlName);
     m_buffer.clear();
+    m_original.clear();
     m_modified = false;
     m_insertPos = -1;
     m_state = State::Browse;
-    reload(id, oldPos);
+    if (keepsPlace) {
+        // The row's place in the view is known: no need to read the whole view again.
+        if (inserting) {
+            m_ids.append(id);
+            m_pos = int(m_ids.size()) - 1;
+            Q_EMIT rowsReset();
+        }
+        m_cache.clear();
+        m_cacheGeneration = m_db->generation(m_def->sqlName);
+    } else {
+        reload(id, oldPos);
+    }
     setEofBof(false, false);
     Q_EMIT stateChanged();
     Q_EMIT afterPost();
     scrolled();
+}
+
+bool Table::editKeepsPlace() const
+{
+    if (m_filtered || m_rangeStart || m_master)
+        return false;
+    for (const QString &f : m_orderFields) {
+        const int i = m_def->fieldIndex(f);
+        if (m_buffer.value(i) != m_original.value(i))
+            return false;
+    }
+    return true;
+}
+
+bool Table::appendsInOrder() const
+{
+    if (m_filtered || m_rangeStart || m_master)
+        return false;
+    if (m_ids.isEmpty())
+        return true;
+    // A new row's identity is the highest, so it goes last when its key is not below the
+    // last row's key.
+    const QVector<QVariant> &lastRow = row(int(m_ids.size()) - 1);
+    if (lastRow.isEmpty())
+        return false;
+    for (const QString &name : m_orderFields) {
+        const int i = m_def->fieldIndex(name);
+        const int c = compareValues(m_def->fields[i], m_buffer.value(i), lastRow.value(i));
+        if (c != 0)
+            return c > 0;
+    }
+    return true;
+}
+
+int Table::compareValues(const FieldDef &f, const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    switch (f.type) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+        return ptCompare(a.toString(), b.toString());
+    case FieldType::Date: {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case FieldType::Time: {
+        const QTime x = a.toTime(), y = b.toTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case FieldType::Graphic:
+        return a.toByteArray().compare(b.toByteArray());
+    default: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    }
 }
 
 void Table::cancel()
@@ -830,6 +901,7 @@ void Table::cancel()
         beforeCancel(*this);
     const bool wasInsert = m_state == State::Insert;
     m_buffer.clear();
+    m_original.clear();
     m_modified = false;
     m_insertPos = -1;
     setState(State::Browse);

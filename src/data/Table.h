@@ -143,6 +143,9 @@ private:
     void scrolled();
     std::optional<qint64> firstMatch(const QString &extraSql, const QVariantList &binds) const;
     int positionOf(qint64 id) const;
+    bool editKeepsPlace() const;
+    bool appendsInOrder() const;
+    static int compareValues(const FieldDef &f, const QVariant &a, const QVariant &b);
 
     const TableDef *m_def;
     State m_state = State::Inactive;
@@ -161,6 +164,7 @@ private:
     QVector<qint64> m_ids;
     int m_pos = -1;
     QVector<QVariant> m_buffer;
+    QVector<QVariant> m_original;   // the row as it was when the edit began
     bool m_modified = false;
     int m_insertPos = -1;
 

@@ -1,0 +1,3 @@
+quilon_add_bench(bench_store SOURCES ${CMAKE_CURRENT_LIST_DIR}/data/bench_store.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/data/ShopData.h ${CMAKE_CURRENT_LIST_DIR}/data/ShopData.cpp
+                 LIBS quilon_data Qt6::Sql)

@@ -1,0 +1,117 @@
+#include "ShopData.h"
+
+#include "Database.h"
+#include "StoreError.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const char *const kFirst[] = {"ANA", "JOÃO", "MARIA", "JOSÉ", "ANTÔNIO", "FRANCISCA", "CARLOS",
+                              "PAULO", "LUCAS", "ÁGATA", "ÉRICO", "BRUNO", "CÉLIA", "DÉBORA"};
+const char *const kLast[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "LIMA", "PEREIRA", "GONÇALVES",
+                             "ARAÚJO", "RIBEIRO", "ALMEIDA", "CONCEIÇÃO", "BARBOSA"};
+const char *const kGoods[] = {"CABO USB", "MOUSE", "TECLADO", "PENDRIVE", "FONE", "CARREGADOR",
+                              "ADAPTADOR", "PILHA", "LÂMPADA", "EXTENSÃO", "CAPA", "PELÍCULA"};
+const char *const kModelo[] = {"EM ABERTO", "PENDENTE", "ENTREGUE", "FINALIZADO", "EM ATENDIMENTO",
+                               "CANCELADO"};
+
+void run(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+}
+} // namespace
+
+double productCode(int i)
+{
+    return 7890000000000.0 + double(i) * 7;
+}
+
+void generateShop(Database &db, const ShopSize &size)
+{
+    QRandomGenerator rng(20261216);
+    QSqlDatabase c = db.connection();
+    Transaction tx(db);
+    QSqlQuery q(c);
+    const QDate base(2024, 1, 1);
+
+    q.prepare(QStringLiteral("INSERT INTO tbproduto (Data, Qtd, VrCompra, VrVenda, Produto, "
+                             "PorcetagemVenda, RidovidAtual, Codigo) VALUES (?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < size.products; ++i) {
+        const double cost = 1 + rng.bounded(50000) / 100.0;
+        q.bindValue(0, base.addDays(rng.bounded(900)).toString(Qt::ISODate));
+        q.bindValue(1, double(rng.bounded(500)));
+        q.bindValue(2, cost);
+        q.bindValue(3, cost * 1.3);
+        q.bindValue(4, QStringLiteral("%1 %2").arg(QString::fromUtf8(kGoods[i % 12])).arg(i));
+        q.bindValue(5, 30.0);
+        q.bindValue(6, 0.0);
+        q.bindValue(7, productCode(i));
+        run(q);
+    }
+
+    q.prepare(QStringLiteral("INSERT INTO tbcliente (Data, Codigo, Nome, Cidade, UF, Fone) "
+                             "VALUES (?,?,?,?,?,?)"));
+    for (int i = 0; i < size.customers; ++i) {
+        q.bindValue(0, base.addDays(rng.bounded(900)).toString(Qt::ISODate));
+        q.bindValue(1, i + 1);
+        q.bindValue(2, QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kFirst[rng.bounded(14)]),
+                                                       QString::fromUtf8(kLast[rng.bounded(12)]))
+                           .arg(i));
+        q.bindValue(3, QStringLiteral("SÃO PAULO"));
+        q.bindValue(4, QStringLiteral("SP"));
+        q.bindValue(5, QStringLiteral("(11)5555-%1").arg(i % 10000, 4, 10, QChar('0')));
+        run(q);
+    }
+
+    q.prepare(QStringLiteral("INSERT INTO tbcontrole (Data, Nome, Valor, Pago, \"Nº Controle\", "
+                             "MODELO, Status, Valor2, Codigo, FormaDePagamento, Enviado) "
+                             "VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < size.orders; ++i) {
+        q.bindValue(0, base.addDays(rng.bounded(900)).toString(Qt::ISODate));
+        q.bindValue(1, QStringLiteral("CLIENTE %1").arg(rng.bounded(size.customers)));
+        q.bindValue(2, 0.0);
+        q.bindValue(3, 0.0);
+        q.bindValue(4, double(i + 1));
+        q.bindValue(5, QString::fromUtf8(kModelo[rng.bounded(6)]));
+        q.bindValue(6, rng.bounded(5) ? QStringLiteral("Pedido de Venda") : QStringLiteral("Orçamento"));
+        q.bindValue(7, 0.0);
+        q.bindValue(8, rng.bounded(size.customers) + 1);
+        q.bindValue(9, QStringLiteral("DINHEIRO"));
+        q.bindValue(10, QStringLiteral("VENDEDOR %1").arg(rng.bounded(8)));
+        run(q);
+    }
+
+    q.prepare(QStringLiteral("INSERT INTO tbitem (Valor, \"Conteúdo\", Link, Punitario, QTD, Codigo) "
+                             "VALUES (?,?,?,?,?,?)"));
+    for (int i = 0; i < size.items; ++i) {
+        const int p = rng.bounded(size.products);
+        const double price = 1 + rng.bounded(20000) / 100.0;
+        const double qtd = 1 + rng.bounded(4);
+        q.bindValue(0, price * qtd);
+        q.bindValue(1, QStringLiteral("%1 %2").arg(QString::fromUtf8(kGoods[p % 12])).arg(p));
+        q.bindValue(2, qint64(i % size.orders) + 1);
+        q.bindValue(3, price);
+        q.bindValue(4, qtd);
+        q.bindValue(5, productCode(p));
+        run(q);
+    }
+
+    q.prepare(QStringLiteral("INSERT INTO tbreposicao (Data, Codigo, Produto, Qtd, Preco, Status) "
+                             "VALUES (?,?,?,?,?,?)"));
+    for (int i = 0; i < size.replenishments; ++i) {
+        const int p = rng.bounded(size.products);
+        q.bindValue(0, base.addDays(rng.bounded(900)).toString(Qt::ISODate));
+        q.bindValue(1, productCode(p));
+        q.bindValue(2, QStringLiteral("PRODUTO %1").arg(p));
+        q.bindValue(3, double(1 + rng.bounded(50)));
+        q.bindValue(4, 1 + rng.bounded(10000) / 100.0);
+        q.bindValue(5, QStringLiteral("FINALIZADA"));
+        run(q);
+    }
+    tx.commit();
+    QSqlQuery(c).exec(QStringLiteral("ANALYZE"));
+}
