@@ -5,7 +5,7 @@ PKGS=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev libsodium-dev zlib1g-dev libzint-dev libxlsxwriter-dev
-  libbenchmark-dev zbar-tools poppler-utils xvfb xauth
+  libbenchmark-dev zbar-tools poppler-utils xvfb xauth clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
