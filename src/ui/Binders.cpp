@@ -1,0 +1,468 @@
+#include "Binders.h"
+
+#include "Dialogs.h"
+#include "Formats.h"
+#include "MaskedEdit.h"
+#include "StoreError.h"
+#include "Table.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QValidator>
+
+#include <stdexcept>
+
+namespace {
+
+// Turns letters to upper or lower case as they are typed, keeping the cursor where it is.
+class CaseValidator : public QValidator
+{
+public:
+    CaseValidator(CharCase mode, QObject *parent) : QValidator(parent), m_mode(mode) {}
+    State validate(QString &input, int &) const override
+    {
+        input = m_mode == CharCase::Upper ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+private:
+    CharCase m_mode;
+};
+
+bool isNumeric(const FieldDef *f)
+{
+    return f && (f->type == FieldType::Number || f->type == FieldType::Money
+                 || f->type == FieldType::Long);
+}
+
+bool sameField(const QString &a, const QString &b)
+{
+    return Schema::fold(a) == Schema::fold(b);
+}
+
+} // namespace
+
+FieldBinder::FieldBinder(DataSet *data, const QString &field, QWidget *control,
+                         const BindOptions &options, QObject *parent)
+    : QObject(parent ? parent : control), m_data(data), m_field(field), m_control(control),
+      m_options(options)
+{
+    if (qobject_cast<QLineEdit *>(control))
+        m_kind = Kind::LineEdit;
+    else if (qobject_cast<QComboBox *>(control))
+        m_kind = Kind::Combo;
+    else if (qobject_cast<QCheckBox *>(control))
+        m_kind = Kind::Check;
+    else if (qobject_cast<QPlainTextEdit *>(control))
+        m_kind = Kind::Memo;
+    else if (qobject_cast<QDateEdit *>(control))
+        m_kind = Kind::DateEdit;
+    else if (qobject_cast<QLabel *>(control))
+        m_kind = Kind::Label;
+
+    const FieldDef *def = fieldDef();
+    switch (m_kind) {
+    case Kind::LineEdit:
+        setUpLineEdit();
+        break;
+    case Kind::Combo: {
+        auto *cb = static_cast<QComboBox *>(control);
+        if (cb->isEditable()) {
+            cb->setInsertPolicy(QComboBox::NoInsert);
+            QLineEdit *le = cb->lineEdit();
+            if (m_options.charCase != CharCase::Normal)
+                le->setValidator(new CaseValidator(m_options.charCase, le));
+            const int max = m_options.maxLength > 0 ? m_options.maxLength
+                            : (def && def->type == FieldType::Alpha) ? def->size : -1;
+            if (max > 0)
+                le->setMaxLength(max);
+            connect(le, &QLineEdit::textEdited, this, [this, cb] {
+                if (!m_loading)
+                    commit(cb->currentText());
+            });
+        }
+        connect(cb, &QComboBox::activated, this, [this, cb](int i) {
+            if (m_loading)
+                return;
+            const QVariant data = i >= 0 ? cb->itemData(i) : QVariant();
+            commit(data.isValid() ? data : QVariant(cb->itemText(i)));
+        });
+        break;
+    }
+    case Kind::Check:
+        connect(static_cast<QCheckBox *>(control), &QCheckBox::clicked, this, [this](bool on) {
+            if (!m_loading)
+                commit(on ? m_options.checkedValue : m_options.uncheckedValue);
+        });
+        break;
+    case Kind::Memo: {
+        auto *memo = static_cast<QPlainTextEdit *>(control);
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+            if (!m_loading)
+                commit(memo->toPlainText());
+        });
+        break;
+    }
+    case Kind::DateEdit: {
+        auto *de = static_cast<QDateEdit *>(control);
+        if (de->specialValueText().isEmpty())
+            de->setSpecialValueText(QStringLiteral(" "));
+        de->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        connect(de, &QDateEdit::dateChanged, this, [this, de](const QDate &d) {
+            if (!m_loading)
+                commit(d == de->minimumDate() ? QVariant() : QVariant(d));
+        });
+        break;
+    }
+    case Kind::Label:
+    case Kind::Unsupported:
+        break;
+    }
+    control->installEventFilter(this);
+
+    if (data) {
+        connect(data, &DataSet::afterScroll, this, &FieldBinder::load);
+        connect(data, &DataSet::rowsReset, this, &FieldBinder::load);
+        connect(data, &DataSet::afterOpen, this, &FieldBinder::load);
+        connect(data, &DataSet::afterClose, this, &FieldBinder::load);
+        if (auto *t = qobject_cast<Table *>(data)) {
+            connect(t, &Table::stateChanged, this, &FieldBinder::load);
+            connect(t, &Table::fieldChanged, this, [this](const QString &f) {
+                if (sameField(f, m_field))
+                    load();
+            });
+        }
+    }
+    load();
+}
+
+FieldBinder::~FieldBinder() = default;
+
+Table *FieldBinder::table() const
+{
+    return qobject_cast<Table *>(m_data.data());
+}
+
+const FieldDef *FieldBinder::fieldDef() const
+{
+    return m_data ? m_data->fieldDef(m_field) : nullptr;
+}
+
+void FieldBinder::setUpLineEdit()
+{
+    auto *le = static_cast<QLineEdit *>(m_control.data());
+    auto *masked = qobject_cast<MaskedEdit *>(le);
+    const FieldDef *def = fieldDef();
+    QString mask = m_options.editMask;
+    if (mask.isEmpty() && masked && !masked->editMask().isEmpty())
+        mask = masked->editMask().source();
+    if (mask.isEmpty() && def && def->type == FieldType::Date)
+        mask = QStringLiteral("!99/99/0000;1;_");
+    if (mask.isEmpty() && def && def->type == FieldType::Time)
+        mask = QStringLiteral("!90:00;1;_");
+    if (!mask.isEmpty()) {
+        if (masked) {
+            if (masked->editMask().source() != mask)
+                masked->setEditMask(mask);
+            m_mask = masked->editMask();
+        } else {
+            m_mask = EditMask(mask);
+            le->setInputMask(m_mask.qtInputMask());
+        }
+    } else {
+        const int max = m_options.maxLength > 0 ? m_options.maxLength
+                        : (def && def->type == FieldType::Alpha) ? def->size : -1;
+        if (max > 0)
+            le->setMaxLength(max);
+        if (isNumeric(def) && m_options.charCase == CharCase::Normal) {
+            static const QRegularExpression number(QStringLiteral("[-+]?[0-9.,]*"));
+            le->setValidator(new QRegularExpressionValidator(number, le));
+        }
+    }
+    if (m_options.charCase != CharCase::Normal)
+        le->setValidator(new CaseValidator(m_options.charCase, le));
+    connect(le, &QLineEdit::textEdited, this, [this] {
+        if (!m_loading)
+            commit(valueFromText(lineEditText()));
+    });
+}
+
+QString FieldBinder::lineEditText() const
+{
+    auto *le = static_cast<QLineEdit *>(m_control.data());
+    return m_mask.isEmpty() ? le->text() : m_mask.storedText(le->displayText());
+}
+
+QVariant FieldBinder::valueFromText(const QString &text) const
+{
+    const FieldDef *def = fieldDef();
+    if (!def)
+        return text;
+    switch (def->type) {
+    case FieldType::Date: {
+        if (Formats::isBlankEntry(text))
+            return QVariant();
+        const QDate d = Formats::parseDate(text);
+        // An unfinished date stays as typed: the post refuses it, naming the field.
+        return d.isValid() ? QVariant(d) : QVariant(text);
+    }
+    case FieldType::Time: {
+        if (Formats::isBlankEntry(text))
+            return QVariant();
+        const QTime t = Formats::parseTime(text);
+        return t.isValid() ? QVariant(t) : QVariant(text);
+    }
+    case FieldType::Number:
+    case FieldType::Money:
+    case FieldType::Long: {
+        if (text.trimmed().isEmpty())
+            return QVariant();
+        if (const auto n = Formats::parseNumber(text))
+            return def->type == FieldType::Money ? QVariant(Money::fromDouble(*n).toDouble())
+                                                 : QVariant(*n);
+        return text;
+    }
+    default:
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+}
+
+QVariant FieldBinder::currentValue() const
+{
+    if (!m_data || !m_data->isOpen())
+        return QVariant();
+    const Table *t = table();
+    if (!(t && t->isEditing()) && m_data->recNo() < 0)
+        return QVariant();
+    try {
+        return m_data->value(m_field);
+    } catch (const StoreError &) {
+        return QVariant();
+    }
+}
+
+bool FieldBinder::editable() const
+{
+    const Table *t = table();
+    const FieldDef *def = fieldDef();
+    return !m_options.readOnly && t && t->isOpen() && def && def->type != FieldType::AutoInc
+           && m_kind != Kind::Label;
+}
+
+void FieldBinder::setReadOnly(bool readOnly)
+{
+    m_options.readOnly = readOnly;
+    applyReadOnly();
+}
+
+void FieldBinder::applyReadOnly()
+{
+    if (!m_control)
+        return;
+    const bool ro = !editable();
+    switch (m_kind) {
+    case Kind::LineEdit:
+        static_cast<QLineEdit *>(m_control.data())->setReadOnly(ro);
+        break;
+    case Kind::Memo:
+        static_cast<QPlainTextEdit *>(m_control.data())->setReadOnly(ro);
+        break;
+    case Kind::DateEdit:
+        static_cast<QDateEdit *>(m_control.data())->setReadOnly(ro);
+        break;
+    case Kind::Combo:
+    case Kind::Check:
+        // Only an explicit read-only disables them; a closed table just refuses the change.
+        if (m_options.readOnly) {
+            m_control->setEnabled(false);
+            m_disabledHere = true;
+        } else if (m_disabledHere) {
+            m_control->setEnabled(true);
+            m_disabledHere = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FieldBinder::load()
+{
+    if (m_writing || !m_control)
+        return;
+    m_loading = true;
+    showValue(currentValue());
+    applyReadOnly();
+    m_loading = false;
+}
+
+void FieldBinder::showValue(const QVariant &value)
+{
+    const FieldDef *def = fieldDef();
+    switch (m_kind) {
+    case Kind::LineEdit: {
+        auto *le = static_cast<QLineEdit *>(m_control.data());
+        if (!m_mask.isEmpty()) {
+            QString text;
+            if (value.metaType().id() == QMetaType::QDate)
+                text = Formats::date(value.toDate());
+            else if (value.metaType().id() == QMetaType::QTime)
+                text = Formats::time(value.toTime());
+            else
+                text = Formats::displayText(value, def, m_options.displayMask);
+            const QString display = m_mask.displayFor(text);
+            if (le->displayText() != display)
+                le->setText(display);
+        } else {
+            const QString text = le->hasFocus()
+                                     ? Formats::editText(value, def, m_options.displayMask)
+                                     : Formats::displayText(value, def, m_options.displayMask);
+            if (le->text() != text)
+                le->setText(text);
+        }
+        break;
+    }
+    case Kind::Combo: {
+        auto *cb = static_cast<QComboBox *>(m_control.data());
+        const QString text = Formats::displayText(value, def, m_options.displayMask);
+        int index = value.isNull() ? -1 : cb->findData(value);
+        if (index < 0 && !value.isNull())
+            index = cb->findText(text, Qt::MatchExactly);
+        if (cb->currentIndex() != index)
+            cb->setCurrentIndex(index);
+        if (cb->isEditable() && cb->currentText() != text)
+            cb->setEditText(text);
+        break;
+    }
+    case Kind::Check: {
+        auto *check = static_cast<QCheckBox *>(m_control.data());
+        const bool on = !value.isNull()
+                        && value.toString().compare(m_options.checkedValue, Qt::CaseInsensitive)
+                               == 0;
+        check->setChecked(on);
+        break;
+    }
+    case Kind::Memo: {
+        auto *memo = static_cast<QPlainTextEdit *>(m_control.data());
+        const QString text = value.toString();
+        if (memo->toPlainText() != text)
+            memo->setPlainText(text);
+        break;
+    }
+    case Kind::DateEdit: {
+        auto *de = static_cast<QDateEdit *>(m_control.data());
+        const QDate d = value.toDate();
+        de->setDate(d.isValid() ? d : de->minimumDate());
+        break;
+    }
+    case Kind::Label:
+        static_cast<QLabel *>(m_control.data())
+            ->setText(Formats::displayText(value, def, m_options.displayMask));
+        break;
+    case Kind::Unsupported:
+        break;
+    }
+}
+
+void FieldBinder::commit(const QVariant &value)
+{
+    Table *t = table();
+    if (!t || !editable()) {
+        load();   // nothing to write to: show the value back
+        return;
+    }
+    m_writing = true;
+    try {
+        if (!t->isEditing())
+            t->edit();
+        t->setValue(m_field, value);
+    } catch (const StoreError &e) {
+        m_writing = false;
+        load();
+        report(e.message());
+        return;
+    }
+    m_writing = false;
+    Q_EMIT edited();
+}
+
+void FieldBinder::report(const QString &message)
+{
+    if (m_onError)
+        m_onError(message);
+    else
+        qWarning("%s", qPrintable(message));
+}
+
+bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    // Numbers show their edit text while focused and their display format otherwise.
+    if (watched == m_control && m_kind == Kind::LineEdit && m_mask.isEmpty()
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        load();
+    }
+    return false;
+}
+
+FormBinder::FormBinder(DataSet *data, QWidget *form, Dialogs *dialogs)
+    : QObject(form), m_data(data), m_form(form), m_dialogs(dialogs)
+{
+}
+
+FieldBinder *FormBinder::bind(QWidget *control, const QString &field, const BindOptions &options)
+{
+    auto *b = new FieldBinder(m_data, field, control, options, this);
+    if (m_dialogs) {
+        Dialogs *dialogs = m_dialogs;
+        QPointer<QWidget> form = m_form;
+        b->setErrorHandler([dialogs, form](const QString &message) {
+            dialogs->error(message, form);
+        });
+    }
+    connect(b, &FieldBinder::edited, this, [this, field] { Q_EMIT edited(field); });
+    m_binders << b;
+    return b;
+}
+
+FieldBinder *FormBinder::bind(const QString &objectName, const QString &field,
+                              const BindOptions &options)
+{
+    QWidget *control = m_form ? m_form->findChild<QWidget *>(objectName) : nullptr;
+    if (!control)
+        throw std::invalid_argument("no control named " + objectName.toStdString());
+    return bind(control, field, options);
+}
+
+FieldBinder *FormBinder::binderFor(QWidget *control) const
+{
+    for (FieldBinder *b : m_binders)
+        if (b->control() == control)
+            return b;
+    return nullptr;
+}
+
+FieldBinder *FormBinder::binderFor(const QString &field) const
+{
+    for (FieldBinder *b : m_binders)
+        if (sameField(b->field(), field))
+            return b;
+    return nullptr;
+}
+
+void FormBinder::setReadOnly(bool readOnly)
+{
+    for (FieldBinder *b : m_binders)
+        b->setReadOnly(readOnly);
+}
+
+void FormBinder::load()
+{
+    for (FieldBinder *b : m_binders)
+        b->load();
+}
