@@ -201,36 +201,8 @@ QString FieldBinder::lineEditText() const
 
 QVariant FieldBinder::valueFromText(const QString &text) const
 {
-    const FieldDef *def = fieldDef();
-    if (!def)
-        return text;
-    switch (def->type) {
-    case FieldType::Date: {
-        if (Formats::isBlankEntry(text))
-            return QVariant();
-        const QDate d = Formats::parseDate(text);
-        // An unfinished date stays as typed: the post refuses it, naming the field.
-        return d.isValid() ? QVariant(d) : QVariant(text);
-    }
-    case FieldType::Time: {
-        if (Formats::isBlankEntry(text))
-            return QVariant();
-        const QTime t = Formats::parseTime(text);
-        return t.isValid() ? QVariant(t) : QVariant(text);
-    }
-    case FieldType::Number:
-    case FieldType::Money:
-    case FieldType::Long: {
-        if (text.trimmed().isEmpty())
-            return QVariant();
-        if (const auto n = Formats::parseNumber(text))
-            return def->type == FieldType::Money ? QVariant(Money::fromDouble(*n).toDouble())
-                                                 : QVariant(*n);
-        return text;
-    }
-    default:
-        return text.isEmpty() ? QVariant() : QVariant(text);
-    }
+    // An unfinished date stays as typed: the post refuses it, naming the field.
+    return Formats::fieldValue(text, fieldDef());
 }
 
 QVariant FieldBinder::currentValue() const

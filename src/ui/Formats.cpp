@@ -439,6 +439,41 @@ QTime parseTime(const QString &text)
     return QTime(h, m, s);
 }
 
+QVariant fieldValue(const QString &text, const FieldDef *field)
+{
+    if (!field)
+        return text;
+    switch (field->type) {
+    case FieldType::Date: {
+        if (isBlankEntry(text))
+            return QVariant();
+        const QDate d = parseDate(text);
+        return d.isValid() ? QVariant(d) : QVariant(text);
+    }
+    case FieldType::Time: {
+        if (isBlankEntry(text))
+            return QVariant();
+        const QTime t = parseTime(text);
+        return t.isValid() ? QVariant(t) : QVariant(text);
+    }
+    case FieldType::Number:
+    case FieldType::Money:
+    case FieldType::Long:
+    case FieldType::AutoInc: {
+        if (text.trimmed().isEmpty())
+            return QVariant();
+        if (const auto n = parseNumber(text)) {
+            if (field->type == FieldType::Money)
+                return Money::fromDouble(*n).toDouble();
+            return *n;
+        }
+        return text;
+    }
+    default:
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+}
+
 int maskDecimals(const QString &mask)
 {
     if (mask.isEmpty())

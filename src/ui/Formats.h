@@ -60,6 +60,10 @@ bool isBlankEntry(const QString &text);
 QString displayText(const QVariant &value, const FieldDef *field, const QString &mask = {});
 // The text a focused edit shows for the value: no thousands points, decimals of the mask.
 QString editText(const QVariant &value, const FieldDef *field, const QString &mask = {});
+// The value to store in a field for a text typed by the operator: dates and times parsed
+// (blank gives NULL), numbers parsed ("1.234,56", "12.5"), text as typed ("" gives NULL).
+// A text that does not parse is returned as typed, so that the post refuses it by name.
+QVariant fieldValue(const QString &text, const FieldDef *field);
 // Number of decimals a display mask shows at most (-1 when it has no decimal part).
 int maskDecimals(const QString &mask);
 

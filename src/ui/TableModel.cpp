@@ -1,0 +1,335 @@
+#include "TableModel.h"
+
+#include "Formats.h"
+#include "StoreError.h"
+#include "Table.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+TableModel::TableModel(DataSet *data, QObject *parent) : TableModel(data, {}, parent)
+{
+}
+
+TableModel::TableModel(DataSet *data, const QList<GridColumn> &columns, QObject *parent)
+    : QAbstractTableModel(parent), m_data(data)
+{
+    setColumns(columns);
+    if (!data)
+        return;
+    connect(data, &DataSet::rowsReset, this, &TableModel::reset);
+    connect(data, &DataSet::afterOpen, this, &TableModel::reset);
+    connect(data, &DataSet::afterClose, this, &TableModel::reset);
+    connect(data, &DataSet::afterScroll, this, [this] {
+        rowChanged();
+        syncViewToTable();
+    });
+    if (auto *t = qobject_cast<Table *>(data)) {
+        // Edit and cancel change what the current row shows without re-reading the rows.
+        connect(t, &Table::stateChanged, this, &TableModel::rowChanged);
+        connect(t, &Table::fieldChanged, this, &TableModel::rowChanged);
+    }
+}
+
+Table *TableModel::table() const
+{
+    return qobject_cast<Table *>(m_data.data());
+}
+
+void TableModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_autoColumns = columns.isEmpty();
+    m_columns = columns;
+    if (m_autoColumns && m_data && m_data->isOpen())
+        for (const QString &f : m_data->fieldNames())
+            m_columns << GridColumn{f};
+    endResetModel();
+}
+
+int TableModel::columnOf(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (Schema::fold(m_columns[i].field) == Schema::fold(field))
+            return i;
+    return -1;
+}
+
+void TableModel::reset()
+{
+    beginResetModel();
+    if (m_autoColumns) {
+        m_columns.clear();
+        if (m_data && m_data->isOpen())
+            for (const QString &f : m_data->fieldNames())
+                m_columns << GridColumn{f};
+    }
+    m_shownCurrent = -1;
+    endResetModel();
+    syncViewToTable();
+}
+
+void TableModel::rowChanged()
+{
+    // Repaint the row that was current and the one that is now.
+    const int now = currentRow();
+    for (int row : {m_shownCurrent, now})
+        if (row >= 0 && row < rowCount() && !m_columns.isEmpty())
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    if (m_shownCurrent != now) {
+        const int first = std::max(0, std::min(m_shownCurrent, now));
+        const int last = std::max(m_shownCurrent, now);
+        if (last >= 0 && last < rowCount())
+            Q_EMIT headerDataChanged(Qt::Vertical, first, last);
+    }
+    m_shownCurrent = now;
+}
+
+int TableModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_data || !m_data->isOpen())
+        return 0;
+    const Table *t = table();
+    return m_data->recordCount() + (t && t->insertRow() >= 0 ? 1 : 0);
+}
+
+int TableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+int TableModel::currentRow() const
+{
+    if (!m_data || !m_data->isOpen())
+        return -1;
+    if (const Table *t = table(); t && t->insertRow() >= 0)
+        return t->insertRow();
+    return m_data->recNo();
+}
+
+int TableModel::dataRow(int gridRow) const
+{
+    const Table *t = table();
+    const int ins = t ? t->insertRow() : -1;
+    if (ins < 0)
+        return gridRow;
+    if (gridRow == ins)
+        return -1;
+    return gridRow > ins ? gridRow - 1 : gridRow;
+}
+
+QVariant TableModel::valueAt(int gridRow, const QString &field) const
+{
+    if (!m_data || !m_data->isOpen())
+        return QVariant();
+    try {
+        const Table *t = table();
+        if (t && t->insertRow() >= 0) {
+            const int row = dataRow(gridRow);
+            if (row < 0)
+                return t->value(field);
+            // Rows around the new one read as stored.
+            if (t->fieldDef(field))
+                return Table::Row(*t, row).value(field);
+            return t->valueAt(row, field);
+        }
+        return m_data->valueAt(gridRow, field);
+    } catch (const StoreError &) {
+        return QVariant();
+    }
+}
+
+Qt::Alignment TableModel::alignmentOf(const GridColumn &c) const
+{
+    if (c.alignment)
+        return c.alignment;
+    const FieldDef *def = m_data ? m_data->fieldDef(c.field) : nullptr;
+    const bool number = def
+                        && (def->type == FieldType::Number || def->type == FieldType::Money
+                            || def->type == FieldType::Long || def->type == FieldType::AutoInc);
+    return number ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+QVariant TableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.column() >= m_columns.size() || !m_data)
+        return QVariant();
+    const GridColumn &c = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return Formats::displayText(valueAt(index.row(), c.field), m_data->fieldDef(c.field),
+                                    c.mask);
+    case Qt::EditRole:
+        return Formats::editText(valueAt(index.row(), c.field), m_data->fieldDef(c.field),
+                                 c.mask);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(c) | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= m_columns.size())
+            return QVariant();
+        const GridColumn &c = m_columns[section];
+        if (role == Qt::DisplayRole)
+            return c.title.isEmpty() ? c.field : c.title;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(alignmentOf(c) | Qt::AlignVCenter);
+        return QVariant();
+    }
+    // The row indicator: the current row, and the row under insert or edit.
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (section != currentRow())
+        return QString();
+    const Table *t = table();
+    if (t && t->state() == Table::State::Insert)
+        return QStringLiteral("*");
+    if (t && t->state() == Table::State::Edit)
+        return QStringLiteral("I");
+    return QStringLiteral("\u25B8");
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable && table() && index.column() < m_columns.size()
+        && !m_columns[index.column()].readOnly) {
+        const FieldDef *def = m_data->fieldDef(m_columns[index.column()].field);
+        if (def && def->type != FieldType::AutoInc)
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool TableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    Table *t = table();
+    const GridColumn &c = m_columns[index.column()];
+    const FieldDef *def = t->fieldDef(c.field);
+    const QVariant stored = value.metaType().id() == QMetaType::QString
+                                ? Formats::fieldValue(value.toString(), def)
+                                : value;
+    try {
+        if (index.row() != currentRow())
+            moveToGridRow(index.row());
+        if (!t->isEditing())
+            t->edit();
+        t->setValue(c.field, stored);
+    } catch (const StoreError &e) {
+        report(e.message());
+        syncViewToTable();
+        return false;
+    }
+    return true;
+}
+
+void TableModel::attachView(QAbstractItemView *view)
+{
+    m_view = view;
+    if (view->model() != this)
+        view->setModel(this);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (auto *tv = qobject_cast<QTableView *>(view)) {
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].width > 0)
+                tv->horizontalHeader()->resizeSection(i, m_columns[i].width);
+        tv->verticalHeader()->setDefaultSectionSize(tv->fontMetrics().height() + 6);
+    }
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { viewCurrentChanged(current); });
+    syncViewToTable();
+}
+
+void TableModel::syncViewToTable()
+{
+    if (!m_view || !m_view->selectionModel() || m_view->model() != this)
+        return;
+    QItemSelectionModel *sm = m_view->selectionModel();
+    const int row = currentRow();
+    const bool was = m_syncing;
+    m_syncing = true;
+    if (row < 0 || row >= rowCount()) {
+        sm->clear();
+    } else if (sm->currentIndex().row() != row || !sm->isRowSelected(row, QModelIndex())) {
+        const int column = std::max(0, sm->currentIndex().column());
+        const QModelIndex idx = index(row, std::min(column, std::max(0, columnCount() - 1)));
+        sm->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_view->scrollTo(idx);
+    }
+    m_syncing = was;
+}
+
+void TableModel::viewCurrentChanged(const QModelIndex &current)
+{
+    if (m_syncing || !current.isValid() || current.row() == currentRow())
+        return;
+    m_syncing = true;
+    try {
+        moveToGridRow(current.row());
+    } catch (const StoreError &e) {
+        m_syncing = false;
+        syncViewToTable();
+        report(e.message());
+        return;
+    }
+    m_syncing = false;
+    syncViewToTable();
+}
+
+void TableModel::moveToGridRow(int gridRow)
+{
+    Table *t = table();
+    if (!t) {
+        m_data->moveTo(gridRow);
+        return;
+    }
+    if (t->state() == Table::State::Insert) {
+        const int ins = t->insertRow();
+        if (gridRow == ins)
+            return;
+        int target = gridRow > ins ? gridRow - 1 : gridRow;
+        const bool posting = t->modified();
+        t->checkBrowseMode();
+        // The posted row now sits among the others: rows from its place on move down one.
+        if (posting && t->recNo() <= target)
+            ++target;
+        t->moveTo(target);
+        return;
+    }
+    if (t->state() == Table::State::Edit) {
+        const int from = t->recNo();
+        int target = gridRow;
+        if (t->modified()) {
+            t->post();
+            // The edited row may have moved to another place in the order.
+            const int to = t->recNo();
+            int without = target > from ? target - 1 : target;
+            target = to <= without ? without + 1 : without;
+        } else {
+            t->cancel();
+        }
+        t->moveTo(target);
+        return;
+    }
+    t->moveTo(gridRow);
+}
+
+void TableModel::report(const QString &message)
+{
+    if (m_onError)
+        m_onError(message);
+    else
+        qWarning("%s", qPrintable(message));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractItemView;
+class Table;
+
+struct GridColumn
+{
+    QString field;
+    QString title;                   // empty: the field name
+    QString mask;                    // display mask ("###,##0.00", "000000"), see Formats
+    Qt::Alignment alignment = {};    // empty: numbers right, everything else left
+    int width = 0;                   // pixels; 0 leaves the view's default
+    bool readOnly = false;           // in editable grids
+};
+
+// A grid over a data set (a Table or a Query): columns with titles, display masks,
+// alignment and widths. Only the rows a view shows are read. While the table inserts, the
+// new row shows at Table::insertRow(). A view attached with attachView() keeps its current
+// row and the table's current row in step, both ways: clicking a row moves the table (a
+// pending change is posted first), and moving the table selects the row.
+class TableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TableModel(DataSet *data, QObject *parent = nullptr);
+    TableModel(DataSet *data, const QList<GridColumn> &columns, QObject *parent = nullptr);
+
+    DataSet *dataSet() const { return m_data; }
+    // No columns given: one per field of the data set.
+    void setColumns(const QList<GridColumn> &columns);
+    const QList<GridColumn> &columns() const { return m_columns; }
+    int columnOf(const QString &field) const;
+
+    // Typing into the grid edits the table (setData: edit, then setValue).
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isEditable() const { return m_editable; }
+
+    // Row of the grid showing the table's current row (the new row while inserting).
+    int currentRow() const;
+    // The data set's row shown at a grid row (-1 for the row under insert).
+    int dataRow(int gridRow) const;
+
+    // Sets the model on the view, the column widths, row selection, and the two-way link
+    // between the view's current row and the table's.
+    void attachView(QAbstractItemView *view);
+
+    using ErrorHandler = std::function<void(const QString &message)>;
+    void setErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // The value shown at a grid cell, as stored (no format).
+    QVariant valueAt(int gridRow, const QString &field) const;
+
+private:
+    Table *table() const;
+    void reset();
+    void rowChanged();
+    void syncViewToTable();
+    void viewCurrentChanged(const QModelIndex &current);
+    void moveToGridRow(int gridRow);
+    void report(const QString &message);
+    Qt::Alignment alignmentOf(const GridColumn &c) const;
+
+    QPointer<DataSet> m_data;
+    QList<GridColumn> m_columns;
+    bool m_autoColumns = true;
+    bool m_editable = false;
+    QPointer<QAbstractItemView> m_view;
+    bool m_syncing = false;
+    int m_shownCurrent = -1;
+    ErrorHandler m_onError;
+};
