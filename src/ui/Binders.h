@@ -33,6 +33,20 @@ struct BindOptions
     // Check boxes: the stored texts of the two states (compared without regard to case).
     QString checkedValue = QStringLiteral("True");
     QString uncheckedValue = QStringLiteral("False");
+
+    // Chained setters: BindOptions().upper().withEditMask("00000\\-999;1;_")
+    BindOptions &upper() { charCase = CharCase::Upper; return *this; }
+    BindOptions &lower() { charCase = CharCase::Lower; return *this; }
+    BindOptions &maxChars(int n) { maxLength = n; return *this; }
+    BindOptions &asReadOnly(bool on = true) { readOnly = on; return *this; }
+    BindOptions &withDisplayMask(const QString &m) { displayMask = m; return *this; }
+    BindOptions &withEditMask(const QString &m) { editMask = m; return *this; }
+    BindOptions &withValues(const QString &checked, const QString &unchecked)
+    {
+        checkedValue = checked;
+        uncheckedValue = unchecked;
+        return *this;
+    }
 };
 
 // Connects one control to one field of a data set, the way the original's data-aware

@@ -13,6 +13,12 @@ class Table;
 
 struct GridColumn
 {
+    GridColumn(const QString &field = {}, const QString &title = {}, const QString &mask = {},
+               Qt::Alignment alignment = {}, int width = 0, bool readOnly = false)
+        : field(field), title(title), mask(mask), alignment(alignment), width(width),
+          readOnly(readOnly)
+    {
+    }
     QString field;
     QString title;                   // empty: the field name
     QString mask;                    // display mask ("###,##0.00", "000000"), see Formats

@@ -69,7 +69,7 @@ void TestBinders::typingEditsUpperCaseWithinWidth()
     auto *nome = f.add(new QLineEdit);
     auto *other = f.add(new QLineEdit);
     FormBinder binder(&t, &f.window);
-    binder.bind(nome, "Nome", {.charCase = CharCase::Upper});
+    binder.bind(nome, "Nome", BindOptions().upper());
     QVERIFY(f.show());
     QCOMPARE(nome->text(), QStringLiteral("ANA"));
 
@@ -168,7 +168,8 @@ void TestBinders::maskedPhoneKeepsLiterals()
     Form f;
     auto *fone = f.add(new QLineEdit);
     FormBinder binder(&t, &f.window);
-    binder.bind(fone, "Fone", {.editMask = QStringLiteral("!\\(99\\)0000-0000;1;_")});
+    binder.bind(fone, "Fone",
+                BindOptions().withEditMask(QStringLiteral("!\\(99\\)0000-0000;1;_")));
     QVERIFY(f.show());
     QCOMPARE(fone->displayText(), QStringLiteral("(11)3322-4455"));
     focusAndSelectAll(fone);
@@ -199,7 +200,7 @@ void TestBinders::checkComboAndMemo()
     permissions.bind(fluxo, "01");
     FormBinder customer(&cli, &f.window);
     customer.bind(uf, "UF");
-    customer.bind(cidade, "Cidade", {.charCase = CharCase::Upper});
+    customer.bind(cidade, "Cidade", BindOptions().upper());
     customer.bind(obs, "Obs");
     QVERIFY(f.show());
 
@@ -238,7 +239,8 @@ void TestBinders::numbersShowDisplayMaskWhenUnfocused()
     auto *venda = f.add(new QLineEdit);
     auto *other = f.add(new QLineEdit);
     FormBinder binder(&t, &f.window);
-    binder.bind(venda, "VrVenda", {.displayMask = QStringLiteral("###,###,##0.00")});
+    binder.bind(venda, "VrVenda",
+                BindOptions().withDisplayMask(QStringLiteral("###,###,##0.00")));
     QVERIFY(f.show());
     other->setFocus();
     QCOMPARE(venda->text(), QStringLiteral("1.234,50"));
