@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+class Database;
+class Table;
+
+// The small store functions of the replenishment window.
+namespace ReposicaoStore {
+
+struct Produto
+{
+    QVariant codigo;
+    QString produto;
+    QString referencia;
+};
+
+// The product registered under that code, if any.
+std::optional<Produto> produtoPorCodigo(Database &db, double codigo);
+// True when some product has an empty name (the name list cannot be trusted then).
+bool existeProdutoSemNome(Database &db);
+// Every product name, in name order.
+QStringList nomesProdutos(Database &db);
+
+// Nearest whole number, halves to the even neighbour (2,5 gives 2; 3,5 gives 4).
+double arredondaPar(double value);
+
+// Finalizes the arrival on which `reposicao` stands (Status "FINALIZADA", posted) and adds
+// its quantity to the product row on which `produto` stands, when it stands on one; both
+// or neither are stored. Throws StoreError.
+void finalizar(Database &db, Table &reposicao, Table *produto);
+
+} // namespace ReposicaoStore

@@ -1,0 +1,749 @@
+#include "TFormEntrada.h"
+#include "ui_TFormEntrada.h"
+
+#include "AppContext.h"
+#include "Binders.h"
+#include "Database.h"
+#include "Formats.h"
+#include "KeyNavigation.h"
+#include "Query.h"
+#include "ReportPreviewer.h"
+#include "StockBalance.h"
+#include "StockReports.h"
+#include "StoreError.h"
+#include "TFReposicao.h"
+#include "Table.h"
+#include "TableModel.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+
+const QString kCodigo = QStringLiteral("Codigo");
+const QString kProduto = QStringLiteral("Produto");
+const QString kData = QStringLiteral("Data");
+const QString kRidovid = QStringLiteral("RidovidAtual");
+
+enum Evento { Inserido, Editando, Gravado, Cancelado, Excluido };
+
+// Focus that comes back when a box or another window closes is not the operator entering.
+bool operatorFocus(QEvent *event)
+{
+    const auto reason = static_cast<QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+QString naoEhNumero(const QString &text)
+{
+    return QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(text);
+}
+
+} // namespace
+
+TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), ui(std::make_unique<Ui::TFormEntrada>()),
+      TabelaEntrada(std::make_unique<Table>(ctx.db, QStringLiteral("TbProduto.DB"))),
+      TbRepocisao(std::make_unique<Table>(ctx.db, QStringLiteral("tbreposicao.DB")))
+{
+    ui->setupUi(this);
+    ui->ProgressBar1->setVisible(false);
+
+    Table &t = *TabelaEntrada;
+    t.setIndexName(QStringLiteral("byCodigo"));
+    t.addCalculatedField(QStringLiteral("Total"), [](const Table::Row &r) {
+        return QVariant::fromValue(r.money(QStringLiteral("VrCompra"))
+                                       .times(r.value(QStringLiteral("RidovidAtual")).toDouble()));
+    });
+    t.addCalculatedField(QStringLiteral("Total1"), [](const Table::Row &r) {
+        return QVariant::fromValue(r.money(QStringLiteral("VrVenda"))
+                                       .times(r.value(QStringLiteral("RidovidAtual")).toDouble()));
+    });
+    TbRepocisao->setIndexName(QStringLiteral("ByCodigo"));
+
+    // Binders first, so that the controls show the row before the code lock reads them.
+    m_binder = new FormBinder(&t, this, &ctx.dialogs);
+    BindOptions upper;
+    upper.charCase = CharCase::Upper;
+    BindOptions data;
+    data.editMask = QStringLiteral("99/99/9999;1;_");
+    m_binder->bind(ui->EditData, kData, data);
+    BindOptions codigo;
+    codigo.displayMask = QStringLiteral("0000000000000");
+    codigo.maxLength = 13;
+    m_binder->bind(ui->ComboCodigo, kCodigo, codigo);
+    m_binder->bind(ui->ComboProduto, kProduto, upper);
+    m_binder->bind(ui->EditReferencia, QStringLiteral("Referencia"), upper);
+    m_binder->bind(ui->EditModelo, QStringLiteral("Modelo"), upper);
+    m_binder->bind(ui->EditModulo, QStringLiteral("Modulo"), upper);
+    BindOptions somenteLeitura;
+    somenteLeitura.readOnly = true;
+    somenteLeitura.displayMask = QStringLiteral("###,###,##0.##");
+    m_binder->bind(ui->DBEdit3, kRidovid, somenteLeitura);
+    BindOptions compra;
+    compra.displayMask = QStringLiteral("#####0.00");
+    m_binder->bind(ui->EditVrCompra, QStringLiteral("VrCompra"), compra);
+    BindOptions porcentagem;
+    porcentagem.maxLength = 6;
+    m_binder->bind(ui->DBEdit2, QStringLiteral("PorcetagemVenda"), porcentagem);
+    BindOptions venda;
+    venda.displayMask = QStringLiteral("###,###,##0.00");
+    m_binder->bind(ui->EditVrVenda, QStringLiteral("VrVenda"), venda);
+    ui->EditLocalizar->setValidator(nullptr);
+    connect(ui->EditLocalizar, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString upperText = text.toUpper();
+        if (upperText != text) {
+            const int pos = ui->EditLocalizar->cursorPosition();
+            ui->EditLocalizar->setText(upperText);
+            ui->EditLocalizar->setCursorPosition(pos);
+        }
+        EditLocalizarChange(upperText);
+    });
+
+    auto *gridLocalizar = new TableModel(&t, {{kCodigo, QStringLiteral("Codigo"),
+                                               QStringLiteral("0000000000000")},
+                                              {kProduto, QStringLiteral("Produto")},
+                                              {QStringLiteral("VrVenda"), QStringLiteral("VrVenda"),
+                                               QStringLiteral("###,###,##0.00")}},
+                                         this);
+    gridLocalizar->attachView(ui->GridLocalizar);
+    ui->GridLocalizar->horizontalHeader()->setSectionsMovable(true);
+    connect(ui->GridLocalizar, &QAbstractItemView::clicked, this, [this] { gridLocalizarAtualiza(); });
+    connect(ui->GridLocalizar->horizontalHeader(), &QHeaderView::sectionMoved, this,
+            [this] { gridLocalizarAtualiza(); });
+
+    auto *gridConsulta = new TableModel(&t, {{kData, QStringLiteral("Data")},
+                                             {kCodigo, QStringLiteral("Código"),
+                                              QStringLiteral("0000000000000")},
+                                             {kProduto, QStringLiteral("Produto")},
+                                             {QStringLiteral("Total"), QStringLiteral("Total"),
+                                              QStringLiteral("###,###,##0.00")}},
+                                        this);
+    gridConsulta->attachView(ui->GridConsulta);
+    connect(ui->GridConsulta, &QAbstractItemView::clicked, this, [this] { PageControl1Change(); });
+    for (TableModel *m : {gridLocalizar, gridConsulta})
+        m->setErrorHandler([this](const QString &msg) { m_ctx.dialogs.error(msg, this); });
+
+    // The button states follow the events of the edited table.
+    connect(&t, &Table::afterInsert, this, [this] { estadoTabela(Inserido); });
+    connect(&t, &Table::afterEdit, this, [this] { estadoTabela(Editando); });
+    connect(&t, &Table::afterPost, this, [this] { estadoTabela(Gravado); });
+    connect(&t, &Table::afterCancel, this, [this] { estadoTabela(Cancelado); });
+    connect(&t, &Table::afterDelete, this, [this] { estadoTabela(Excluido); });
+
+    connect(ui->nbFirst, &QToolButton::clicked, this, [this] { navegar(&TFormEntrada::moverPrimeiro); });
+    connect(ui->nbPrior, &QToolButton::clicked, this, [this] { navegar(&TFormEntrada::moverAnterior); });
+    connect(ui->nbNext, &QToolButton::clicked, this, [this] { navegar(&TFormEntrada::moverProximo); });
+    connect(ui->nbLast, &QToolButton::clicked, this, [this] { navegar(&TFormEntrada::moverUltimo); });
+    connect(ui->SpeedButton1, &QPushButton::clicked, this, &TFormEntrada::SpeedButton1Click);
+    connect(ui->BtGravar, &QPushButton::clicked, this, &TFormEntrada::BtGravarClick);
+    connect(ui->Alterar, &QPushButton::clicked, this, &TFormEntrada::AlterarClick);
+    connect(ui->BtCancelar, &QPushButton::clicked, this, &TFormEntrada::BtCancelarClick);
+    connect(ui->SpeedButton8, &QPushButton::clicked, this, &TFormEntrada::SpeedButton8Click);
+    connect(ui->SpeedButton2, &QPushButton::clicked, this, &TFormEntrada::SpeedButton2Click);
+    connect(ui->SpeedButton14, &QPushButton::clicked, this, &TFormEntrada::SpeedButton14Click);
+    connect(ui->BtFechar, &QPushButton::clicked, this, &TFormEntrada::BtFecharClick);
+    connect(ui->LabelCodigo, &QToolButton::clicked, this, &TFormEntrada::LabelCodigoClick);
+    connect(ui->LabelProduto, &QToolButton::clicked, this, &TFormEntrada::LabelProdutoClick);
+    connect(ui->BtAtualizar, &QPushButton::clicked, this, [this] { guarded([this] { AtualizaRidovid(); }); });
+    connect(ui->BtCalcula, &QPushButton::clicked, this, &TFormEntrada::BtCalculaClick);
+    connect(ui->BtRepor, &QPushButton::clicked, this, &TFormEntrada::BtReporClick);
+    connect(ui->BtOK, &QPushButton::clicked, this, &TFormEntrada::BtOKClick);
+    connect(ui->BtImprimir, &QPushButton::clicked, this, &TFormEntrada::BtImprimirClick);
+    connect(ui->BtListarRidovid, &QPushButton::clicked, this, &TFormEntrada::SpeedButton2Click);
+    connect(ui->BtListaPrecos, &QPushButton::clicked, this, &TFormEntrada::BtListaPrecosClick);
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TFormEntrada::PageControl1Change);
+
+    for (QWidget *w : {static_cast<QWidget *>(ui->EditData), static_cast<QWidget *>(ui->ComboCodigo),
+                       static_cast<QWidget *>(ui->DBEdit3), static_cast<QWidget *>(ui->DBEdit2)})
+        w->installEventFilter(this);
+
+    ui->EditDataIni->setEditMask(QStringLiteral("!99/99/0000;1;_"));
+    ui->EditDataFim->setEditMask(QStringLiteral("!99/99/0000;1;_"));
+    KeyNavigation *keys = KeyNavigation::install(this);
+    keys->onEnter(ui->EditDataIni, [this] {
+        ui->EditDataFim->setFocus(Qt::TabFocusReason);
+        return true;
+    });
+    keys->onEnter(ui->EditDataFim, [this] {
+        BtOKClick();
+        return true;
+    });
+
+    abrirReposicao = [this] {
+        TFReposicao reposicao(m_ctx, this);
+        if (reposicao.abrir(TFReposicao::PaginaReposicao))
+            reposicao.exec();
+    };
+}
+
+TFormEntrada::~TFormEntrada() = default;
+
+bool TFormEntrada::guarded(const std::function<void()> &fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const StoreError &e) {
+        m_ctx.dialogs.error(e.message(), this);
+        return false;
+    }
+}
+
+bool TFormEntrada::abrir()
+{
+    return guarded([this] {
+        TbRepocisao->open();
+        TabelaEntrada->open();
+        m_aberto = true;
+        AtualizaRidovid();
+        NpermiteAlterar();
+    });
+}
+
+bool TFormEntrada::abrirCadastro()
+{
+    ui->PageControl1->setCurrentIndex(0);
+    return abrir();
+}
+
+bool TFormEntrada::abrirAlterarPreco()
+{
+    ui->PageControl1->setCurrentIndex(0);
+    if (!abrir())
+        return false;
+    SpeedButton14Click();
+    return true;
+}
+
+bool TFormEntrada::relatorioRidovid()
+{
+    if (!abrir())
+        return false;
+    if (!guarded([this] { TabelaEntrada->setIndexName(QStringLiteral("byCodigo")); }))
+        return false;
+    auto report = StockReports::relatorioRidovid(TabelaEntrada.get(),
+                                                 [this](DataSet &) { AtualizaRidovid(); });
+    previewComAtualizacao(*report);
+    return true;
+}
+
+// ---- Named operations ---------------------------------------------------------------------
+
+void TFormEntrada::AtualizaRidovid()
+{
+    Table &t = *TabelaEntrada;
+    if (!t.isOpen())
+        return;
+    if (t.isEmpty() && !t.isEditing()) {
+        // Only a product table without any row gets the placeholder, not an empty period.
+        if (t.hasRange() || t.filtered())
+            return;
+        t.append();
+        t.setValue(kRidovid, 0.0);
+        t.post();
+        return;
+    }
+    if (t.isEditing()) {
+        // A row the operator is typing is saved by "&Gravar" or "&Salvar", never by a refresh.
+        const double codigo = t.value(kCodigo).toDouble();
+        t.setValue(kRidovid, StockBalance::balance(m_ctx.db, codigo,
+                                                   StockBalance::EntryForm::Replenishment));
+        return;
+    }
+    StockBalance::AtualizaRidovid(t, StockBalance::EntryForm::Replenishment);
+}
+
+void TFormEntrada::CalculoVenda()
+{
+    const auto v = Formats::parseNumber(ui->EditVrCompra->text());
+    if (!v) {
+        m_ctx.dialogs.error(naoEhNumero(ui->EditVrCompra->text()), this);
+        return;
+    }
+    const auto p = Formats::parseNumber(ui->DBEdit2->text());
+    if (!p) {
+        m_ctx.dialogs.error(naoEhNumero(ui->DBEdit2->text()), this);
+        return;
+    }
+    guarded([&] {
+        Table &t = *TabelaEntrada;
+        if (!t.isEditing())
+            t.edit();
+        t.setValue(QStringLiteral("VrVenda"), *v + *v * *p / 100.0);
+    });
+}
+
+void TFormEntrada::WhileAtualiza()
+{
+    QProgressBar *bar = ui->ProgressBar1;
+    bar->setValue(0);
+    bar->setVisible(true);
+    struct Hide
+    {
+        QProgressBar *bar;
+        ~Hide() { bar->setVisible(false); }
+    } hide{bar};
+    StockBalance::refreshAll(m_ctx.db, StockBalance::EntryForm::Replenishment,
+                             [bar](int done, int total) {
+                                 bar->setMaximum(std::max(total, 1));
+                                 bar->setValue(done);
+                                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                             });
+}
+
+void TFormEntrada::NpermiteAlterar()
+{
+    ui->ComboCodigo->setEnabled(ui->ComboCodigo->text().isEmpty());
+}
+
+bool TFormEntrada::placeholder() const
+{
+    const Table &t = *TabelaEntrada;
+    if (!t.isOpen() || (t.isEmpty() && !t.isEditing()))
+        return false;
+    return t.value(kData).isNull();
+}
+
+void TFormEntrada::estadoTabela(int evento)
+{
+    switch (evento) {
+    case Inserido:
+        ui->BtGravar->setEnabled(true);
+        ui->Alterar->setEnabled(false);
+        ui->BtCancelar->setEnabled(true);
+        setNavegadorEnabled(false);
+        ui->SpeedButton1->setEnabled(false);
+        break;
+    case Editando:
+        ui->BtGravar->setEnabled(false);
+        ui->Alterar->setEnabled(true);
+        setNavegadorEnabled(false);
+        ui->SpeedButton1->setEnabled(false);
+        return;   // entering edit mode leaves the code as it was
+    case Gravado:
+        ui->BtGravar->setEnabled(false);
+        ui->Alterar->setEnabled(false);
+        setNavegadorEnabled(true);
+        ui->SpeedButton1->setEnabled(true);
+        break;
+    case Cancelado:
+        ui->BtGravar->setEnabled(false);
+        ui->BtCancelar->setEnabled(false);
+        setNavegadorEnabled(true);
+        ui->SpeedButton1->setEnabled(true);
+        break;
+    case Excluido:
+        setNavegadorEnabled(true);
+        ui->SpeedButton1->setEnabled(true);
+        break;
+    }
+    NpermiteAlterar();
+}
+
+void TFormEntrada::setNavegadorEnabled(bool on)
+{
+    ui->DBNavigator->setEnabled(on);
+}
+
+// ---- Navigation ---------------------------------------------------------------------------
+
+void TFormEntrada::moverPrimeiro() { TabelaEntrada->first(); }
+void TFormEntrada::moverAnterior() { TabelaEntrada->prior(); }
+void TFormEntrada::moverProximo() { TabelaEntrada->next(); }
+void TFormEntrada::moverUltimo() { TabelaEntrada->last(); }
+
+void TFormEntrada::navegar(void (TFormEntrada::*move)())
+{
+    guarded([&] {
+        (this->*move)();
+        AtualizaRidovid();
+        NpermiteAlterar();
+    });
+}
+
+// ---- Buttons of the top bar ---------------------------------------------------------------
+
+void TFormEntrada::SpeedButton1Click()
+{
+    guarded([this] {
+        Table &t = *TabelaEntrada;
+        if (placeholder()) {
+            t.edit();
+        } else {
+            t.append();
+        }
+        t.setValue(kData, m_ctx.clock.today());
+        for (const char *f : {"Qtd", "VrCompra", "PorcetagemVenda", "VrVenda"})
+            t.setValue(QString::fromLatin1(f), 0.0);
+        NpermiteAlterar();
+        ui->ComboCodigo->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool TFormEntrada::codigoJaCadastrado(double codigo)
+{
+    // Read from the store, not from the view: another copy may have saved it meanwhile.
+    Query q(m_ctx.db, QStringLiteral("SELECT COUNT(*) AS n FROM TbProduto WHERE Codigo = :codigo "
+                                     "AND Chave <> :chave"));
+    const Table &t = *TabelaEntrada;
+    const QVariant chave = t.state() == Table::State::Insert ? QVariant() : t.value(QStringLiteral("Chave"));
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.bind(QStringLiteral("chave"), chave.isNull() ? QVariant(qint64(-1)) : chave);
+    q.open();
+    return q.value(QStringLiteral("n")).toInt() > 0;
+}
+
+void TFormEntrada::BtGravarClick()
+{
+    guarded([this] {
+        Table &t = *TabelaEntrada;
+        const bool temLinha = t.isOpen() && (t.isEditing() || !t.isEmpty());
+        const QVariant codigo = temLinha ? t.value(kCodigo) : QVariant();
+        const QString produto = temLinha ? t.value(kProduto).toString() : QString();
+        if (!codigo.isNull() && codigoJaCadastrado(codigo.toDouble())) {
+            m_ctx.dialogs.message(QStringLiteral("Esse Codigo de Produto Já foi Cadastrado!"), QString(),
+                                  Dialogs::Kind::Plain, this);
+            t.cancel();
+            return;
+        }
+        if (codigo.isNull() || produto.isEmpty()) {
+            m_ctx.dialogs.message(QStringLiteral("Campos Codigo*, Produto*!"), QString(),
+                                  Dialogs::Kind::Plain, this);
+            return;
+        }
+        if (!t.isEditing()) {
+            m_ctx.dialogs.message(QStringLiteral("Não teve nenhuma alteração nos dados!"), QString(),
+                                  Dialogs::Kind::Plain, this);
+            ui->BtGravar->setEnabled(false);
+            return;
+        }
+        t.post();
+        NpermiteAlterar();
+        setNavegadorEnabled(true);
+    });
+}
+
+void TFormEntrada::AlterarClick()
+{
+    guarded([this] {
+        Table &t = *TabelaEntrada;
+        const bool temLinha = t.isOpen() && (t.isEditing() || !t.isEmpty());
+        if (!temLinha || t.value(kProduto).toString().isEmpty()) {
+            m_ctx.dialogs.message(QStringLiteral("Produto* não pode ser em branco!!"), QString(),
+                                  Dialogs::Kind::Plain, this);
+            return;
+        }
+        if (!t.isEditing()) {
+            m_ctx.dialogs.message(QStringLiteral("Não teve nenhuma alteração nos dados!"), QString(),
+                                  Dialogs::Kind::Plain, this);
+            return;
+        }
+        // A code typed into a placeholder row is new: it must not repeat another product's.
+        const QVariant codigo = t.value(kCodigo);
+        if (ui->ComboCodigo->isEnabled() && !codigo.isNull() && codigoJaCadastrado(codigo.toDouble())) {
+            m_ctx.dialogs.message(QStringLiteral("Esse Codigo de Produto Já foi Cadastrado!"), QString(),
+                                  Dialogs::Kind::Plain, this);
+            t.cancel();
+            return;
+        }
+        t.post();
+        NpermiteAlterar();
+        setNavegadorEnabled(true);
+    });
+}
+
+void TFormEntrada::BtCancelarClick()
+{
+    guarded([this] {
+        TabelaEntrada->cancel();
+        NpermiteAlterar();
+    });
+}
+
+void TFormEntrada::SpeedButton8Click()
+{
+    guarded([this] {
+        Table &t = *TabelaEntrada;
+        if (t.isEmpty() && !t.isEditing())
+            return;
+        const QVariant codigo = t.value(kCodigo);
+        TbRepocisao->refresh();
+        if (!codigo.isNull() && TbRepocisao->findKey({codigo})) {
+            m_ctx.dialogs.message(QStringLiteral("Exclua todas reposições feitas! Para excluir o mesmo !!!"),
+                                  QString(), Dialogs::Kind::Plain, this);
+            return;
+        }
+        if (!m_ctx.dialogs.question(QStringLiteral("Deseja excluir esta entrada? "),
+                                    QStringLiteral("Confirmação"), this))
+            return;
+        t.remove();
+        m_ctx.dialogs.message(QStringLiteral("Cadastro Excluído com Sucesso!"), QString(),
+                              Dialogs::Kind::Plain, this);
+        NpermiteAlterar();
+    });
+}
+
+void TFormEntrada::SpeedButton2Click()
+{
+    Table &t = *TabelaEntrada;
+    if (t.isEditing()) {
+        m_ctx.dialogs.message(QStringLiteral("Você esta em modo de edição salve primeiro para listar estoque!"),
+                              QString(), Dialogs::Kind::Plain, this);
+        return;
+    }
+    m_ctx.dialogs.message(QStringLiteral("Ridovid Será Atualizado Aguarde todo processo! Clique ok para continuar!"),
+                          QString(), Dialogs::Kind::Plain, this);
+    ui->Panel1->setEnabled(false);
+    ui->PanelPeriodo->setEnabled(false);
+    m_ocupado = true;
+    const bool ok = guarded([this] { WhileAtualiza(); });
+    m_ocupado = false;
+    if (ok)
+        m_ctx.dialogs.message(QStringLiteral("Ridovid Atualizado com Sucesso!"), QString(),
+                              Dialogs::Kind::Plain, this);
+    ui->Panel1->setEnabled(true);
+    ui->PanelPeriodo->setEnabled(true);
+    if (!ok || !guarded([&t] { t.refresh(); }))
+        return;
+    auto report = StockReports::relatorioRidovid(&t, [this](DataSet &) { AtualizaRidovid(); });
+    previewComAtualizacao(*report);
+}
+
+void TFormEntrada::previewComAtualizacao(Report &report)
+{
+    // Each line refreshes its product: one transaction for the whole walk keeps it quick.
+    Document doc;
+    const bool ok = guarded([&] {
+        try {
+            Transaction tx(m_ctx.db);
+            doc = report.layout(m_ctx.clock.now());
+            tx.commit();
+        } catch (const StoreError &) {
+            TabelaEntrada->refresh();
+            throw;
+        }
+    });
+    if (ok)
+        ReportPreviewer::current().preview(std::move(doc), PreviewOptions(), m_ctx, this);
+}
+
+void TFormEntrada::SpeedButton14Click()
+{
+    ui->PilhaCampos->setCurrentWidget(ui->PLocalizar);
+    ui->EditLocalizar->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormEntrada::BtFecharClick()
+{
+    ui->PilhaCampos->setCurrentWidget(ui->PanelCampos);
+}
+
+void TFormEntrada::EditLocalizarChange(const QString &text)
+{
+    guarded([&] {
+        Table &t = *TabelaEntrada;
+        const QStringList porNome{kProduto};
+        if (t.orderFields() != porNome)
+            t.setIndexFieldNames(kProduto);
+        t.findNearest({text});
+        AtualizaRidovid();
+        NpermiteAlterar();
+    });
+}
+
+void TFormEntrada::gridLocalizarAtualiza()
+{
+    guarded([this] {
+        AtualizaRidovid();
+        NpermiteAlterar();
+    });
+}
+
+void TFormEntrada::LabelCodigoClick()
+{
+    QString texto;
+    if (!m_ctx.dialogs.prompt(QStringLiteral("Localizar"), QStringLiteral("Entre com o Código"), texto,
+                              false, this))
+        return;
+    guarded([&] {
+        Table &t = *TabelaEntrada;
+        t.setIndexName(QStringLiteral("ByCodigo"));
+        const auto codigo = Formats::parseNumber(texto.trimmed());
+        if (!codigo || !t.findKey({*codigo}))
+            m_ctx.dialogs.message(QStringLiteral("Codigo não encontrado"), QString(), Dialogs::Kind::Plain, this);
+        NpermiteAlterar();
+    });
+}
+
+void TFormEntrada::LabelProdutoClick()
+{
+    QString texto;
+    if (!m_ctx.dialogs.prompt(QStringLiteral("Localizar"), QStringLiteral("Entre com o nome do Produto"),
+                              texto, false, this))
+        return;
+    guarded([&] {
+        Table &t = *TabelaEntrada;
+        t.setIndexName(QStringLiteral("ByProduto"));
+        if (!t.findKey({texto}))
+            m_ctx.dialogs.message(QStringLiteral("Produto não encontrado"), QString(), Dialogs::Kind::Plain, this);
+        NpermiteAlterar();
+    });
+}
+
+// ---- Prices and replenishment -------------------------------------------------------------
+
+void TFormEntrada::BtCalculaClick()
+{
+    CalculoVenda();
+    ui->BtGravar->setEnabled(true);
+}
+
+void TFormEntrada::BtReporClick()
+{
+    const Table &t = *TabelaEntrada;
+    const bool temLinha = t.isOpen() && (t.isEditing() || !t.isEmpty());
+    const bool completo = temLinha && !t.value(kCodigo).isNull()
+                          && !t.value(kProduto).toString().isEmpty()
+                          && !t.money(QStringLiteral("VrVenda")).roundedToCents().isZero();
+    if (!completo) {
+        m_ctx.dialogs.message(QStringLiteral("Campos Codigo*, Produto*!"), QString(), Dialogs::Kind::Plain, this);
+        return;
+    }
+    if (!m_ctx.dialogs.question(QStringLiteral("Deseja Repor agora esse Produto? "),
+                                QStringLiteral("Confirmação"), this))
+        return;
+    if (abrirReposicao)
+        abrirReposicao();
+}
+
+// ---- Tab "Consulta" -----------------------------------------------------------------------
+
+void TFormEntrada::calcularSomas()
+{
+    const Table &t = *TabelaEntrada;
+    Money compra, venda;
+    for (int i = 0; i < t.recordCount(); ++i) {
+        const double qtd = t.valueAt(i, kRidovid).toDouble();
+        compra += Money::fromVariant(t.valueAt(i, QStringLiteral("VrCompra"))).times(qtd);
+        venda += Money::fromVariant(t.valueAt(i, QStringLiteral("VrVenda"))).times(qtd);
+    }
+    m_somaCompra = compra;
+    m_somaVenda = venda;
+    ui->PanelSoma->setText(Formats::currency(m_somaCompra));
+}
+
+void TFormEntrada::PageControl1Change()
+{
+    if (!m_aberto)
+        return;
+    guarded([this] {
+        Table &t = *TabelaEntrada;
+        t.cancel();
+        AtualizaRidovid();
+        t.cancelRange();
+        if (ui->PageControl1->currentWidget() == ui->TabConsulta && !t.isEmpty())
+            calcularSomas();
+    });
+}
+
+bool TFormEntrada::aplicarPeriodo()
+{
+    for (MaskedEdit *e : {ui->EditDataIni, ui->EditDataFim}) {
+        if (!Formats::parseDate(e->maskedText()).isValid()) {
+            m_ctx.dialogs.error(QStringLiteral("'%1' não é uma data válida").arg(e->maskedText()), this);
+            return false;
+        }
+    }
+    const QDate de = Formats::parseDate(ui->EditDataIni->maskedText());
+    const QDate ate = Formats::parseDate(ui->EditDataFim->maskedText());
+    return guarded([&] {
+        Table &t = *TabelaEntrada;
+        t.cancelRange();
+        t.setIndexName(QStringLiteral("byData"));
+        t.setRange({de}, {ate});
+    });
+}
+
+void TFormEntrada::BtOKClick()
+{
+    if (!aplicarPeriodo())
+        return;
+    if (!TabelaEntrada->isEmpty())
+        calcularSomas();
+}
+
+void TFormEntrada::BtImprimirClick()
+{
+    if (!ui->EditDataIni->isBlank() && !ui->EditDataFim->isBlank() && !aplicarPeriodo())
+        return;
+    TFormRelatorioEntrada relatorio(TabelaEntrada.get());
+    relatorio.setValorVenda(Formats::currency(m_somaVenda));
+    relatorio.setValorCompra(ui->PanelSoma->text());
+    relatorio.report().preview(m_ctx, this);
+}
+
+void TFormEntrada::BtListaPrecosClick()
+{
+    auto report = StockReports::listaPrecos(TabelaEntrada.get(), [this](DataSet &) { AtualizaRidovid(); });
+    previewComAtualizacao(*report);
+}
+
+// ---- Window events ------------------------------------------------------------------------
+
+bool TFormEntrada::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && operatorFocus(event)) {
+        if ((watched == ui->EditData || watched == ui->ComboCodigo) && placeholder()) {
+            m_ctx.dialogs.message(
+                watched == ui->EditData
+                    ? QStringLiteral("Clique no Botão Novo Produto para uma nova entrada! a data é inserida automaticamente! ")
+                    : QStringLiteral("Clique no Botão Novo para uma nova entrada! a data é inserida automaticamente! "),
+                QString(), Dialogs::Kind::Plain, this);
+            ui->EditVrVenda->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (watched == ui->DBEdit3 && m_aberto)
+            guarded([this] { AtualizaRidovid(); });
+    } else if (event->type() == QEvent::FocusOut && watched == ui->DBEdit2 && operatorFocus(event)) {
+        if (!ui->DBEdit2->text().isEmpty() && m_aberto)
+            CalculoVenda();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormEntrada::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        if (ui->BtGravar->isEnabled())
+            BtGravarClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape)
+        return;   // typed data is never dropped by a stray Esc
+    QDialog::keyPressEvent(event);
+}
+
+void TFormEntrada::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_aberto && !m_ocupado
+        && !TabelaEntrada->isEditing()) {
+        guarded([this] {
+            AtualizaRidovid();
+            NpermiteAlterar();
+        });
+    }
+}
+
+void TFormEntrada::done(int result)
+{
+    if (TabelaEntrada->isOpen())
+        TabelaEntrada->cancel();
+    TabelaEntrada->close();
+    TbRepocisao->close();
+    m_aberto = false;
+    QDialog::done(result);
+}
