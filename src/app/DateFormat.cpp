@@ -1,0 +1,8 @@
+#include "DateFormat.h"
+
+#include <QLocale>
+
+void installDateFormat()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}

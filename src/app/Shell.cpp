@@ -1,0 +1,203 @@
+#include "Shell.h"
+
+#include "AppContext.h"
+#include "AppIcons.h"
+#include "DateFormat.h"
+#include "QtDialogs.h"
+#include "ShellActions.h"
+#include "SingleInstance.h"
+#include "StoreError.h"
+#include "StoreSettings.h"
+#include "TFAlteraSenha.h"
+#include "TFLogin.h"
+#include "TFUsuarios.h"
+#include "TFormInicial.h"
+#include "TFormMenu.h"
+#include "WindowRegistry.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+namespace Shell {
+
+namespace {
+
+const char kAvisoAberto[] = "Atenção o programa já está aberto!.";
+
+// Tests start the real program offscreen: the start-up messages then go to stderr instead of
+// waiting on a box nobody can answer.
+bool mensagensNoTerminal()
+{
+    return qEnvironmentVariableIntValue("QUILON_MENSAGENS_STDERR") != 0;
+}
+
+void escreverErro(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void nomesDoPrograma()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quilon"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quilon"));
+}
+
+void aparencia(QApplication &app)
+{
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion);
+    QPalette pal = app.style()->standardPalette();
+    pal.setColor(QPalette::Window, QColor(0xf3, 0xf5, 0xf8));
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, QColor(0xf4, 0xf7, 0xfb));
+    pal.setColor(QPalette::Highlight, QColor(0x2d, 0x7d, 0xd2));
+    pal.setColor(QPalette::Button, QColor(0xf7, 0xf8, 0xfa));
+    app.setPalette(pal);
+    app.setWindowIcon(AppIcons::icon(AppIcons::Glyph::Venda));
+}
+
+int linhaDeComando(int argc, char **argv, const CommandLine &cmd, const ShellHooks &hooks)
+{
+    QCoreApplication app(argc, argv);
+    nomesDoPrograma();
+    SingleInstance lock(titulo());
+    if (!lock.tryLock()) {
+        escreverErro(QString::fromUtf8(kAvisoAberto)
+                     + QStringLiteral(" Feche o programa antes de fazer a cópia de segurança ou "
+                                      "a restauração."));
+        return 2;
+    }
+    if (!hooks.commandLine) {
+        escreverErro(QStringLiteral("A cópia de segurança pela linha de comando não está "
+                                    "disponível nesta versão do programa."));
+        return 1;
+    }
+    return hooks.commandLine(cmd.verb, cmd.args, StoreSettings::fromSettings(app.arguments()));
+}
+
+} // namespace
+
+QString titulo()
+{
+    return QStringLiteral("QUILON RIDOVID & ZOZIRU");
+}
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    CommandLine cmd;
+    QStringList positional;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--dados")) {
+            ++i;
+            continue;
+        }
+        if (a.startsWith(QLatin1String("-")))
+            continue;
+        positional << a;
+    }
+    if (!positional.isEmpty()
+        && (positional.first() == QLatin1String("backup")
+            || positional.first() == QLatin1String("restaurar"))) {
+        cmd.verb = positional.takeFirst();
+        cmd.args = positional;
+    }
+    return cmd;
+}
+
+void registerShellWindows(WindowRegistry &registry)
+{
+    registry.addStartupWindow(7, QStringLiteral("TFLogin"),
+                              [](AppContext &ctx) { return new TFLogin(ctx); });
+    // Created once more at start-up as the system always did; each opening makes its own.
+    registry.addStartupWindow(8, QStringLiteral("TFUsuarios"),
+                              [](AppContext &ctx) { return new TFUsuarios(ctx); });
+    registry.addStartupWindow(9, QStringLiteral("TFAlteraSenha"),
+                              [](AppContext &ctx) { return new TFAlteraSenha(ctx); });
+    registry.add(QLatin1String(Janela::ControleUsuarios), [](AppContext &ctx, QWidget *parent) {
+        TFUsuarios w(ctx, parent);
+        w.exec();
+    });
+    registry.add(QLatin1String(Janela::AlterarSenha), [](AppContext &ctx, QWidget *parent) {
+        TFAlteraSenha w(ctx, parent);
+        w.exec();
+    });
+}
+
+int run(int argc, char **argv, const ShellHooks &hooks)
+{
+    QStringList rawArgs;
+    for (int i = 0; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
+    const CommandLine cmd = parseCommandLine(rawArgs);
+    if (!cmd.verb.isEmpty())
+        return linhaDeComando(argc, argv, cmd, hooks);
+
+    QApplication app(argc, argv);
+    nomesDoPrograma();
+    QGuiApplication::setApplicationDisplayName(titulo());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance lock(titulo());
+    if (!lock.tryLock()) {
+        if (mensagensNoTerminal()) {
+            escreverErro(QString::fromUtf8(kAvisoAberto));
+        } else {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Atenção"),
+                            QString::fromUtf8(kAvisoAberto), QMessageBox::Ok);
+            box.exec();
+        }
+        return 1;
+    }
+    if (mensagensNoTerminal())
+        escreverErro(QStringLiteral("quilon: em execução"));
+
+    installDateFormat();
+    aparencia(app);
+
+    QtDialogs qtDialogs;
+    Dialogs &dialogs = qtDialogs;
+    Database db(StoreSettings::fromSettings(app.arguments()));
+    try {
+        db.open();
+    } catch (const StoreError &e) {
+        dialogs.error(e.message());
+        return 1;
+    }
+    QSettings settings(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
+    SystemClock clock;
+    Session session;
+    AppContext ctx{db, dialogs, clock, session, QCoreApplication::applicationDirPath(), &settings};
+
+    WindowRegistry registry;
+    registerShellWindows(registry);
+    if (hooks.registerWindows)
+        hooks.registerWindows(registry);
+
+    int rc = 0;
+    {
+        TFormInicial splash(ctx);
+        splash.FormCreate();
+        registry.createStartupWindows(ctx);
+        auto *login = qobject_cast<TFLogin *>(registry.startupWindow(QStringLiteral("TFLogin")));
+        splash.setMainWindowFactory([&]() -> QWidget * {
+            auto *menu = new TFormMenu(ctx, registry, *login, nullptr);
+            menu->setSplash(&splash);
+            return menu;
+        });
+        QObject::connect(&splash, &TFormInicial::encerrado, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        splash.show();
+        rc = app.exec();
+    }
+    registry.destroyStartupWindows();
+    return rc;
+}
+
+} // namespace Shell

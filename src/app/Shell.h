@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class WindowRegistry;
+
+// What the executable adds to the shell: the feature windows it was built with and the
+// command-line backup.
+struct ShellHooks
+{
+    std::function<void(WindowRegistry &)> registerWindows;
+    // "backup" or "restaurar" with the remaining arguments (the archive); the exit code.
+    // Runs without any window, holding the single-instance lock.
+    std::function<int(const QString &verb, const QStringList &args, const DatabaseOptions &)>
+        commandLine;
+};
+
+namespace Shell {
+
+QString titulo();   // "QUILON RIDOVID & ZOZIRU": the application title and the lock's name
+
+// The command line: the verb ("backup", "restaurar" or empty) and the arguments after it;
+// --dados DIR is left to the store settings.
+struct CommandLine
+{
+    QString verb;
+    QStringList args;
+};
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// The login, users and password windows and the two actions that open them.
+void registerShellWindows(WindowRegistry &registry);
+
+// The whole process: lock, start-up windows, splash, main window.
+int run(int argc, char **argv, const ShellHooks &hooks);
+
+} // namespace Shell

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+struct AppContext;
+class Table;
+namespace Ui {
+class TFUsuarios;
+}
+
+// The users register. The supervisor's row ("SUP") can be neither renamed, deleted nor
+// blocked here.
+class TFUsuarios : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFUsuarios(AppContext &ctx, QWidget *parent = nullptr);
+    ~TFUsuarios() override;
+
+    Table *tabela() const { return m_tabela.get(); }
+
+    void DeleteSup();
+    void btnNovoClick();
+    void btnGravarClick();
+    void btnExcluirClick();
+    void btnFecharClick();
+    void nbPriorClick();
+    void nbNextClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void abrir();
+    void fechar();
+    void carregar();
+    bool comecarEdicao();
+    void editado(const QString &field, const QVariant &value);
+    void antesDeGravar(Table &t);
+
+    AppContext &m_ctx;
+    std::unique_ptr<Ui::TFUsuarios> m_ui;
+    std::unique_ptr<Table> m_tabela;
+    bool m_carregando = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+struct AppContext;
+class Database;
+class QSettings;
+class QWidget;
+
+// The few store functions of the login and the users windows on USUARIOS.DB.
+namespace UsersStore {
+
+struct UserRow
+{
+    qint64 id = 0;
+    QString login;
+    QString status;
+};
+
+// The users table's password, an installation setting.
+QString tablePassword(const QSettings *settings);
+// Hands the table password to the store; every access to USUARIOS.DB comes after it.
+void unlock(AppContext &ctx);
+
+// Rows whose LOGIN equals login exactly and whose SENHA passes the check for password.
+// Throws StoreError when the users table is locked or cannot be read.
+QVector<UserRow> matching(Database &db, const QString &login, const QString &password);
+
+bool isEmpty(Database &db);
+
+// On a store without users, asks twice for the supervisor's password and creates "SUP" with
+// it. False when the operator gave up (the program cannot be used without a supervisor).
+bool ensureSupervisor(AppContext &ctx, QWidget *parent);
+
+inline constexpr int MaxPasswordLength = 15;
+
+} // namespace UsersStore
