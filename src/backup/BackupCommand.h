@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+class QTextStream;
+
+// Backup and restore from the command line, for scheduled backups and scripted migrations:
+//
+//     quilon backup [ARQUIVO.bck]      without a name, the automatic archive (TB_Ridovid.bck)
+//     quilon restaurar ARQUIVO.bck     further volumes are taken from beside the first one
+//
+// Messages go to `err` in Portuguese; the result is the process exit status.
+namespace BackupCommand {
+
+// True when the arguments (as given to main, program name excluded) ask for one of the
+// commands; "--dados DIR" and "--dados=DIR" may come anywhere.
+bool isCommand(const QStringList &args);
+
+// 0 on success, 1 when the operation failed, 2 for arguments it does not understand.
+// programFolder is where the automatic archive goes (empty: the program's own folder).
+int run(const QStringList &args, Database &db, QTextStream &err,
+        const QString &programFolder = QString());
+
+} // namespace BackupCommand

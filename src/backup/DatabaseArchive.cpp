@@ -1,0 +1,257 @@
+#include "DatabaseArchive.h"
+
+#include "BackupFormat.h"
+#include "Database.h"
+#include "TBackupFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUuid>
+
+namespace {
+
+struct Move
+{
+    QString from;
+    QString to;
+};
+
+// Puts every file of `moves` in place and takes the files of `remove` away, all or none: what
+// is replaced is first renamed aside, and a failure renames everything back.
+bool replaceFiles(const QList<Move> &moves, const QStringList &remove, QString &error)
+{
+    const QString tag = QStringLiteral(".anterior-")
+                        + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QList<Move> aside, moved;
+    auto rollback = [&] {
+        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+            QFile::rename(it->to, it->from);
+        for (auto it = aside.crbegin(); it != aside.crend(); ++it)
+            QFile::rename(it->to, it->from);
+    };
+    QStringList targets;
+    for (const Move &m : moves)
+        if (QFileInfo::exists(m.to))
+            targets << m.to;
+    for (const QString &r : remove)
+        if (QFileInfo::exists(r) && !targets.contains(r))
+            targets << r;
+    for (const QString &t : std::as_const(targets)) {
+        if (!QFile::rename(t, t + tag)) {
+            error = QStringLiteral("Não foi possível substituir o arquivo \"%1\".")
+                        .arg(QDir::toNativeSeparators(t));
+            rollback();
+            return false;
+        }
+        aside << Move{t, t + tag};
+    }
+    for (const Move &m : moves) {
+        if (!QFile::rename(m.from, m.to)) {
+            error = QStringLiteral("Não foi possível gravar o arquivo \"%1\".")
+                        .arg(QDir::toNativeSeparators(m.to));
+            rollback();
+            return false;
+        }
+        moved << m;
+    }
+    for (const Move &m : std::as_const(aside))
+        QFile::remove(m.to);
+    return true;
+}
+
+// The volumes after the first one that exist beside an archive, in order.
+QStringList laterVolumes(const QString &archive)
+{
+    QStringList out;
+    for (int n = 2; n < 1000; ++n) {
+        const QString v = BackupFormat::volumeName(archive, n);
+        if (!QFileInfo(v).isFile())
+            break;
+        out << v;
+    }
+    return out;
+}
+
+// Puts the caller's unpacking settings back when the restore ends, however it ends.
+struct UnpackSettings
+{
+    TBackupFile &a;
+    TBackupFile::RestoreMode mode;
+    bool fullPath;
+    explicit UnpackSettings(TBackupFile &archiver)
+        : a(archiver), mode(archiver.restoreMode()), fullPath(archiver.restoreFullPath())
+    {
+    }
+    ~UnpackSettings()
+    {
+        a.setRestoreMode(mode);
+        a.setRestoreFullPath(fullPath);
+    }
+};
+
+} // namespace
+
+DatabaseArchive::DatabaseArchive(Database &db) : m_db(db) {}
+
+void DatabaseArchive::configure(TBackupFile &archiver)
+{
+    archiver.setBackupTitle(QStringLiteral("Back-up"));
+    archiver.setBackupMode(TBackupFile::bmAll);
+    archiver.setCompressionLevel(TBackupFile::clFastest);
+    archiver.setRestoreMode(TBackupFile::rmAll);
+    archiver.setMaxSize(1400000);
+    archiver.setSetArchiveFlag(false);
+    archiver.setRestoreFullPath(false);
+    archiver.setSaveFileID(true);
+}
+
+bool DatabaseArchive::isWritableFolder(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quilon-XXXXXX")));
+    return probe.open();
+}
+
+QString DatabaseArchive::automaticArchive(const QString &programFolder) const
+{
+    if (isWritableFolder(programFolder))
+        return QDir(programFolder).filePath(automaticArchiveName());
+    return QFileInfo(m_db.dataFolder()).dir().filePath(automaticArchiveName());
+}
+
+QString DatabaseArchive::automaticArchiveToRestore(const QString &programFolder) const
+{
+    const QString first = automaticArchive(programFolder);
+    if (QFileInfo(first).isFile())
+        return first;
+    const QStringList places{QDir(programFolder).filePath(automaticArchiveName()),
+                             QFileInfo(m_db.dataFolder()).dir().filePath(automaticArchiveName())};
+    for (const QString &p : places)
+        if (!programFolder.isEmpty() && QFileInfo(p).isFile())
+            return p;
+    return first;
+}
+
+bool DatabaseArchive::storeIsLocal()
+{
+    if (m_db.engine().driverName() == QLatin1String("QSQLITE"))
+        return true;
+    m_failure = QStringLiteral("O Back-up só está disponível para o banco de dados local.");
+    return false;
+}
+
+bool DatabaseArchive::backup(TBackupFile &archiver, const QString &archive)
+{
+    m_failure.clear();
+    if (!storeIsLocal())
+        return false;
+    // Every table file closed and the log folded in, so the copy is consistent.
+    m_db.closeAllConnections();
+
+    const QFileInfo target(archive);
+    const QString finalName = target.absoluteFilePath();
+    if (!isWritableFolder(target.absolutePath())) {
+        m_failure = QStringLiteral("Não foi possível gravar na pasta \"%1\".")
+                        .arg(QDir::toNativeSeparators(target.absolutePath()));
+        return false;
+    }
+    // Written under a passing name first, so that a failed backup leaves the older one whole.
+    QString working;
+    {
+        QTemporaryFile reserve(target.dir().filePath(QStringLiteral(".quilon-backup-XXXXXX.bck")));
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) {
+            m_failure = QStringLiteral("Não foi possível gravar na pasta \"%1\".")
+                            .arg(QDir::toNativeSeparators(target.absolutePath()));
+            return false;
+        }
+        working = reserve.fileName();
+    }
+    archiver.setExcludedFiles({finalName});
+    const bool packed = archiver.backup(
+        {QDir(m_db.dataFolder()).filePath(QStringLiteral("*.*"))}, working);
+    archiver.setExcludedFiles({});
+
+    const QStringList written = QStringList{working} + laterVolumes(working);
+    auto discard = [&] {
+        for (const QString &f : written)
+            QFile::remove(f);
+    };
+    if (!packed) {
+        discard();
+        return false;
+    }
+    QList<Move> moves;
+    for (int i = 0; i < written.size(); ++i)
+        moves << Move{written[i], i == 0 ? finalName : BackupFormat::volumeName(finalName, i + 1)};
+    // One generation only: volumes of an older, longer archive go too.
+    QStringList stale;
+    for (const QString &v : laterVolumes(finalName))
+        if (!std::any_of(moves.cbegin(), moves.cend(), [&](const Move &m) { return m.to == v; }))
+            stale << v;
+    if (!replaceFiles(moves, stale, m_failure)) {
+        discard();
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseArchive::restore(TBackupFile &archiver, const QString &archive)
+{
+    m_failure.clear();
+    if (!storeIsLocal())
+        return false;
+    if (!QFileInfo(archive).isFile()) {
+        m_failure = QStringLiteral("Arquivo de Back-up não encontrado: \"%1\".")
+                        .arg(QDir::toNativeSeparators(archive));
+        return false;
+    }
+    m_db.closeAllConnections();
+
+    const QString data = QDir(m_db.dataFolder()).absolutePath();
+    const QFileInfo dataInfo(data);
+    // Beside the data folder, so the files only need renaming into it.
+    QTemporaryDir staging(dataInfo.dir().filePath(QStringLiteral(".") + dataInfo.fileName()
+                                                  + QStringLiteral("-restauracao-XXXXXX")));
+    std::unique_ptr<QTemporaryDir> inside;
+    QString stagingPath = staging.path();
+    if (!staging.isValid()) {
+        inside = std::make_unique<QTemporaryDir>(
+            QDir(data).filePath(QStringLiteral(".restauracao-XXXXXX")));
+        if (!inside->isValid()) {
+            m_failure = QStringLiteral("Não foi possível criar uma pasta temporária ao lado de \"%1\".")
+                            .arg(QDir::toNativeSeparators(data));
+            return false;
+        }
+        stagingPath = inside->path();
+    }
+
+    {
+        UnpackSettings keep(archiver);
+        archiver.setRestoreMode(TBackupFile::rmAll);
+        archiver.setRestoreFullPath(false);
+        // The archiver reads every piece of every volume up to the end mark before saying yes.
+        if (!archiver.restore(archive, stagingPath))
+            return false;
+    }
+
+    const QStringList names =
+        QDir(stagingPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QList<Move> moves;
+    QStringList remove;
+    for (const QString &n : names)
+        moves << Move{QDir(stagingPath).filePath(n), QDir(data).filePath(n)};
+    // A log or journal left beside a database that is being replaced would be replayed into
+    // the restored one.
+    for (const QString &n : names)
+        for (const char *side : {"-wal", "-shm", "-journal"}) {
+            const QString s = n + QLatin1String(side);
+            if (!names.contains(s))
+                remove << QDir(data).filePath(s);
+        }
+    return replaceFiles(moves, remove, m_failure);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+class TBackupFile;
+
+// Backs the data folder up into an archive and restores it, for the window and the command
+// line alike. The store is closed first (its log checkpointed), so the archive never holds a
+// torn database. Restoring unpacks into a folder beside the data folder, reads the archive to
+// its end mark, and only then puts the files in place, all of them or none.
+class DatabaseArchive
+{
+public:
+    explicit DatabaseArchive(Database &db);
+
+    static QString automaticArchiveName() { return QStringLiteral("TB_Ridovid.bck"); }
+
+    // The settings the backup window gives its archiver.
+    static void configure(TBackupFile &archiver);
+
+    // Where the automatic archive is written: the program's folder, or the folder above the
+    // data folder when the program's folder cannot be written.
+    QString automaticArchive(const QString &programFolder) const;
+    // Where the automatic archive is read from: the place automaticArchive() writes to, or the
+    // other place when only that one holds an archive.
+    QString automaticArchiveToRestore(const QString &programFolder) const;
+
+    // Packs every file of the data folder. A failed or cancelled backup leaves an older archive
+    // of the same name (and its volumes) as it was.
+    bool backup(TBackupFile &archiver, const QString &archive);
+    // Restores the archive over the data folder. On any failure the data folder is untouched.
+    bool restore(TBackupFile &archiver, const QString &archive);
+
+    // What went wrong beyond the archiver's own error code (Portuguese, for the command line).
+    QString failure() const { return m_failure; }
+
+    static bool isWritableFolder(const QString &folder);
+
+private:
+    bool storeIsLocal();
+
+    Database &m_db;
+    QString m_failure;
+};
