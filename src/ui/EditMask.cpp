@@ -205,7 +205,8 @@ QString EditMask::displayFor(const QString &stored) const
             ++next;
         }
     }
-    const int offset = (!m_keepLiterals && m_trimLeading) ? int(dataSlots.size() - chars.size()) : 0;
+    const bool rightAligned = !m_keepLiterals && m_trimLeading;
+    const int offset = rightAligned ? int(dataSlots.size() - chars.size()) : 0;
     for (int k = 0; k < chars.size(); ++k)
         out[dataSlots[offset + k]] = chars[k];
     return out;
