@@ -32,6 +32,7 @@ void usage(QTextStream &err)
 {
     err << "Uso: quilon backup [ARQUIVO.bck]\n"
            "     quilon restaurar ARQUIVO.bck\n";
+    err.flush();
 }
 
 QString detail(const TBackupFile &a)

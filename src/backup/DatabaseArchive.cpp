@@ -126,12 +126,10 @@ QString DatabaseArchive::automaticArchive(const QString &programFolder) const
 QString DatabaseArchive::automaticArchiveToRestore(const QString &programFolder) const
 {
     const QString first = automaticArchive(programFolder);
-    if (QFileInfo(first).isFile())
-        return first;
-    const QStringList places{QDir(programFolder).filePath(automaticArchiveName()),
-                             QFileInfo(m_db.dataFolder()).dir().filePath(automaticArchiveName())};
-    for (const QString &p : places)
-        if (!programFolder.isEmpty() && QFileInfo(p).isFile())
+    const QString beside = QDir(programFolder).filePath(automaticArchiveName());
+    const QString above = QFileInfo(m_db.dataFolder()).dir().filePath(automaticArchiveName());
+    for (const QString &p : {first, beside, above})
+        if (QFileInfo(p).isFile())
             return p;
     return first;
 }
