@@ -1,0 +1,92 @@
+#include "TF_Pesquisa.h"
+#include "ui_TF_Pesquisa.h"
+
+#include "AppContext.h"
+#include "CaixaAlta.h"
+#include "CustomerHandover.h"
+#include "StoreError.h"
+#include "Table.h"
+#include "TableModel.h"
+
+#include <QHeaderView>
+
+TF_Pesquisa::TF_Pesquisa(AppContext &ctx, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_ui(std::make_unique<Ui::TF_Pesquisa>()),
+      m_tabela(std::make_unique<Table>(ctx.db, QStringLiteral("tbCliente.DB")))
+{
+    m_ui->setupUi(this);
+    forcaCaixaAlta(m_ui->Edit1);
+    m_tabela->open();
+
+    m_modelo = new TableModel(m_tabela.get(),
+                              {{QStringLiteral("Codigo"), QStringLiteral("Codigo"),
+                                QStringLiteral("00000")},
+                               {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 240},
+                               {QStringLiteral("CIC"), QStringLiteral("CIC")},
+                               {QStringLiteral("RG"), QStringLiteral("RG")},
+                               {QStringLiteral("Fone"), QStringLiteral("Fone")},
+                               {QStringLiteral("Celular"), QStringLiteral("Celular")}},
+                              this);
+    m_modelo->setErrorHandler([this](const QString &message) { m_ctx.dialogs.error(message, this); });
+    m_modelo->attachView(m_ui->DBGrid1);
+
+    connect(m_ui->Edit1, &QLineEdit::textChanged, this, &TF_Pesquisa::Edit1Change);
+    connect(m_ui->DBGrid1, &QAbstractItemView::clicked, this, &TF_Pesquisa::DBGrid1CellClick);
+}
+
+TF_Pesquisa::~TF_Pesquisa() = default;
+
+void TF_Pesquisa::abre()
+{
+    try {
+        if (!m_tabela->isOpen())
+            m_tabela->open();
+    } catch (const StoreError &e) {
+        m_ctx.dialogs.error(e.message(), this);
+    }
+}
+
+void TF_Pesquisa::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    abre();
+}
+
+void TF_Pesquisa::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        abre();
+}
+
+void TF_Pesquisa::Edit1Change()
+{
+    try {
+        m_tabela->setIndexName(QStringLiteral("byNome"));
+        m_tabela->findNearest({m_ui->Edit1->text()});
+    } catch (const StoreError &e) {
+        m_ctx.dialogs.error(e.message(), this);
+    }
+}
+
+void TF_Pesquisa::DBGrid1CellClick()
+{
+    if (!m_tabela->isOpen() || m_tabela->isEmpty())
+        return;
+    const CustomerData cliente = CustomerData::fromRow(*m_tabela);
+    if (m_receiver) {
+        try {
+            m_receiver->receiveCustomer(cliente);
+        } catch (const StoreError &e) {
+            m_ctx.dialogs.error(e.message(), this);
+            return;
+        }
+    }
+    accept();
+}
+
+void TF_Pesquisa::done(int result)
+{
+    m_tabela->close();
+    QDialog::done(result);
+}
