@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "DataSet.h"
+#include "Formats.h"
 #include "Mask.h"
 #include "ReportPreviewer.h"
 #include "StoreError.h"
@@ -513,7 +514,7 @@ QString codeText(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        return ReportFormat::formatNumber(v.toDouble(), QStringLiteral("0000000000000"));
+        return Formats::formatFloat(v.toDouble(), QStringLiteral("0000000000000"));
     default:
         return v.toString().trimmed();
     }
@@ -660,7 +661,7 @@ QString LayoutRun::textOf(const ReportElement &e, DataSet *set, QVariant *raw)
     case ElementKind::Count: {
         auto it = m_acc.find(&e);
         const int n = it == m_acc.end() ? 0 : it->second.count;
-        return d.mask.isEmpty() ? QString::number(n) : ReportFormat::formatNumber(n, d.mask);
+        return d.mask.isEmpty() ? QString::number(n) : Formats::formatFloat(n, d.mask);
     }
     case ElementKind::SysDate:
         return d.text + m_now.date().toString(QStringLiteral("dd/MM/yyyy"));
