@@ -1,0 +1,380 @@
+// The "Back-up" window driven as the operator does: radio buttons, the two buttons, the boxes
+// it shows and what ends up in the data folder.
+
+#include "AppContext.h"
+#include "BackupTestUtil.h"
+#include "Database.h"
+#include "Query.h"
+#include "ScriptedDialogs.h"
+#include "TFBackup.h"
+
+#include <QCryptographicHash>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace BackupTest;
+
+namespace {
+
+const QString restoreQuestion = QStringLiteral(
+    "Se optar por sim o Banco de Dados será restaurado conforme a última versão do Back-up "
+    "Automático.\nSe você tiver uma versão de Back-up Manual mais recente, é aconselhável "
+    "restaurá-la ao invés do Automático.");
+const QString manualFailure = QStringLiteral(
+    "Não foi Possivel restaurar o Banco de dados.\nO arquivo de Back-up pode estar corrompido, "
+    "ou o disco danificado.\nTente outro arquivo.");
+const QString automaticFailure =
+    QStringLiteral("Não foi Possivel restaurar o Banco de dados automaticamente.\nTente de forma manual");
+
+// A store in <tmp>/Loja/Tabelas, the program in <tmp>/programa, and the window over them.
+class Fixture
+{
+public:
+    explicit Fixture(const QString &programFolder = QString())
+    {
+        QDir().mkpath(root.filePath(QStringLiteral("programa")));
+        DatabaseOptions o;
+        o.dataFolder = data();
+        db = std::make_unique<Database>(o);
+        db->open();
+        context = std::make_unique<AppContext>(AppContext{
+            *db, dialogs, clock, session,
+            programFolder.isEmpty() ? root.filePath(QStringLiteral("programa")) : programFolder});
+    }
+    QString data() const { return root.filePath(QStringLiteral("Loja/Tabelas")); }
+    QString path(const QString &name) const { return root.filePath(name); }
+
+    TFBackup &window()
+    {
+        if (!w) {
+            w = std::make_unique<TFBackup>(*context);
+            w->show();
+        }
+        return *w;
+    }
+    template<class T> T *child(const char *name)
+    {
+        T *c = window().findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    // On the left end, where a radio button has its circle and a push button its face.
+    void click(const char *name)
+    {
+        QAbstractButton *b = child<QAbstractButton>(name);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(qMin(8, b->width() / 2), b->height() / 2));
+    }
+
+    void addCustomer(int code, const QString &name)
+    {
+        Query q(*db, QStringLiteral("INSERT INTO tbCliente (Codigo, Nome) VALUES (:c, :n)"));
+        q.bind(QStringLiteral("c"), code);
+        q.bind(QStringLiteral("n"), name);
+        q.exec();
+    }
+    QStringList customers()
+    {
+        Query q(*db, QStringLiteral("SELECT Nome FROM tbCliente ORDER BY Codigo"));
+        q.open();
+        QStringList out;
+        for (int i = 0; i < q.recordCount(); ++i)
+            out << q.valueAt(i, QStringLiteral("Nome")).toString();
+        return out;
+    }
+    QMap<QString, QByteArray> snapshot()
+    {
+        db->closeAllConnections();
+        QMap<QString, QByteArray> out;
+        for (const QString &n : QDir(data()).entryList(QDir::Files | QDir::Hidden))
+            out[n] = QCryptographicHash::hash(readFile(QDir(data()).filePath(n)),
+                                              QCryptographicHash::Sha1);
+        return out;
+    }
+    // (function, text, caption) of every box shown, in order.
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const auto &b : dialogs.boxes())
+            out << b.function + QLatin1Char('|') + b.text + QLatin1Char('|') + b.caption;
+        return out;
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<Database> db;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    Session session;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<TFBackup> w;
+};
+
+QString box(const char *function, const QString &text, const QString &caption)
+{
+    return QLatin1String(function) + QLatin1Char('|') + text + QLatin1Char('|') + caption;
+}
+
+} // namespace
+
+class TestFBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void startsClosedAndAutomatic();
+    void automaticBackupAndRestore();
+    void answeringNoDoesNothing();
+    void manualBackupAndRestore();
+    void damagedArchive_data();
+    void damagedArchive();
+    void automaticRestoreWithoutArchive();
+    void volumesArePrompted();
+    void cancelledVolumeKeepsOlderArchive();
+    void programFolderNotWritable();
+};
+
+void TestFBackup::startsClosedAndAutomatic()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    QVERIFY(f.db->isOpen());
+    TFBackup &w = f.window();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Back-up"));
+    QVERIFY(!f.db->isOpen());
+    QVERIFY(f.child<QRadioButton>("RbAutomatico")->isChecked());
+    QCOMPARE(f.child<QPushButton>("BTBackup")->text(), QStringLiteral("&Back-up"));
+    QCOMPARE(f.child<QPushButton>("BtRestaura")->text(), QStringLiteral("&Restaura"));
+    // Every activation closes the connections a window opened meanwhile.
+    f.customers();
+    QVERIFY(f.db->isOpen());
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    QVERIFY(!f.db->isOpen());
+}
+
+void TestFBackup::automaticBackupAndRestore()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    f.dialogs.answerYes();
+    f.click("BTBackup");
+    const QString program = f.path(QStringLiteral("programa"));
+    QCOMPARE(f.boxes(),
+             QStringList({box("question", "Realizar Back-up automático?", "Back-up Automático"),
+                          box("message", QStringLiteral("Arquivo gravado em\n\"%1\"").arg(program),
+                              "Back-up automático efetuado")}));
+    QCOMPARE(f.dialogs.boxes().last().kind, Dialogs::Kind::Information);
+    QVERIFY(parseArchiveFiles(program + QStringLiteral("/TB_Ridovid.bck")).ok);
+    QCOMPARE(f.child<QProgressBar>("Gauge1")->value(), 100);
+    QVERIFY(f.child<QPushButton>("BTBackup")->isEnabled());
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    f.dialogs.clear();
+    f.dialogs.answerYes();
+    f.click("BtRestaura");
+    QCOMPARE(f.boxes(),
+             QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
+                          box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
+    QCOMPARE(f.customers(), QStringList{"ANA"});
+    QVERIFY(f.child<QPushButton>("BtRestaura")->isEnabled());
+}
+
+void TestFBackup::answeringNoDoesNothing()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    f.dialogs.answerYes();
+    f.click("BTBackup");
+    const QByteArray archive = readFile(f.path(QStringLiteral("programa/TB_Ridovid.bck")));
+    f.addCustomer(2, QStringLiteral("BIA"));
+    f.dialogs.clear();
+    f.dialogs.answerNo();
+    f.click("BtRestaura");
+    f.dialogs.answerNo();
+    f.click("BTBackup");
+    QCOMPARE(f.dialogs.boxes().size(), 2);
+    QCOMPARE(f.customers(), QStringList({"ANA", "BIA"}));
+    QCOMPARE(readFile(f.path(QStringLiteral("programa/TB_Ridovid.bck"))), archive);
+}
+
+void TestFBackup::manualBackupAndRestore()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    f.click("RbManual");
+    // A name without extension gets ".bck".
+    f.dialogs.answer(f.path(QStringLiteral("copias-manual")));
+    f.click("BTBackup");
+    QCOMPARE(f.boxes(),
+             QStringList({box("saveFile", "Back-up", "Back-up"),
+                          box("message", "Back-up efetuado com sucesso.", "Back-up efetuado")}));
+    QVERIFY(parseArchiveFiles(f.path(QStringLiteral("copias-manual.bck"))).ok);
+
+    // Cancelling the file dialog does nothing.
+    f.dialogs.clear();
+    f.dialogs.answer(QString());
+    f.click("BTBackup");
+    f.dialogs.answer(QString());
+    f.click("BtRestaura");
+    QCOMPARE(f.dialogs.boxes().size(), 2);
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    f.dialogs.clear();
+    f.dialogs.answer(f.path(QStringLiteral("copias-manual.bck")));
+    f.click("BtRestaura");
+    QCOMPARE(f.boxes(),
+             QStringList({box("openFile", "Restaurando Back-up", "Restaurando Back-up"),
+                          box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
+    QCOMPARE(f.customers(), QStringList{"ANA"});
+}
+
+void TestFBackup::damagedArchive_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("broken piece") << "piece";
+    QTest::newRow("header cut short") << "header";
+    QTest::newRow("not an archive") << "text";
+}
+
+void TestFBackup::damagedArchive()
+{
+    QFETCH(QString, damage);
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    f.click("RbManual");
+    const QString archive = f.path(QStringLiteral("copia.bck"));
+    f.dialogs.answer(archive);
+    f.click("BTBackup");
+    QByteArray bytes = readFile(archive);
+    const Archive parsed = parseArchive({bytes});
+    const Piece &p = parsed.entries.last().pieces.first();
+    if (damage == QLatin1String("piece"))
+        bytes[p.offset + 4 + p.length / 2] ^= 0x24;
+    else if (damage == QLatin1String("header"))
+        bytes.truncate(11);
+    else
+        bytes = "Isto não é um Back-up.";
+    writeFile(archive, bytes);
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    const auto before = f.snapshot();
+    f.dialogs.clear();
+    f.dialogs.answer(archive);
+    f.click("BtRestaura");
+    QCOMPARE(f.boxes(),
+             QStringList({box("openFile", "Restaurando Back-up", "Restaurando Back-up"),
+                          box("message", "Não foi possível realizar o Back-up.", "Atenção"),
+                          box("message", manualFailure, "A Restauração Falhou")}));
+    QCOMPARE(f.dialogs.boxes()[1].kind, Dialogs::Kind::Error);
+    QCOMPARE(f.dialogs.boxes()[2].kind, Dialogs::Kind::Error);
+    QCOMPARE(f.snapshot(), before);
+    QCOMPARE(f.customers(), QStringList({"ANA", "BIA"}));
+}
+
+void TestFBackup::automaticRestoreWithoutArchive()
+{
+    Fixture f;
+    f.dialogs.answerYes();
+    f.click("BtRestaura");
+    QCOMPARE(f.boxes(),
+             QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
+                          box("message", automaticFailure, "A Restauração Falhou")}));
+    QCOMPARE(f.dialogs.boxes().last().kind, Dialogs::Kind::Error);
+}
+
+void TestFBackup::volumesArePrompted()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    const QByteArray photos = randomBytes(2000000, 5);
+    writeFile(f.data() + QStringLiteral("/fotos.bin"), photos);
+    TFBackup &w = f.window();
+    // While the operator looks at the volume prompt the window is at work.
+    QStringList seen;
+    f.dialogs.onBox = [&](const ScriptedDialogs::Box &b) {
+        if (!b.text.startsWith(QLatin1String("Please insert disk")))
+            return;
+        seen << QStringLiteral("%1 %2 %3 %4")
+                    .arg(f.child<QPushButton>("BTBackup")->isEnabled())
+                    .arg(f.child<QPushButton>("BtRestaura")->isEnabled())
+                    .arg(f.child<QProgressBar>("Gauge1")->value() > 0)
+                    .arg(w.close());
+    };
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.click("BTBackup");
+    const QString prompt = QStringLiteral("Please insert disk 2 and click OK to continue.");
+    QCOMPARE(f.dialogs.boxes().size(), 3);
+    QCOMPARE(f.dialogs.boxes()[1].text, prompt);
+    QCOMPARE(f.dialogs.boxes()[2].caption, QStringLiteral("Back-up automático efetuado"));
+    QCOMPARE(seen, QStringList{"0 0 1 0"});
+    QVERIFY(w.isVisible());
+    QVERIFY(QFile::exists(f.path(QStringLiteral("programa/TB_Ridovid.002"))));
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    writeFile(f.data() + QStringLiteral("/fotos.bin"), "outra");
+    f.dialogs.clear();
+    seen.clear();
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.click("BtRestaura");
+    QCOMPARE(f.boxes(),
+             QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
+                          box("question", prompt, "Informação"),
+                          box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
+    QCOMPARE(seen, QStringList{"0 0 1 0"});
+    QCOMPARE(f.customers(), QStringList{"ANA"});
+    QVERIFY(readFile(f.data() + QStringLiteral("/fotos.bin")) == photos);
+}
+
+void TestFBackup::cancelledVolumeKeepsOlderArchive()
+{
+    Fixture f;
+    writeFile(f.data() + QStringLiteral("/fotos.bin"), randomBytes(2000000, 6));
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.click("BTBackup");
+    const QString archive = f.path(QStringLiteral("programa/TB_Ridovid.bck"));
+    const QByteArray older = readFile(archive);
+
+    f.addCustomer(1, QStringLiteral("ANA"));
+    f.dialogs.clear();
+    f.dialogs.answerYes();
+    f.dialogs.answerNo();   // Cancel on the volume prompt
+    f.click("BTBackup");
+    QCOMPARE(f.dialogs.boxes().size(), 2);   // no success box, no error box
+    QCOMPARE(readFile(archive), older);
+    QCOMPARE(QDir(f.path(QStringLiteral("programa"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"TB_Ridovid.002", "TB_Ridovid.bck"}));
+    QVERIFY(f.child<QPushButton>("BTBackup")->isEnabled());
+    QVERIFY(f.child<QPushButton>("BtRestaura")->isEnabled());
+}
+
+void TestFBackup::programFolderNotWritable()
+{
+    QTemporaryDir elsewhere;
+    writeFile(elsewhere.filePath(QStringLiteral("arquivo")), "x");
+    Fixture f(elsewhere.filePath(QStringLiteral("arquivo/programa")));
+    f.dialogs.answerYes();
+    f.click("BTBackup");
+    QCOMPARE(f.boxes().last(), box("message",
+                                   QStringLiteral("Arquivo gravado em\n\"%1\"")
+                                       .arg(f.path(QStringLiteral("Loja"))),
+                                   "Back-up automático efetuado"));
+    QVERIFY(parseArchiveFiles(f.path(QStringLiteral("Loja/TB_Ridovid.bck"))).ok);
+
+    f.dialogs.clear();
+    f.dialogs.answerYes();
+    f.click("BtRestaura");
+    QCOMPARE(f.boxes().last(), box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado"));
+}
+
+QTEST_MAIN(TestFBackup)
+#include "test_fbackup.moc"
