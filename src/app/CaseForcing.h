@@ -2,9 +2,7 @@
 
 class QLineEdit;
 
-// Turns letters to upper or lower case as they are typed (name and password boxes).
+// Turns letters to upper or lower case as they are typed, for boxes bound to no field
+// (login and password boxes); bound boxes get the same from their binder.
 void forceUpperCase(QLineEdit *edit);
 void forceLowerCase(QLineEdit *edit);
-
-// Enter in these boxes moves the focus to the next control instead of reaching the dialog.
-void enterMovesFocus(QLineEdit *edit);

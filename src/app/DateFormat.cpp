@@ -1,8 +1,8 @@
 #include "DateFormat.h"
 
-#include <QLocale>
+#include "Formats.h"
 
 void installDateFormat()
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Formats::installBrazilianLocale();
 }

@@ -4,11 +4,87 @@
 #include "ShellActions.h"
 #include "WindowRegistry.h"
 
+#include <QTextStream>
+
+#ifdef QUILON_HAVE_STOCK
+#include "TFGeraCodigoBarra.h"
+#include "TFReposicao.h"
+#include "TFormEntrada.h"
+#endif
+#ifdef QUILON_HAVE_BACKUP
+#include "BackupCommand.h"
+#include "TFBackup.h"
+#endif
+
+namespace {
+
+void registerStock(WindowRegistry &r)
+{
+#ifdef QUILON_HAVE_STOCK
+    // The EAN-13 window lives for the whole run, keeping its last entries.
+    r.addStartupWindow(10, QStringLiteral("TFGeraCodigoBarra"),
+                       [](AppContext &ctx) { return new TFGeraCodigoBarra(ctx); });
+    r.add(QLatin1String(Janela::GeraCodigoBarra), [&r](AppContext &, QWidget *) {
+        runModal(r.startupWindow(QStringLiteral("TFGeraCodigoBarra")));
+    });
+    auto cadastro = [](AppContext &ctx, QWidget *parent) {
+        TFormEntrada w(ctx, parent);
+        if (w.abrirCadastro())
+            w.exec();
+    };
+    r.add(QLatin1String(Janela::CadastroProduto), cadastro);
+    r.add(QLatin1String(Janela::RelatoriosProdutos), cadastro);
+    r.add(QLatin1String(Janela::AlterarPreco), [](AppContext &ctx, QWidget *parent) {
+        TFormEntrada w(ctx, parent);
+        if (w.abrirAlterarPreco())
+            w.exec();
+    });
+    r.add(QLatin1String(Janela::RelatorioRidovid), [](AppContext &ctx, QWidget *parent) {
+        TFormEntrada w(ctx, parent);
+        w.relatorioRidovid();
+    });
+    r.add(QLatin1String(Janela::Reposicao), [](AppContext &ctx, QWidget *parent) {
+        TFReposicao w(ctx, parent);
+        if (w.abrir(TFReposicao::PaginaReposicao))
+            w.exec();
+    });
+    r.add(QLatin1String(Janela::Fornecedor), [](AppContext &ctx, QWidget *parent) {
+        TFReposicao w(ctx, parent);
+        if (w.abrir(TFReposicao::PaginaFornecedor))
+            w.exec();
+    });
+#else
+    Q_UNUSED(r);
+#endif
+}
+
+void registerBackup(WindowRegistry &r)
+{
+#ifdef QUILON_HAVE_BACKUP
+    r.add(QLatin1String(Janela::BackUp), [](AppContext &ctx, QWidget *parent) {
+        TFBackup w(ctx, parent);
+        w.exec();
+    });
+#else
+    Q_UNUSED(r);
+#endif
+}
+
+} // namespace
+
 ShellHooks featureHooks()
 {
     ShellHooks hooks;
     hooks.registerWindows = [](WindowRegistry &registry) {
-        Q_UNUSED(registry);
+        registerStock(registry);
+        registerBackup(registry);
     };
+#ifdef QUILON_HAVE_BACKUP
+    hooks.commandLine = [](const QStringList &args, const DatabaseOptions &store) {
+        Database db(store);
+        QTextStream err(stderr);
+        return BackupCommand::run(args, db, err);
+    };
+#endif
     return hooks;
 }

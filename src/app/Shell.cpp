@@ -62,7 +62,7 @@ void aparencia(QApplication &app)
     app.setWindowIcon(AppIcons::icon(AppIcons::Glyph::Venda));
 }
 
-int linhaDeComando(int argc, char **argv, const CommandLine &cmd, const ShellHooks &hooks)
+int linhaDeComando(int argc, char **argv, const ShellHooks &hooks)
 {
     QCoreApplication app(argc, argv);
     nomesDoPrograma();
@@ -78,7 +78,8 @@ int linhaDeComando(int argc, char **argv, const CommandLine &cmd, const ShellHoo
                                     "disponível nesta versão do programa."));
         return 1;
     }
-    return hooks.commandLine(cmd.verb, cmd.args, StoreSettings::fromSettings(app.arguments()));
+    const QStringList args = app.arguments().mid(1);
+    return hooks.commandLine(args, StoreSettings::fromSettings(app.arguments()));
 }
 
 } // namespace
@@ -137,7 +138,7 @@ int run(int argc, char **argv, const ShellHooks &hooks)
         rawArgs << QString::fromLocal8Bit(argv[i]);
     const CommandLine cmd = parseCommandLine(rawArgs);
     if (!cmd.verb.isEmpty())
-        return linhaDeComando(argc, argv, cmd, hooks);
+        return linhaDeComando(argc, argv, hooks);
 
     QApplication app(argc, argv);
     nomesDoPrograma();

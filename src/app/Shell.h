@@ -14,10 +14,10 @@ class WindowRegistry;
 struct ShellHooks
 {
     std::function<void(WindowRegistry &)> registerWindows;
-    // "backup" or "restaurar" with the remaining arguments (the archive); the exit code.
-    // Runs without any window, holding the single-instance lock.
-    std::function<int(const QString &verb, const QStringList &args, const DatabaseOptions &)>
-        commandLine;
+    // "quilon backup [ARQUIVO.bck]" and "quilon restaurar ARQUIVO.bck": the arguments as given
+    // (program name excluded) and the store they act on; returns the exit code. Runs without
+    // any window, holding the single-instance lock.
+    std::function<int(const QStringList &args, const DatabaseOptions &store)> commandLine;
 };
 
 namespace Shell {

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "AppIcons.h"
 #include "CaseForcing.h"
+#include "KeyNavigation.h"
 #include "StoreError.h"
 #include "UsersStore.h"
 
@@ -24,8 +25,8 @@ TFLogin::TFLogin(AppContext &ctx, QWidget *parent)
 
     forceUpperCase(m_ui->ValorNome);
     forceLowerCase(m_ui->ValorSenha);
-    enterMovesFocus(m_ui->ValorNome);
-    enterMovesFocus(m_ui->ValorSenha);
+    // Enter, Enter, Enter: name, password, then OK (the focused button takes Enter).
+    KeyNavigation::install(this)->restrictTo({m_ui->ValorNome, m_ui->ValorSenha});
     connect(m_ui->Button1, &QPushButton::clicked, this, &TFLogin::Button1Click);
     connect(m_ui->Button2, &QPushButton::clicked, this, &TFLogin::Button2Click);
 }

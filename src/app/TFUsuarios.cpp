@@ -2,6 +2,7 @@
 #include "ui_TFUsuarios.h"
 
 #include "AppContext.h"
+#include "Binders.h"
 #include "CaseForcing.h"
 #include "Passwords.h"
 #include "Query.h"
@@ -13,11 +14,6 @@
 
 namespace {
 const QString kSup = QStringLiteral("SUP");
-
-QString dataTexto(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
 } // namespace
 
 TFUsuarios::TFUsuarios(AppContext &ctx, QWidget *parent)
@@ -28,33 +24,55 @@ TFUsuarios::TFUsuarios(AppContext &ctx, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_ui->LabelSup->setStyleSheet(QStringLiteral("color: #b42318; font-weight: bold;"));
     m_ui->LabelSup->hide();
-    forceUpperCase(m_ui->EditNome);
-    forceUpperCase(m_ui->EditLogin);
     forceLowerCase(m_ui->EditSenha);
 
-    m_tabela->beforePost = [this](Table &t) { antesDeGravar(t); };
+    Table &t = *m_tabela;
+    t.onNewRecord = [this](Table &row) {
+        row.setValue(QStringLiteral("STATUS"), QStringLiteral("S"));
+        row.setValue(QStringLiteral("DT_INC"), m_ctx.clock.today());
+    };
+    t.beforePost = [this](Table &row) { antesDeGravar(row); };
+    // Entering edit (the first change typed, or "Gravar" on an unchanged row) dates the change.
+    connect(&t, &Table::afterEdit, this, [this] {
+        m_tabela->setValue(QStringLiteral("DT_ALT"), m_ctx.clock.today());
+        m_ui->btnGravar->setEnabled(true);
+    });
+    connect(&t, &Table::afterInsert, this, [this] { m_ui->btnGravar->setEnabled(true); });
+    // The stored password is never shown: an untouched box keeps it.
+    auto limparSenha = [this] { m_ui->EditSenha->clear(); };
+    connect(&t, &DataSet::afterScroll, this, limparSenha);
+    connect(&t, &Table::afterPost, this, limparSenha);
+    connect(&t, &Table::afterCancel, this, limparSenha);
 
+    m_binder = new FormBinder(&t, this, &ctx.dialogs);
+    m_binder->bind(m_ui->EditID, QStringLiteral("ID"), BindOptions().asReadOnly());
+    m_binder->bind(m_ui->EditDtInc, QStringLiteral("DT_INC"), BindOptions().asReadOnly());
+    m_binder->bind(m_ui->EditDtAlt, QStringLiteral("DT_ALT"), BindOptions().asReadOnly());
+    m_binder->bind(m_ui->EditNome, QStringLiteral("NOME"), BindOptions().upper());
+    m_binder->bind(m_ui->EditLogin, QStringLiteral("LOGIN"), BindOptions().upper());
+    // Ticked means blocked.
+    m_binder->bind(m_ui->CheckBloqueado, QStringLiteral("STATUS"),
+                   BindOptions().withValues(QStringLiteral("N"), QStringLiteral("S")));
+
+    connect(m_ui->EditSenha, &QLineEdit::textEdited, this, [this] { comecarEdicao(); });
     connect(m_ui->nbPrior, &QToolButton::clicked, this, &TFUsuarios::nbPriorClick);
     connect(m_ui->nbNext, &QToolButton::clicked, this, &TFUsuarios::nbNextClick);
     connect(m_ui->btnNovo, &QPushButton::clicked, this, &TFUsuarios::btnNovoClick);
     connect(m_ui->btnGravar, &QPushButton::clicked, this, &TFUsuarios::btnGravarClick);
     connect(m_ui->btnExcluir, &QPushButton::clicked, this, &TFUsuarios::btnExcluirClick);
     connect(m_ui->btnFechar, &QPushButton::clicked, this, &TFUsuarios::btnFecharClick);
-    connect(m_ui->EditNome, &QLineEdit::textEdited, this,
-            [this](const QString &) { editado(QStringLiteral("NOME"), m_ui->EditNome->text()); });
-    connect(m_ui->EditLogin, &QLineEdit::textEdited, this,
-            [this](const QString &) { editado(QStringLiteral("LOGIN"), m_ui->EditLogin->text()); });
-    connect(m_ui->EditSenha, &QLineEdit::textEdited, this, [this](const QString &) {
-        // The hash is written just before the post (antesDeGravar).
-        if (!m_carregando)
-            comecarEdicao();
-    });
-    connect(m_ui->CheckBloqueado, &QCheckBox::clicked, this, [this](bool on) {
-        editado(QStringLiteral("STATUS"), on ? QStringLiteral("N") : QStringLiteral("S"));
-    });
 }
 
 TFUsuarios::~TFUsuarios() = default;
+
+void TFUsuarios::guarded(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const StoreError &e) {
+        m_ctx.dialogs.error(e.message(), this);
+    }
+}
 
 void TFUsuarios::showEvent(QShowEvent *event)
 {
@@ -64,35 +82,14 @@ void TFUsuarios::showEvent(QShowEvent *event)
 
 void TFUsuarios::abrir()
 {
-    try {
+    guarded([this] {
         UsersStore::unlock(m_ctx);
         if (!m_tabela->isOpen()) {
             m_tabela->open();
             m_tabela->first();
         }
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-    }
-    carregar();
+    });
     DeleteSup();
-}
-
-void TFUsuarios::carregar()
-{
-    m_carregando = true;
-    const bool temLinha = m_tabela->isOpen() && (m_tabela->isEditing() || !m_tabela->isEmpty());
-    auto valor = [&](const char *field) {
-        return temLinha ? m_tabela->value(QLatin1String(field)) : QVariant();
-    };
-    m_ui->EditID->setText(valor("ID").isNull() ? QString() : valor("ID").toString());
-    m_ui->EditDtInc->setText(dataTexto(valor("DT_INC")));
-    m_ui->EditDtAlt->setText(dataTexto(valor("DT_ALT")));
-    m_ui->EditNome->setText(valor("NOME").toString());
-    m_ui->EditLogin->setText(valor("LOGIN").toString());
-    // The stored password is never shown: an untouched box keeps it.
-    m_ui->EditSenha->clear();
-    m_ui->CheckBloqueado->setChecked(valor("STATUS").toString() == QLatin1String("N"));
-    m_carregando = false;
 }
 
 void TFUsuarios::DeleteSup()
@@ -108,33 +105,8 @@ bool TFUsuarios::comecarEdicao()
 {
     if (!m_tabela->isOpen())
         return false;
-    if (m_tabela->isEditing())
-        return true;
-    try {
-        if (m_tabela->isEmpty()) {
-            btnNovoClick();
-            return m_tabela->isEditing();
-        }
-        m_tabela->edit();
-        m_tabela->setValue(QStringLiteral("DT_ALT"), m_ctx.clock.today());
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-        return false;
-    }
-    m_ui->EditDtAlt->setText(dataTexto(m_ctx.clock.today()));
-    m_ui->btnGravar->setEnabled(true);
-    return true;
-}
-
-void TFUsuarios::editado(const QString &field, const QVariant &value)
-{
-    if (m_carregando || !comecarEdicao())
-        return;
-    try {
-        m_tabela->setValue(field, value);
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-    }
+    guarded([this] { m_tabela->edit(); });
+    return m_tabela->isEditing();
 }
 
 void TFUsuarios::antesDeGravar(Table &t)
@@ -158,18 +130,12 @@ void TFUsuarios::antesDeGravar(Table &t)
 
 void TFUsuarios::btnNovoClick()
 {
-    try {
+    guarded([this] {
         UsersStore::unlock(m_ctx);
         if (!m_tabela->isOpen())
             m_tabela->open();
         m_tabela->append();
-        m_tabela->setValue(QStringLiteral("STATUS"), QStringLiteral("S"));
-        m_tabela->setValue(QStringLiteral("DT_INC"), m_ctx.clock.today());
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-    }
-    carregar();
-    m_ui->btnGravar->setEnabled(true);
+    });
     DeleteSup();
     m_ui->EditNome->setFocus();
 }
@@ -178,54 +144,29 @@ void TFUsuarios::btnGravarClick()
 {
     if (!comecarEdicao())
         return;
-    try {
-        m_tabela->post();
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-        return;
-    }
-    carregar();
+    guarded([this] { m_tabela->post(); });
 }
 
 void TFUsuarios::btnExcluirClick()
 {
-    if (!m_tabela->isOpen() || m_tabela->isEmpty())
-        return;
-    if (m_ui->EditLogin->text() == kSup)
+    if (!m_tabela->isOpen() || m_tabela->isEmpty() || m_ui->EditLogin->text() == kSup)
         return;
     if (!m_ctx.dialogs.question(QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?"),
                                 QStringLiteral("Exclusão"), this))
         return;
-    try {
-        m_tabela->remove();
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-    }
-    carregar();
+    guarded([this] { m_tabela->remove(); });
     DeleteSup();
 }
 
 void TFUsuarios::nbPriorClick()
 {
-    try {
-        m_tabela->prior();
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-        return;
-    }
-    carregar();
+    guarded([this] { m_tabela->prior(); });
     DeleteSup();
 }
 
 void TFUsuarios::nbNextClick()
 {
-    try {
-        m_tabela->next();
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-        return;
-    }
-    carregar();
+    guarded([this] { m_tabela->next(); });
     DeleteSup();
 }
 

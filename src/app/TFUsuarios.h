@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 struct AppContext;
+class FormBinder;
 class Table;
 namespace Ui {
 class TFUsuarios;
@@ -37,13 +39,12 @@ protected:
 private:
     void abrir();
     void fechar();
-    void carregar();
     bool comecarEdicao();
-    void editado(const QString &field, const QVariant &value);
     void antesDeGravar(Table &t);
+    void guarded(const std::function<void()> &fn);
 
     AppContext &m_ctx;
     std::unique_ptr<Ui::TFUsuarios> m_ui;
     std::unique_ptr<Table> m_tabela;
-    bool m_carregando = false;
+    FormBinder *m_binder = nullptr;
 };

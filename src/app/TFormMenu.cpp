@@ -9,6 +9,7 @@
 #include "StoreError.h"
 #include "TFLogin.h"
 #include "TFormInicial.h"
+#include "TableModel.h"
 #include "Table.h"
 #include "UsersStore.h"
 #include "WindowRegistry.h"
@@ -28,7 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -377,12 +378,18 @@ void TFormMenu::criarPainelAviso()
     titulo->addStretch(1);
     v->addLayout(titulo);
 
-    m_grade = new QTableWidget(0, 4, m_paviso);
+    m_grade = new QTableView(m_paviso);
     m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    m_grade->setHorizontalHeaderLabels({QStringLiteral("Saída"), QStringLiteral("Credor"),
-                                        QStringLiteral("DataVencimento"), QStringLiteral("Valor")});
+    m_modeloAviso = new TableModel(
+        m_tapagarAviso.get(),
+        {GridColumn(QStringLiteral("Fantasia"), QStringLiteral("Saída")),
+         GridColumn(QStringLiteral("Nome"), QStringLiteral("Credor")),
+         GridColumn(QStringLiteral("DataVencimento"), QStringLiteral("DataVencimento")),
+         GridColumn(QStringLiteral("Valordocumento"), QStringLiteral("Valor"),
+                    QStringLiteral("###,###,##0.00"), Qt::AlignCenter)},
+        this);
+    m_modeloAviso->attachView(m_grade);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->verticalHeader()->hide();
     m_grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grade->setAlternatingRowColors(true);
@@ -714,24 +721,6 @@ void TFormMenu::alerta_hoje()
 
 void TFormMenu::preencherGradeAviso()
 {
-    Table &t = *m_tapagarAviso;
-    const int n = t.isOpen() ? t.recordCount() : 0;
-    m_grade->setRowCount(n);
-    for (int i = 0; i < n; ++i) {
-        auto item = [&](const QString &text, Qt::Alignment al = Qt::AlignLeft) {
-            auto *it = new QTableWidgetItem(text);
-            it->setTextAlignment(al | Qt::AlignVCenter);
-            return it;
-        };
-        m_grade->setItem(i, 0, item(t.valueAt(i, QStringLiteral("Fantasia")).toString()));
-        m_grade->setItem(i, 1, item(t.valueAt(i, QStringLiteral("Nome")).toString()));
-        m_grade->setItem(i, 2,
-                         item(dataTexto(t.valueAt(i, QStringLiteral("DataVencimento")).toDate())));
-        m_grade->setItem(
-            i, 3,
-            item(Money::fromVariant(t.valueAt(i, QStringLiteral("Valordocumento"))).toString(),
-                 Qt::AlignHCenter));
-    }
     m_grade->resizeColumnToContents(0);
     m_grade->resizeColumnToContents(2);
     m_grade->resizeColumnToContents(3);

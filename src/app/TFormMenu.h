@@ -17,7 +17,8 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class TableModel;
 class QTimer;
 class QToolButton;
 class Table;
@@ -123,7 +124,8 @@ private:
 
     QFrame *m_paviso = nullptr;
     QLabel *m_ldataDia = nullptr;
-    QTableWidget *m_grade = nullptr;
+    QTableView *m_grade = nullptr;
+    TableModel *m_modeloAviso = nullptr;
     QLabel *m_ltotalAviso = nullptr;
     QLabel *m_ltotalAviso2 = nullptr;
     QLabel *m_lfechando = nullptr;
