@@ -306,9 +306,11 @@ void TFormCadastro::LabelCodigoClick()
 
 void TFormCadastro::escreveCampo(const QString &campo, const QString &valor)
 {
-    // The service may answer more than the field holds: keep what fits, as the row would.
+    // These fields are kept in capitals, as the operator types them; the service may also
+    // answer more than a field holds: keep what fits, as the row would.
     const FieldDef *f = m_tabela->fieldDef(campo);
-    m_tabela->setValue(campo, f && f->size > 0 ? valor.left(f->size) : valor);
+    const QString texto = valor.toUpper();
+    m_tabela->setValue(campo, f && f->size > 0 ? texto.left(f->size) : texto);
 }
 
 void TFormCadastro::EditCEPExit()
