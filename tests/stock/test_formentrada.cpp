@@ -94,8 +94,7 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(w, "Alterar")->isEnabled());
         clica(w, "Alterar");
         QCOMPARE(f.store.scalar("SELECT Modelo FROM TbProduto WHERE Codigo = 6").toString(), QStringLiteral("M1"));
-        clica(w, "Alterar");
-        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Não teve nenhuma alteração nos dados!"));
+        QVERIFY(!child<QPushButton>(w, "Alterar")->isEnabled());
     }
 
     void duplicateCodeDiscardsTheRow_data()

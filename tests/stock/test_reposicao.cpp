@@ -192,6 +192,8 @@ private Q_SLOTS:
         TFReposicao w(f.ctx);
         abre(w);
         QVERIFY(!camposBloqueados(w));
+        child<QWidget>(w, "EditData")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Clique no Botão nova reposição para incluir a data!"));
         f.dialogs.answer(QStringLiteral("6"));
         QTest::keyClick(child<QLineEdit>(w, "EditQtd"), Qt::Key_F3);
         QCOMPARE(f.dialogs.boxes().last().caption, QStringLiteral("Procura"));
@@ -200,10 +202,6 @@ private Q_SLOTS:
         f.dialogs.answer(QStringLiteral("7"));
         clica(w, "LabelCodigoProduto");
         QCOMPARE(f.dialogs.lastText(), QStringLiteral("Código não encontrado"));
-
-        child<QWidget>(w, "BtNovaReposicao")->setFocus();
-        child<QWidget>(w, "EditData")->setFocus(Qt::TabFocusReason);
-        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Clique no Botão nova reposição para incluir a data!"));
     }
 
     void nameListRefusesBlankNames()
