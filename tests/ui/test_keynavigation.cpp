@@ -39,6 +39,7 @@ struct Window
                            static_cast<QWidget *>(grade), static_cast<QWidget *>(gravar)})
             layout->addWidget(w);
         situacao->addItems({QStringLiteral("Ativo"), QStringLiteral("Inativo")});
+        situacao->setEditable(true);   // free text allowed, as in the suppliers' lists
         desligado->setEnabled(false);
         oculto->hide();
         gravar->setAutoDefault(false);
@@ -80,8 +81,10 @@ void TestKeyNavigation::enterMovesThroughTheControls()
     press(Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), w.fone);
     press(Qt::Key_Enter);   // the keypad key too
-    QCOMPARE(QApplication::focusWidget(), w.situacao);
+    QVERIFY(w.situacao->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Outro"));
     press(Qt::Key_Return);
+    QCOMPARE(w.situacao->count(), 2);   // Enter moved on without adding an item
     QCOMPARE(QApplication::focusWidget(), w.ativo);
     press(Qt::Key_Return);   // skips the disabled and the hidden boxes
     QCOMPARE(QApplication::focusWidget(), w.cidade);
