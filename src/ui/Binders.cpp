@@ -53,6 +53,11 @@ FieldBinder::FieldBinder(DataSet *data, const QString &field, QWidget *control,
     : QObject(parent ? parent : control), m_data(data), m_field(field), m_control(control),
       m_options(options)
 {
+    // A box the window's layout made read-only stays so.
+    if (auto *le = qobject_cast<QLineEdit *>(control); le && le->isReadOnly())
+        m_options.readOnly = true;
+    if (auto *pe = qobject_cast<QPlainTextEdit *>(control); pe && pe->isReadOnly())
+        m_options.readOnly = true;
     if (qobject_cast<QLineEdit *>(control))
         m_kind = Kind::LineEdit;
     else if (qobject_cast<QComboBox *>(control))

@@ -266,7 +266,12 @@ void TestBinders::readOnlyAndRefusedEdit()
     FormBinder binder(&t, &f.window, &dialogs);
     binder.bind(nome, "Nome");
     binder.bind(codigo, "Codigo");
+    auto *data = f.add(new QLineEdit);
+    data->setReadOnly(true);   // as the window's layout made it
+    binder.bind(data, "Data");
     QVERIFY(f.show());
+    QVERIFY(data->isReadOnly());
+    QVERIFY(!codigo->isReadOnly());
 
     binder.binderFor(QStringLiteral("nome"))->setReadOnly(true);
     nome->setFocus();
