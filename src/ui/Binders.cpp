@@ -18,7 +18,8 @@
 
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 // Turns letters to upper or lower case as they are typed, keeping the cursor where it is.
 class CaseValidator : public QValidator
@@ -37,8 +38,8 @@ private:
 
 bool isNumeric(const FieldDef *f)
 {
-    return f && (f->type == FieldType::Number || f->type == FieldType::Money
-                 || f->type == FieldType::Long);
+    return f && (f->type == FieldType::Number || f->type == FieldType::Money ||
+                 f->type == FieldType::Long);
 }
 
 bool sameField(const QString &a, const QString &b)
@@ -83,8 +84,9 @@ FieldBinder::FieldBinder(DataSet *data, const QString &field, QWidget *control,
             QLineEdit *le = cb->lineEdit();
             if (m_options.charCase != CharCase::Normal)
                 le->setValidator(new CaseValidator(m_options.charCase, le));
-            const int max = m_options.maxLength > 0 ? m_options.maxLength
-                            : (def && def->type == FieldType::Alpha) ? def->size : -1;
+            const int max = m_options.maxLength > 0                  ? m_options.maxLength
+                            : (def && def->type == FieldType::Alpha) ? def->size
+                                                                     : -1;
             if (max > 0)
                 le->setMaxLength(max);
             connect(le, &QLineEdit::textEdited, this, [this, cb] {
@@ -181,8 +183,9 @@ void FieldBinder::setUpLineEdit()
             le->setInputMask(m_mask.qtInputMask());
         }
     } else {
-        const int max = m_options.maxLength > 0 ? m_options.maxLength
-                        : (def && def->type == FieldType::Alpha) ? def->size : -1;
+        const int max = m_options.maxLength > 0                  ? m_options.maxLength
+                        : (def && def->type == FieldType::Alpha) ? def->size
+                                                                 : -1;
         if (max > 0)
             le->setMaxLength(max);
         if (isNumeric(def) && m_options.charCase == CharCase::Normal) {
@@ -228,8 +231,8 @@ bool FieldBinder::editable() const
 {
     const Table *t = table();
     const FieldDef *def = fieldDef();
-    return !m_options.readOnly && t && t->isOpen() && def && def->type != FieldType::AutoInc
-           && m_kind != Kind::Label;
+    return !m_options.readOnly && t && t->isOpen() && def && def->type != FieldType::AutoInc &&
+           m_kind != Kind::Label;
 }
 
 void FieldBinder::setReadOnly(bool readOnly)
@@ -319,9 +322,8 @@ void FieldBinder::showValue(const QVariant &value)
     }
     case Kind::Check: {
         auto *check = static_cast<QCheckBox *>(m_control.data());
-        const bool on = !value.isNull()
-                        && value.toString().compare(m_options.checkedValue, Qt::CaseInsensitive)
-                               == 0;
+        const bool on = !value.isNull() &&
+                        value.toString().compare(m_options.checkedValue, Qt::CaseInsensitive) == 0;
         check->setChecked(on);
         break;
     }
@@ -351,7 +353,7 @@ void FieldBinder::commit(const QVariant &value)
 {
     Table *t = table();
     if (!t || !editable()) {
-        load();   // nothing to write to: show the value back
+        load(); // nothing to write to: show the value back
         return;
     }
     m_writing = true;
@@ -380,8 +382,8 @@ void FieldBinder::report(const QString &message)
 bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
     // Numbers show their edit text while focused and their display format otherwise.
-    if (watched == m_control && m_kind == Kind::LineEdit && m_mask.isEmpty()
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == m_control && m_kind == Kind::LineEdit && m_mask.isEmpty() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         load();
     }
     return false;
@@ -398,9 +400,8 @@ FieldBinder *FormBinder::bind(QWidget *control, const QString &field, const Bind
     if (m_dialogs) {
         Dialogs *dialogs = m_dialogs;
         QPointer<QWidget> form = m_form;
-        b->setErrorHandler([dialogs, form](const QString &message) {
-            dialogs->error(message, form);
-        });
+        b->setErrorHandler(
+            [dialogs, form](const QString &message) { dialogs->error(message, form); });
     }
     connect(b, &FieldBinder::edited, this, [this, field] { Q_EMIT edited(field); });
     m_binders << b;

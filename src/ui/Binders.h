@@ -19,8 +19,7 @@ struct FieldDef;
 
 enum class CharCase { Normal, Upper, Lower };
 
-struct BindOptions
-{
+struct BindOptions {
     CharCase charCase = CharCase::Normal;
     // Characters the operator may type; -1 takes the width of an Alpha field.
     int maxLength = -1;
@@ -35,12 +34,36 @@ struct BindOptions
     QString uncheckedValue = QStringLiteral("False");
 
     // Chained setters: BindOptions().upper().withEditMask("00000\\-999;1;_")
-    BindOptions &upper() { charCase = CharCase::Upper; return *this; }
-    BindOptions &lower() { charCase = CharCase::Lower; return *this; }
-    BindOptions &maxChars(int n) { maxLength = n; return *this; }
-    BindOptions &asReadOnly(bool on = true) { readOnly = on; return *this; }
-    BindOptions &withDisplayMask(const QString &m) { displayMask = m; return *this; }
-    BindOptions &withEditMask(const QString &m) { editMask = m; return *this; }
+    BindOptions &upper()
+    {
+        charCase = CharCase::Upper;
+        return *this;
+    }
+    BindOptions &lower()
+    {
+        charCase = CharCase::Lower;
+        return *this;
+    }
+    BindOptions &maxChars(int n)
+    {
+        maxLength = n;
+        return *this;
+    }
+    BindOptions &asReadOnly(bool on = true)
+    {
+        readOnly = on;
+        return *this;
+    }
+    BindOptions &withDisplayMask(const QString &m)
+    {
+        displayMask = m;
+        return *this;
+    }
+    BindOptions &withEditMask(const QString &m)
+    {
+        editMask = m;
+        return *this;
+    }
     BindOptions &withValues(const QString &checked, const QString &unchecked)
     {
         checkedValue = checked;
@@ -112,9 +135,9 @@ private:
     QPointer<QWidget> m_control;
     BindOptions m_options;
     Kind m_kind = Kind::Unsupported;
-    EditMask m_mask;          // line edits with an entry mask
-    bool m_writing = false;   // our own change travelling through the table
-    bool m_loading = false;   // a value being shown, not typed
+    EditMask m_mask;        // line edits with an entry mask
+    bool m_writing = false; // our own change travelling through the table
+    bool m_loading = false; // a value being shown, not typed
     bool m_disabledHere = false;
     ErrorHandler m_onError;
 };

@@ -28,7 +28,9 @@ EditMask::EditMask(const QString &mask) : m_source(mask)
             m_slots.push_back({kind, required, QChar(), caseMode});
         };
         switch (c.unicode()) {
-        case '!': m_trimLeading = true; break;
+        case '!':
+            m_trimLeading = true;
+            break;
         case '>':
             if (i + 1 < end && mask[i + 1] == '<') {
                 caseMode = Case::None;
@@ -51,17 +53,39 @@ EditMask::EditMask(const QString &mask) : m_source(mask)
                 m_slots.push_back({Kind::Literal, false, mask[i], Case::None});
             }
             break;
-        case '0': add(Kind::Digit, true); break;
-        case '9': add(Kind::Digit, false); break;
-        case 'L': add(Kind::Letter, true); break;
-        case 'l': add(Kind::Letter, false); break;
-        case 'A': add(Kind::AlphaNum, true); break;
-        case 'a': add(Kind::AlphaNum, false); break;
-        case 'C': add(Kind::Any, true); break;
-        case 'c': add(Kind::Any, false); break;
-        case '#': add(Kind::DigitOrSign, false); break;
-        case '_': m_slots.push_back({Kind::Literal, false, QLatin1Char(' '), Case::None}); break;
-        default: m_slots.push_back({Kind::Literal, false, c, Case::None}); break;
+        case '0':
+            add(Kind::Digit, true);
+            break;
+        case '9':
+            add(Kind::Digit, false);
+            break;
+        case 'L':
+            add(Kind::Letter, true);
+            break;
+        case 'l':
+            add(Kind::Letter, false);
+            break;
+        case 'A':
+            add(Kind::AlphaNum, true);
+            break;
+        case 'a':
+            add(Kind::AlphaNum, false);
+            break;
+        case 'C':
+            add(Kind::Any, true);
+            break;
+        case 'c':
+            add(Kind::Any, false);
+            break;
+        case '#':
+            add(Kind::DigitOrSign, false);
+            break;
+        case '_':
+            m_slots.push_back({Kind::Literal, false, QLatin1Char(' '), Case::None});
+            break;
+        default:
+            m_slots.push_back({Kind::Literal, false, c, Case::None});
+            break;
         }
     }
 }
@@ -85,11 +109,21 @@ QString EditMask::qtInputMask() const
             out += s.literal;
             break;
         // Qt spells required and optional digits the other way round.
-        case Kind::Digit: out += s.required ? '9' : '0'; break;
-        case Kind::Letter: out += s.required ? 'A' : 'a'; break;
-        case Kind::AlphaNum: out += s.required ? 'N' : 'n'; break;
-        case Kind::Any: out += s.required ? 'X' : 'x'; break;
-        case Kind::DigitOrSign: out += '#'; break;
+        case Kind::Digit:
+            out += s.required ? '9' : '0';
+            break;
+        case Kind::Letter:
+            out += s.required ? 'A' : 'a';
+            break;
+        case Kind::AlphaNum:
+            out += s.required ? 'N' : 'n';
+            break;
+        case Kind::Any:
+            out += s.required ? 'X' : 'x';
+            break;
+        case Kind::DigitOrSign:
+            out += '#';
+            break;
         }
     }
     return out + ';' + m_blank;
@@ -101,12 +135,18 @@ bool EditMask::accepts(int position, QChar c) const
         return false;
     const Slot &s = m_slots[position];
     switch (s.kind) {
-    case Kind::Literal: return c == s.literal;
-    case Kind::Digit: return c >= '0' && c <= '9';
-    case Kind::Letter: return c.isLetter();
-    case Kind::AlphaNum: return c.isLetterOrNumber();
-    case Kind::Any: return c.isPrint();
-    case Kind::DigitOrSign: return (c >= '0' && c <= '9') || c == '+' || c == '-';
+    case Kind::Literal:
+        return c == s.literal;
+    case Kind::Digit:
+        return c >= '0' && c <= '9';
+    case Kind::Letter:
+        return c.isLetter();
+    case Kind::AlphaNum:
+        return c.isLetterOrNumber();
+    case Kind::Any:
+        return c.isPrint();
+    case Kind::DigitOrSign:
+        return (c >= '0' && c <= '9') || c == '+' || c == '-';
     }
     return false;
 }
@@ -224,8 +264,8 @@ bool EditMask::isComplete(const QString &display) const
 {
     for (int i = 0; i < m_slots.size(); ++i) {
         const Slot &s = m_slots[i];
-        if (s.kind != Kind::Literal && s.required
-            && (i >= display.size() || !isTyped(i, display[i])))
+        if (s.kind != Kind::Literal && s.required &&
+            (i >= display.size() || !isTyped(i, display[i])))
             return false;
     }
     return true;

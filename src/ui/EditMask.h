@@ -55,8 +55,7 @@ public:
 private:
     enum class Kind { Literal, Digit, Letter, AlphaNum, Any, DigitOrSign };
     enum class Case { None, Upper, Lower };
-    struct Slot
-    {
+    struct Slot {
         Kind kind;
         bool required;
         QChar literal;

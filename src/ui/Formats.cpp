@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // A non-negative decimal held as digit text, so that masks round the way a reader expects.
-struct Decimal
-{
+struct Decimal {
     bool negative = false;
-    QString intDigits;    // no leading zeros; empty for zero
-    QString fracDigits;   // no trailing zeros
+    QString intDigits;  // no leading zeros; empty for zero
+    QString fracDigits; // no trailing zeros
 
     bool isZero() const { return intDigits.isEmpty() && fracDigits.isEmpty(); }
 
@@ -116,12 +116,11 @@ QStringList sections(const QString &mask)
     return out;
 }
 
-struct MaskShape
-{
+struct MaskShape {
     bool thousands = false;
-    int minInt = 0;    // digits always shown before the point
-    int maxDec = 0;    // placeholders after the point
-    int minDec = 0;    // '0's after the point, up to the last one
+    int minInt = 0; // digits always shown before the point
+    int maxDec = 0; // placeholders after the point
+    int minDec = 0; // '0's after the point, up to the last one
     bool hasPlaceholder = false;
 };
 
@@ -192,7 +191,7 @@ QString applySection(const QString &section, Decimal d, bool withSign)
     if (withSign && !d.isZero())
         out += '-';
     int placeholder = 0;
-    int emitted = 0;   // digits of intDigits written so far
+    int emitted = 0; // digits of intDigits written so far
     bool afterPoint = false;
     int fracIndex = 0;
     bool pointWritten = false;
@@ -251,7 +250,8 @@ QString applySection(const QString &section, Decimal d, bool withSign)
 
 } // namespace
 
-namespace Formats {
+namespace Formats
+{
 
 QLocale brazil()
 {
@@ -419,7 +419,7 @@ QDate parseDate(const QString &text)
     const int y = parts[2].toInt(&okY);
     if (!okD || !okM || !okY || parts[2].size() != 4)
         return QDate();
-    return QDate(y, m, d);   // invalid when not a real day
+    return QDate(y, m, d); // invalid when not a real day
 }
 
 QTime parseTime(const QString &text)

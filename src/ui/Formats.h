@@ -14,7 +14,8 @@
 
 // Brazilian presentation of numbers, money and dates, the same on every machine: decimal
 // comma, thousands point, day/month/year. Nothing here reads the machine's locale.
-namespace Formats {
+namespace Formats
+{
 
 // Makes pt_BR the program's default QLocale (main and tests call it once at start).
 void installBrazilianLocale();

@@ -12,7 +12,8 @@
 #include <QToolButton>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 QWidget *deepestProxy(QWidget *w)
 {
@@ -100,8 +101,7 @@ void KeyNavigation::onEnter(QWidget *control, Handler handler)
 void KeyNavigation::onEsc(QWidget *control, Handler handler)
 {
     m_escHandlers.insert(control, std::move(handler));
-    connect(control, &QObject::destroyed, this,
-            [this, control] { m_escHandlers.remove(control); });
+    connect(control, &QObject::destroyed, this, [this, control] { m_escHandlers.remove(control); });
 }
 
 bool KeyNavigation::focusNext(QWidget *from)

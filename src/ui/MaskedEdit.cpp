@@ -4,9 +4,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-MaskedEdit::MaskedEdit(QWidget *parent) : QLineEdit(parent)
-{
-}
+MaskedEdit::MaskedEdit(QWidget *parent) : QLineEdit(parent) {}
 
 MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent) : QLineEdit(parent)
 {

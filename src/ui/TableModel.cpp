@@ -9,9 +9,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-TableModel::TableModel(DataSet *data, QObject *parent) : TableModel(data, {}, parent)
-{
-}
+TableModel::TableModel(DataSet *data, QObject *parent) : TableModel(data, {}, parent) {}
 
 TableModel::TableModel(DataSet *data, const QList<GridColumn> &columns, QObject *parent)
     : QAbstractTableModel(parent), m_data(data)
@@ -146,9 +144,8 @@ Qt::Alignment TableModel::alignmentOf(const GridColumn &c) const
     if (c.alignment)
         return c.alignment;
     const FieldDef *def = m_data ? m_data->fieldDef(c.field) : nullptr;
-    const bool number = def
-                        && (def->type == FieldType::Number || def->type == FieldType::Money
-                            || def->type == FieldType::Long || def->type == FieldType::AutoInc);
+    const bool number = def && (def->type == FieldType::Number || def->type == FieldType::Money ||
+                                def->type == FieldType::Long || def->type == FieldType::AutoInc);
     return number ? Qt::AlignRight : Qt::AlignLeft;
 }
 
@@ -162,8 +159,7 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
         return Formats::displayText(valueAt(index.row(), c.field), m_data->fieldDef(c.field),
                                     c.mask);
     case Qt::EditRole:
-        return Formats::editText(valueAt(index.row(), c.field), m_data->fieldDef(c.field),
-                                 c.mask);
+        return Formats::editText(valueAt(index.row(), c.field), m_data->fieldDef(c.field), c.mask);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(c) | Qt::AlignVCenter);
     default:
@@ -201,8 +197,8 @@ Qt::ItemFlags TableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_editable && table() && index.column() < m_columns.size()
-        && !m_columns[index.column()].readOnly) {
+    if (m_editable && table() && index.column() < m_columns.size() &&
+        !m_columns[index.column()].readOnly) {
         const FieldDef *def = m_data->fieldDef(m_columns[index.column()].field);
         if (def && def->type != FieldType::AutoInc)
             f |= Qt::ItemIsEditable;

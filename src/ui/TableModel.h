@@ -11,8 +11,7 @@
 class QAbstractItemView;
 class Table;
 
-struct GridColumn
-{
+struct GridColumn {
     GridColumn(const QString &field = {}, const QString &title = {}, const QString &mask = {},
                Qt::Alignment alignment = {}, int width = 0, bool readOnly = false)
         : field(field), title(title), mask(mask), alignment(alignment), width(width),
@@ -20,11 +19,11 @@ struct GridColumn
     {
     }
     QString field;
-    QString title;                   // empty: the field name
-    QString mask;                    // display mask ("###,##0.00", "000000"), see Formats
-    Qt::Alignment alignment = {};    // empty: numbers right, everything else left
-    int width = 0;                   // pixels; 0 leaves the view's default
-    bool readOnly = false;           // in editable grids
+    QString title;                // empty: the field name
+    QString mask;                 // display mask ("###,##0.00", "000000"), see Formats
+    Qt::Alignment alignment = {}; // empty: numbers right, everything else left
+    int width = 0;                // pixels; 0 leaves the view's default
+    bool readOnly = false;        // in editable grids
 };
 
 // A grid over a data set (a Table or a Query): columns with titles, display masks,

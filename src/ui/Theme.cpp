@@ -4,7 +4,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-namespace {
+namespace
+{
 const char *const kObjectName = "quilonTheme";
 }
 

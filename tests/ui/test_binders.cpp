@@ -13,16 +13,15 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // A window with controls in it, shown and active so that focus and typing work.
-struct Form
-{
+struct Form {
     QWidget window;
     QVBoxLayout *layout = new QVBoxLayout(&window);
 
-    template <class W>
-    W *add(W *w)
+    template <class W> W *add(W *w)
     {
         layout->addWidget(w);
         return w;
@@ -92,7 +91,7 @@ void TestBinders::typingEditsUpperCaseWithinWidth()
     QCOMPARE(t.value("Nome").toString(), nome->text());
 
     other->setFocus();
-    t.next();   // posts the change and shows the next row
+    t.next(); // posts the change and shows the next row
     QCOMPARE(nome->text(), QStringLiteral("BIA"));
     QCOMPARE(s.scalar("select Nome from tbcliente where Codigo = 1").toString().left(5),
              QStringLiteral("JXOAO"));
@@ -168,8 +167,7 @@ void TestBinders::maskedPhoneKeepsLiterals()
     Form f;
     auto *fone = f.add(new QLineEdit);
     FormBinder binder(&t, &f.window);
-    binder.bind(fone, "Fone",
-                BindOptions().withEditMask(QStringLiteral("!\\(99\\)0000-0000;1;_")));
+    binder.bind(fone, "Fone", BindOptions().withEditMask(QStringLiteral("!\\(99\\)0000-0000;1;_")));
     QVERIFY(f.show());
     QCOMPARE(fone->displayText(), QStringLiteral("(11)3322-4455"));
     focusAndSelectAll(fone);
@@ -239,15 +237,14 @@ void TestBinders::numbersShowDisplayMaskWhenUnfocused()
     auto *venda = f.add(new QLineEdit);
     auto *other = f.add(new QLineEdit);
     FormBinder binder(&t, &f.window);
-    binder.bind(venda, "VrVenda",
-                BindOptions().withDisplayMask(QStringLiteral("###,###,##0.00")));
+    binder.bind(venda, "VrVenda", BindOptions().withDisplayMask(QStringLiteral("###,###,##0.00")));
     QVERIFY(f.show());
     other->setFocus();
     QCOMPARE(venda->text(), QStringLiteral("1.234,50"));
     venda->setFocus();
     QCOMPARE(venda->text(), QStringLiteral("1234,50"));
     QTest::keyClick(venda, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(venda, QStringLiteral("99x,9"));   // the letter is not taken
+    QTest::keyClicks(venda, QStringLiteral("99x,9")); // the letter is not taken
     QCOMPARE(Money::fromVariant(t.value("VrVenda")), Money::fromUnits(999000));
     other->setFocus();
     QCOMPARE(venda->text(), QStringLiteral("99,90"));
@@ -267,7 +264,7 @@ void TestBinders::readOnlyAndRefusedEdit()
     binder.bind(nome, "Nome");
     binder.bind(codigo, "Codigo");
     auto *data = f.add(new QLineEdit);
-    data->setReadOnly(true);   // as the window's layout made it
+    data->setReadOnly(true); // as the window's layout made it
     binder.bind(data, "Data");
     QVERIFY(f.show());
     QVERIFY(data->isReadOnly());

@@ -35,8 +35,10 @@ void TestEditMask::qtTranslation_data()
     QTest::newRow("date") << kDate << "00/00/9999;_" << true;
     QTest::newRow("date without options") << kDatePlain << "00/00/0000;_" << true;
     QTest::newRow("time") << kTime << "09:99;_" << true;
-    QTest::newRow("literals dropped") << "00000\\-000;0;_" << "99999-999;_" << false;
-    QTest::newRow("upper letters, qt specials escaped") << ">LL\\9l;1; " << ">AA\\9a; " << true;
+    QTest::newRow("literals dropped") << "00000\\-000;0;_"
+                                      << "99999-999;_" << false;
+    QTest::newRow("upper letters, qt specials escaped") << ">LL\\9l;1; "
+                                                        << ">AA\\9a; " << true;
 }
 
 void TestEditMask::qtTranslation()
@@ -53,20 +55,41 @@ void TestEditMask::typedAndStored_data()
 {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("masked");   // the original's Text
-    QTest::addColumn<QString>("stored");   // what a field keeps
-    QTest::newRow("phone full") << kPhone << "1133224455" << "(11)3322-4455" << "(11)3322-4455";
-    QTest::newRow("phone half typed") << kPhone << "113322" << "(11)3322-    " << "(11)3322-";
-    QTest::newRow("phone untouched") << kPhone << "" << "(  )    -    " << "";
-    QTest::newRow("cep") << kCep << "01310100" << "01310-100" << "01310-100";
-    QTest::newRow("cpf") << kCpf << "12345678909" << "123.456.789-09" << "123.456.789-09";
-    QTest::newRow("date") << kDate << "05032024" << "05/03/2024" << "05/03/2024";
-    QTest::newRow("date untouched") << kDate << "" << "  /  /    " << "";
-    QTest::newRow("date typed with separators") << kDatePlain << "5/3/2024" << "5 /3 /2024"
+    QTest::addColumn<QString>("masked"); // the original's Text
+    QTest::addColumn<QString>("stored"); // what a field keeps
+    QTest::newRow("phone full") << kPhone << "1133224455"
+                                << "(11)3322-4455"
+                                << "(11)3322-4455";
+    QTest::newRow("phone half typed") << kPhone << "113322"
+                                      << "(11)3322-    "
+                                      << "(11)3322-";
+    QTest::newRow("phone untouched") << kPhone << ""
+                                     << "(  )    -    "
+                                     << "";
+    QTest::newRow("cep") << kCep << "01310100"
+                         << "01310-100"
+                         << "01310-100";
+    QTest::newRow("cpf") << kCpf << "12345678909"
+                         << "123.456.789-09"
+                         << "123.456.789-09";
+    QTest::newRow("date") << kDate << "05032024"
+                          << "05/03/2024"
+                          << "05/03/2024";
+    QTest::newRow("date untouched") << kDate << ""
+                                    << "  /  /    "
+                                    << "";
+    QTest::newRow("date typed with separators") << kDatePlain << "5/3/2024"
+                                                << "5 /3 /2024"
                                                 << "5 /3 /2024";
-    QTest::newRow("time") << kTime << "0930" << "09:30" << "09:30";
-    QTest::newRow("letters refused in digits") << kCep << "12a345" << "12345-   " << "12345-";
-    QTest::newRow("literals dropped") << "00000\\-000;0;_" << "12345678" << "12345678"
+    QTest::newRow("time") << kTime << "0930"
+                          << "09:30"
+                          << "09:30";
+    QTest::newRow("letters refused in digits") << kCep << "12a345"
+                                               << "12345-   "
+                                               << "12345-";
+    QTest::newRow("literals dropped") << "00000\\-000;0;_"
+                                      << "12345678"
+                                      << "12345678"
                                       << "12345678";
 }
 
@@ -91,13 +114,20 @@ void TestEditMask::storedValuesShown_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("display");
-    QTest::newRow("phone") << kPhone << "(11)3322-4455" << "(11)3322-4455";
-    QTest::newRow("phone half") << kPhone << "(11)3322-" << "(11)3322-____";
-    QTest::newRow("phone without literals") << kPhone << "1133224455" << "(11)3322-4455";
-    QTest::newRow("phone other layout") << kPhone << "11 3322 4455" << "(11)3322-4455";
-    QTest::newRow("blank") << kDate << "" << "__/__/____";
-    QTest::newRow("date") << kDate << "05/03/2024" << "05/03/2024";
-    QTest::newRow("cep") << kCep << "01310-100" << "01310-100";
+    QTest::newRow("phone") << kPhone << "(11)3322-4455"
+                           << "(11)3322-4455";
+    QTest::newRow("phone half") << kPhone << "(11)3322-"
+                                << "(11)3322-____";
+    QTest::newRow("phone without literals") << kPhone << "1133224455"
+                                            << "(11)3322-4455";
+    QTest::newRow("phone other layout") << kPhone << "11 3322 4455"
+                                        << "(11)3322-4455";
+    QTest::newRow("blank") << kDate << ""
+                           << "__/__/____";
+    QTest::newRow("date") << kDate << "05/03/2024"
+                          << "05/03/2024";
+    QTest::newRow("cep") << kCep << "01310-100"
+                         << "01310-100";
 }
 
 void TestEditMask::storedValuesShown()
@@ -125,7 +155,7 @@ void TestEditMask::completeness()
     QVERIFY(!edit.isComplete());
     QTest::keyClicks(&edit, QStringLiteral("01310"));
     QVERIFY(!edit.isBlank());
-    QVERIFY(edit.isComplete());   // the last three digits are optional
+    QVERIFY(edit.isComplete()); // the last three digits are optional
     edit.setStoredText(QString());
     QVERIFY(edit.isBlank());
     QCOMPARE(edit.maskedText(), QStringLiteral("     -   "));

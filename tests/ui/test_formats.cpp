@@ -4,8 +4,8 @@
 
 // Every case runs under machine locales that disagree with Brazilian usage, so nothing may
 // depend on the locale the program finds.
-static const QList<QLocale> kMachineLocales = {QLocale::c(), QLocale(QLocale::English,
-                                                                      QLocale::UnitedStates),
+static const QList<QLocale> kMachineLocales = {QLocale::c(),
+                                               QLocale(QLocale::English, QLocale::UnitedStates),
                                                QLocale(QLocale::German, QLocale::Germany)};
 
 class TestFormats : public QObject
@@ -29,33 +29,58 @@ void TestFormats::displayMasks_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain two decimals") << 1234.56 << "#####0.00" << "1234,56";
-    QTest::newRow("below one") << 0.5 << "#####0.00" << "0,50";
-    QTest::newRow("zero") << 0.0 << "#####0.00" << "0,00";
-    QTest::newRow("thousands") << 1234567.891 << "###,###,##0.00" << "1.234.567,89";
+    QTest::newRow("plain two decimals") << 1234.56 << "#####0.00"
+                                        << "1234,56";
+    QTest::newRow("below one") << 0.5 << "#####0.00"
+                               << "0,50";
+    QTest::newRow("zero") << 0.0 << "#####0.00"
+                          << "0,00";
+    QTest::newRow("thousands") << 1234567.891 << "###,###,##0.00"
+                               << "1.234.567,89";
     QTest::newRow("thousands short mask, long value") << 1234567.5 << "##,##0.00"
                                                       << "1.234.567,50";
-    QTest::newRow("wide mask") << 98765.4 << "########0.00" << "98765,40";
-    QTest::newRow("percentage") << 7.5 << "##0.00" << "7,50";
-    QTest::newRow("half rounds up") << 2.675 << "##0.00" << "2,68";
-    QTest::newRow("binary 1.005 rounds as written") << 1.005 << "#####0.00" << "1,01";
-    QTest::newRow("negative") << -1234.5 << "###,###,##0.00" << "-1.234,50";
-    QTest::newRow("negative rounding to zero has no sign") << -0.001 << "#####0.00" << "0,00";
-    QTest::newRow("carry into new digit") << 999.999 << "###,##0.00" << "1.000,00";
-    QTest::newRow("code five digits") << 42.0 << "00000" << "00042";
-    QTest::newRow("code four digits") << 7.0 << "0000" << "0007";
-    QTest::newRow("code six digits") << 123456.0 << "000000" << "123456";
-    QTest::newRow("product code") << 7891234567895.0 << "0000000000000" << "7891234567895";
-    QTest::newRow("product code padded") << 123.0 << "0000000000000" << "0000000000123";
-    QTest::newRow("two digits") << 3.0 << "00" << "03";
-    QTest::newRow("two digits overflow") << 123.0 << "00" << "123";
-    QTest::newRow("currency literal") << 1500.0 << "R$ ###,##0.00" << "R$ 1.500,00";
-    QTest::newRow("optional decimals") << 12.5 << "#.##" << "12,5";
-    QTest::newRow("optional decimals whole") << 12.0 << "#.##" << "12";
-    QTest::newRow("quoted literal") << 3.0 << "0 'un'" << "3 un";
-    QTest::newRow("negative section") << -5.0 << "0.00;(0.00)" << "(5,00)";
-    QTest::newRow("zero section") << 0.0 << "0.00;-0.00;'nada'" << "nada";
-    QTest::newRow("no mask general") << 1234.5 << "" << "1234,5";
+    QTest::newRow("wide mask") << 98765.4 << "########0.00"
+                               << "98765,40";
+    QTest::newRow("percentage") << 7.5 << "##0.00"
+                                << "7,50";
+    QTest::newRow("half rounds up") << 2.675 << "##0.00"
+                                    << "2,68";
+    QTest::newRow("binary 1.005 rounds as written") << 1.005 << "#####0.00"
+                                                    << "1,01";
+    QTest::newRow("negative") << -1234.5 << "###,###,##0.00"
+                              << "-1.234,50";
+    QTest::newRow("negative rounding to zero has no sign") << -0.001 << "#####0.00"
+                                                           << "0,00";
+    QTest::newRow("carry into new digit") << 999.999 << "###,##0.00"
+                                          << "1.000,00";
+    QTest::newRow("code five digits") << 42.0 << "00000"
+                                      << "00042";
+    QTest::newRow("code four digits") << 7.0 << "0000"
+                                      << "0007";
+    QTest::newRow("code six digits") << 123456.0 << "000000"
+                                     << "123456";
+    QTest::newRow("product code") << 7891234567895.0 << "0000000000000"
+                                  << "7891234567895";
+    QTest::newRow("product code padded") << 123.0 << "0000000000000"
+                                         << "0000000000123";
+    QTest::newRow("two digits") << 3.0 << "00"
+                                << "03";
+    QTest::newRow("two digits overflow") << 123.0 << "00"
+                                         << "123";
+    QTest::newRow("currency literal") << 1500.0 << "R$ ###,##0.00"
+                                      << "R$ 1.500,00";
+    QTest::newRow("optional decimals") << 12.5 << "#.##"
+                                       << "12,5";
+    QTest::newRow("optional decimals whole") << 12.0 << "#.##"
+                                             << "12";
+    QTest::newRow("quoted literal") << 3.0 << "0 'un'"
+                                    << "3 un";
+    QTest::newRow("negative section") << -5.0 << "0.00;(0.00)"
+                                      << "(5,00)";
+    QTest::newRow("zero section") << 0.0 << "0.00;-0.00;'nada'"
+                                  << "nada";
+    QTest::newRow("no mask general") << 1234.5 << ""
+                                     << "1234,5";
 }
 
 void TestFormats::displayMasks()

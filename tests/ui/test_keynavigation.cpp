@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // A data-entry window: controls in tab order, one disabled and one hidden among them.
-struct Window
-{
+struct Window {
     QDialog dialog;
     QLineEdit *nome = new QLineEdit(&dialog);
     MaskedEdit *fone = new MaskedEdit(QStringLiteral("!\\(99\\)0000-0000;1;_"), &dialog);
@@ -39,7 +39,7 @@ struct Window
                            static_cast<QWidget *>(grade), static_cast<QWidget *>(gravar)})
             layout->addWidget(w);
         situacao->addItems({QStringLiteral("Ativo"), QStringLiteral("Inativo")});
-        situacao->setEditable(true);   // free text allowed, as in the suppliers' lists
+        situacao->setEditable(true); // free text allowed, as in the suppliers' lists
         desligado->setEnabled(false);
         oculto->hide();
         gravar->setAutoDefault(false);
@@ -80,15 +80,15 @@ void TestKeyNavigation::enterMovesThroughTheControls()
     QTest::keyClicks(w.nome, QStringLiteral("ANA"));
     press(Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), w.fone);
-    press(Qt::Key_Enter);   // the keypad key too
+    press(Qt::Key_Enter); // the keypad key too
     QVERIFY(w.situacao->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Outro"));
     press(Qt::Key_Return);
-    QCOMPARE(w.situacao->count(), 2);   // Enter moved on without adding an item
+    QCOMPARE(w.situacao->count(), 2); // Enter moved on without adding an item
     QCOMPARE(QApplication::focusWidget(), w.ativo);
-    press(Qt::Key_Return);   // skips the disabled and the hidden boxes
+    press(Qt::Key_Return); // skips the disabled and the hidden boxes
     QCOMPARE(QApplication::focusWidget(), w.cidade);
-    QVERIFY(w.dialog.isVisible());   // Enter never reached the dialog's default button
+    QVERIFY(w.dialog.isVisible()); // Enter never reached the dialog's default button
     QCOMPARE(w.nome->text(), QStringLiteral("ANA"));
 }
 
@@ -117,8 +117,8 @@ void TestKeyNavigation::escMovesBackOnlyWhereAsked()
 {
     {
         Window w;
-        KeyNavigation::install(&w.dialog, KeyNavigation::EnterMovesNext
-                                              | KeyNavigation::EscMovesBack);
+        KeyNavigation::install(&w.dialog,
+                               KeyNavigation::EnterMovesNext | KeyNavigation::EscMovesBack);
         w.focus(w.cidade);
         press(Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), w.ativo);
@@ -143,7 +143,7 @@ void TestKeyNavigation::handlersAndRestriction()
     int searches = 0;
     nav->onEnter(w.cidade, [&] {
         ++searches;
-        return !w.cidade->text().isEmpty();   // handled only when something was typed
+        return !w.cidade->text().isEmpty(); // handled only when something was typed
     });
     w.focus(w.cidade);
     press(Qt::Key_Return);

@@ -7,7 +7,8 @@
 #include <QTableView>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // A large in-memory data set that counts how many values the grid asked for.
 class CountingRows : public DataSet
@@ -15,8 +16,16 @@ class CountingRows : public DataSet
 public:
     CountingRows(Database &db, int rows) : DataSet(db), m_rows(rows) {}
     mutable int reads = 0;
-    void open() override { m_open = true; Q_EMIT afterOpen(); }
-    void close() override { m_open = false; Q_EMIT afterClose(); }
+    void open() override
+    {
+        m_open = true;
+        Q_EMIT afterOpen();
+    }
+    void close() override
+    {
+        m_open = false;
+        Q_EMIT afterClose();
+    }
     bool isOpen() const override { return m_open; }
     int recordCount() const override { return m_rows; }
     int recNo() const override { return m_pos; }
@@ -55,8 +64,9 @@ QList<GridColumn> productColumns()
 
 void addProducts(TempStore &s)
 {
-    s.insert("TbProduto", {{"Codigo", 123}, {"Produto", "CANETA"}, {"VrVenda", 1234.5},
-                           {"Data", QDate(2024, 3, 5)}});
+    s.insert(
+        "TbProduto",
+        {{"Codigo", 123}, {"Produto", "CANETA"}, {"VrVenda", 1234.5}, {"Data", QDate(2024, 3, 5)}});
     s.insert("TbProduto", {{"Codigo", 7}, {"Produto", "LAPIS"}, {"VrVenda", 2}});
     s.insert("TbProduto", {{"Codigo", 55}, {"Produto", "REGUA"}, {"VrVenda", 0.5}});
 }
@@ -101,10 +111,10 @@ void TestTableModel::columnsMasksAndAlignment()
     QCOMPARE(cell(m, 0, 2), QStringLiteral("1.234,50"));
     QCOMPARE(cell(m, 2, 2), QStringLiteral("0,50"));
     QCOMPARE(cell(m, 0, 3), QStringLiteral("05/03/2024"));
-    QCOMPARE(cell(m, 1, 3), QString());   // a blank date
+    QCOMPARE(cell(m, 1, 3), QString()); // a blank date
     const auto align = [&](int column) {
-        return Qt::Alignment(m.data(m.index(0, column), Qt::TextAlignmentRole).toInt())
-               & Qt::AlignHorizontal_Mask;
+        return Qt::Alignment(m.data(m.index(0, column), Qt::TextAlignmentRole).toInt()) &
+               Qt::AlignHorizontal_Mask;
     };
     QCOMPARE(align(2), Qt::AlignRight);
     QCOMPARE(align(1), Qt::AlignLeft);
@@ -146,7 +156,7 @@ void TestTableModel::insertRowShownAndPostedOnLeaving()
     TempStore s;
     addProducts(s);
     Table t(s.db(), "TbProduto");
-    t.setIndexName("ByProduto");   // CANETA, LAPIS, REGUA
+    t.setIndexName("ByProduto"); // CANETA, LAPIS, REGUA
     t.open();
     TableModel m(&t, productColumns());
     QTableView view;
@@ -215,7 +225,7 @@ void TestTableModel::readsOnlyTheVisibleRows()
     view.grab();
     QVERIFY2(rows.reads < 500, qPrintable(QString::number(rows.reads)));
     rows.reads = 0;
-    rows.moveTo(99999);   // the grid follows to the last row
+    rows.moveTo(99999); // the grid follows to the last row
     view.grab();
     QCOMPARE(view.currentIndex().row(), 99999);
     QVERIFY2(rows.reads < 500, qPrintable(QString::number(rows.reads)));

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QStyle>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 class TestTheme : public QObject
@@ -18,7 +18,7 @@ void TestTheme::activeFromInstallAndSwitchable()
     const QString platformStyle = QApplication::style()->name();
     const QPalette platformPalette = QApplication::palette();
     QVERIFY(!Theme::isActive());
-    Theme::setActive(true);   // nothing to switch before it is installed
+    Theme::setActive(true); // nothing to switch before it is installed
     QVERIFY(!Theme::isActive());
 
     QVERIFY(Theme::install());
@@ -37,7 +37,7 @@ void TestTheme::activeFromInstallAndSwitchable()
     QCOMPARE(QApplication::palette().color(QPalette::Window),
              platformPalette.color(QPalette::Window));
     QVERIFY(qApp->styleSheet().isEmpty());
-    QCoreApplication::processEvents();   // widgets take the palette from posted events
+    QCoreApplication::processEvents(); // widgets take the palette from posted events
     QCOMPARE(edit.palette().color(QPalette::Window), platformPalette.color(QPalette::Window));
 
     Theme::setActive(true);
