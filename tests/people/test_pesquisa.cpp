@@ -1,0 +1,142 @@
+#include "PeopleFixture.h"
+
+#include "CustomerHandover.h"
+#include "Formats.h"
+#include "TF_Pesquisa.h"
+#include "Table.h"
+
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+// Stands in for the sales window: its current order takes the customer.
+class PedidoAberto : public CustomerReceiver
+{
+public:
+    explicit PedidoAberto(Database &db) : pedido(db, QStringLiteral("tbControle.DB"))
+    {
+        pedido.setIndexName(QStringLiteral("bycontrole"));
+        pedido.open();
+        pedido.last();
+    }
+    void receiveCustomer(const CustomerData &c) override
+    {
+        ++vezes;
+        writeCustomerIntoOrder(pedido, c);
+    }
+    Table pedido;
+    int vezes = 0;
+};
+
+void clickRow(QTableView *view, int row, int col)
+{
+    const QRect r = view->visualRect(view->model()->index(row, col));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+} // namespace
+
+class TestPesquisa : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Formats::installBrazilianLocale(); }
+    void searchAsYouType();
+    void clickCopiesCustomerIntoOrder();
+    void registryFindsTheOpenSalesWindow();
+};
+
+void TestPesquisa::searchAsYouType()
+{
+    PeopleFixture f;
+    f.cliente(1, "DANIEL");
+    f.cliente(2, "CARLA");
+    f.cliente(3, "ANA");
+    f.cliente(4, "CARLOS");
+    TF_Pesquisa w(f.ctx);
+    QVERIFY(showActive(w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Pesquisar Cliente"));
+    auto *busca = child<QLineEdit>(w, "Edit1");
+    auto *grid = child<QTableView>(w, "DBGrid1");
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Codigo"));
+    QCOMPARE(grid->model()->columnCount(), 6);
+
+    busca->setFocus();
+    QTest::keyClicks(busca, "carl");
+    QCOMPARE(busca->text(), QStringLiteral("CARL"));
+    QCOMPARE(w.tabela()->value("Nome").toString(), QStringLiteral("CARLA"));
+    // The grid shows the customers in name order, on the one found.
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(grid->model()->index(1, 0).data().toString(), QStringLiteral("00002"));
+    QTest::keyClicks(busca, "O");
+    QCOMPARE(w.tabela()->value("Nome").toString(), QStringLiteral("CARLOS"));
+    // After the last name: the last row.
+    busca->clear();
+    QTest::keyClicks(busca, "Z");
+    QCOMPARE(w.tabela()->value("Nome").toString(), QStringLiteral("DANIEL"));
+    QVERIFY(f.dialogs.boxes().isEmpty());
+}
+
+void TestPesquisa::clickCopiesCustomerIntoOrder()
+{
+    PeopleFixture f;
+    f.cliente(1, "ANA");
+    f.cliente(2, "CARLA", {{"Endereco", "RUA 1"}, {"CIC", "123"}, {"RG", "456"},
+                          {"Cidade", "GOIANIA"}, {"UF", "GO"}, {"CARRO", "CENTRO"},
+                          {"ANO", "2010"}, {"Celular", "(62)99999-0000"},
+                          {"Fone", "(62)3333-4444"}, {"CEP", "74000-000"}, {"Email", "c@x.br"}});
+    f.store.insert("tbControle", {{"Nº Controle", 10}, {"Nome", "BALCAO"}, {"Email", "pedido@x.br"}});
+    PedidoAberto vendas(f.store.db());
+    QCOMPARE(vendas.pedido.state(), Table::State::Browse);
+
+    TF_Pesquisa w(f.ctx);
+    w.setReceiver(&vendas);
+    QVERIFY(showActive(w));
+    QTest::keyClicks(child<QLineEdit>(w, "Edit1"), "C");
+    // A click on any cell of the customer's row takes it.
+    clickRow(child<QTableView>(w, "DBGrid1"), 1, 4);
+    QCOMPARE(vendas.vezes, 1);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+
+    Table &p = vendas.pedido;
+    QCOMPARE(p.state(), Table::State::Edit);
+    QCOMPARE(p.value("Codigo").toInt(), 2);
+    QCOMPARE(p.value("Nome").toString(), QStringLiteral("CARLA"));
+    QCOMPARE(p.value("Cic").toString(), QStringLiteral("123"));
+    QCOMPARE(p.value("Rg").toString(), QStringLiteral("456"));
+    QCOMPARE(p.value("CARRO").toString(), QStringLiteral("CENTRO"));
+    QCOMPARE(p.value("ANO").toString(), QStringLiteral("2010"));
+    QCOMPARE(p.value("FONE").toString(), QStringLiteral("(62)3333-4444"));
+    QCOMPARE(p.value("Celular").toString(), QStringLiteral("(62)99999-0000"));
+    QCOMPARE(p.value("CEP").toString(), QStringLiteral("74000-000"));
+    // Fields the hand-over does not name stay as they were.
+    QCOMPARE(p.value("Email").toString(), QStringLiteral("pedido@x.br"));
+    p.post();
+    QCOMPARE(f.store.scalar("select Cidade from tbControle").toString(), QStringLiteral("GOIANIA"));
+    QVERIFY(!w.tabela()->isOpen());
+}
+
+void TestPesquisa::registryFindsTheOpenSalesWindow()
+{
+    PeopleFixture f;
+    f.cliente(1, "ANA");
+    f.store.insert("tbControle", {{"Nº Controle", 1}});
+    SalesWindowRegistry registry;
+    QVERIFY(!registry.openSalesWindow());
+    {
+        PedidoAberto vendas(f.store.db());
+        SalesWindowRegistry::Entry aberta(registry, &vendas);
+        QCOMPARE(registry.openSalesWindow(), &vendas);
+        TF_Pesquisa w(f.ctx);
+        w.setReceiver(registry.openSalesWindow());
+        QVERIFY(showActive(w));
+        clickRow(child<QTableView>(w, "DBGrid1"), 0, 1);
+        QCOMPARE(vendas.pedido.value("Nome").toString(), QStringLiteral("ANA"));
+    }
+    QVERIFY(!registry.openSalesWindow());
+}
+
+QTEST_MAIN(TestPesquisa)
+#include "test_pesquisa.moc"
