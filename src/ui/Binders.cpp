@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QTextCursor>
 #include <QValidator>
 
 #include <stdexcept>
@@ -111,8 +112,25 @@ FieldBinder::FieldBinder(DataSet *data, const QString &field, QWidget *control,
     case Kind::Memo: {
         auto *memo = static_cast<QPlainTextEdit *>(control);
         connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
-            if (!m_loading)
-                commit(memo->toPlainText());
+            if (m_loading)
+                return;
+            QString text = memo->toPlainText();
+            if (m_options.charCase != CharCase::Normal) {
+                const QString folded =
+                    m_options.charCase == CharCase::Upper ? text.toUpper() : text.toLower();
+                if (folded != text) {
+                    // Same length, so the cursor goes back where it was.
+                    const int pos = memo->textCursor().position();
+                    m_loading = true;
+                    memo->setPlainText(folded);
+                    QTextCursor c = memo->textCursor();
+                    c.setPosition(std::min(pos, int(folded.size())));
+                    memo->setTextCursor(c);
+                    m_loading = false;
+                    text = folded;
+                }
+            }
+            commit(text);
         });
         break;
     }

@@ -79,7 +79,7 @@ struct BindOptions {
 // - the first change the operator makes puts the table into edit (insert on an empty
 //   table), and every change is written to the row at once, so a post never misses it;
 // - writing back never re-enters the control (no cursor jumps while typing);
-// - forced case, maximum length, entry masks, read-only (a line edit or memo already
+// - forced case (memos too), maximum length, entry masks, read-only (a line edit or memo already
 //   read-only when bound stays read-only; otherwise use setReadOnly() on the binder, which
 //   also makes the control read-only while its table is closed).
 // Controls: QLineEdit and MaskedEdit, QComboBox (editable or a list: the item whose data,

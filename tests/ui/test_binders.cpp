@@ -181,7 +181,7 @@ void TestBinders::checkComboAndMemo()
 {
     TempStore s;
     s.insert("Checkbox", {{"01", "False"}});
-    s.insert("tbCliente", {{"Codigo", 1}, {"UF", "RJ"}, {"Obs", "linha"}});
+    s.insert("tbCliente", {{"Codigo", 1}, {"UF", "RJ"}, {"Obs", "LINHA"}});
     Table perm(s.db(), "Checkbox.db");
     perm.open();
     Table cli(s.db(), "tbCliente");
@@ -199,7 +199,7 @@ void TestBinders::checkComboAndMemo()
     FormBinder customer(&cli, &f.window);
     customer.bind(uf, "UF");
     customer.bind(cidade, "Cidade", BindOptions().upper());
-    customer.bind(obs, "Obs");
+    customer.bind(obs, "Obs", BindOptions().upper());
     QVERIFY(f.show());
 
     QVERIFY(!fluxo->isChecked());
@@ -220,11 +220,12 @@ void TestBinders::checkComboAndMemo()
     obs->setFocus();
     obs->moveCursor(QTextCursor::End);
     QTest::keyClicks(obs, QStringLiteral(" dois"));
-    QCOMPARE(cli.value("Obs").toString(), QStringLiteral("linha dois"));
+    QCOMPARE(obs->toPlainText(), QStringLiteral("LINHA DOIS"));
+    QCOMPARE(cli.value("Obs").toString(), QStringLiteral("LINHA DOIS"));
     cli.cancel();
     QCOMPARE(uf->currentText(), QStringLiteral("RJ"));
     QCOMPARE(cidade->currentText(), QString());
-    QCOMPARE(obs->toPlainText(), QStringLiteral("linha"));
+    QCOMPARE(obs->toPlainText(), QStringLiteral("LINHA"));
 }
 
 void TestBinders::numbersShowDisplayMaskWhenUnfocused()
