@@ -162,6 +162,11 @@ TFormMenu::TFormMenu(AppContext &ctx, WindowRegistry &janelas, TFLogin &login, Q
 
 TFormMenu::~TFormMenu() = default;
 
+void TFormMenu::setSplash(TFormInicial *splash)
+{
+    m_splash = splash;
+}
+
 // ---- construction --------------------------------------------------------------------------
 
 void TFormMenu::criarBotoes()

@@ -38,7 +38,8 @@ public:
     TFormMenu(AppContext &ctx, WindowRegistry &janelas, TFLogin &login, QWidget *parent = nullptr);
     ~TFormMenu() override;
 
-    void setSplash(TFormInicial *splash) { m_splash = splash; }
+    // The splash is hidden and its timer stopped at the first activation.
+    void setSplash(TFormInicial *splash);
     void setLauncher(Launcher launcher) { m_launch = std::move(launcher); }
 
     const ConfigIni &config() const { return m_config; }
