@@ -33,6 +33,9 @@ struct DocItem
     std::shared_ptr<const Ean13Symbol> symbol;   // Barcode
 };
 
+// Its members all move by a plain copy of their bytes; pages of many items grow cheaply.
+Q_DECLARE_TYPEINFO(DocItem, Q_RELOCATABLE_TYPE);
+
 struct DocPage
 {
     int number = 1;
@@ -47,8 +50,7 @@ struct SheetData
 {
     QStringList titles;
     QStringList masks;
-    QList<QVariantList> values;   // raw values, one list per detail row
-    QList<QStringList> texts;     // the same as printed
+    QList<QVariantList> values;   // raw values, one list per detail row (money as Money)
 };
 
 // A laid-out report: what the preview shows, the printer prints and PDF saves.

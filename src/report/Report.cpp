@@ -12,7 +12,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 // ---- Fonts, page set-up -------------------------------------------------------------------
@@ -422,7 +424,28 @@ public:
         FontSpec spec;
         QFontMetricsF fm;
         double lineHeight;   // mm
+        std::array<double, 256> advance;   // per Latin-1 character, mm; < 0 not yet known
+
         double width(const QString &s) const { return fm.horizontalAdvance(s) * kPxToMm; }
+        // Whether the text fits in `w` on one line. Short texts are checked on the sum of
+        // their characters' advances first, which saves shaping most lines of a list.
+        bool fits(const QString &s, double w)
+        {
+            double est = 0;
+            for (QChar c : s) {
+                const char16_t u = c.unicode();
+                if (u > 255 || u == '\n') {
+                    est = -1;
+                    break;
+                }
+                if (advance[u] < 0)
+                    advance[u] = fm.horizontalAdvance(c) * kPxToMm;
+                est += advance[u];
+            }
+            if (est >= 0 && est <= w * 0.97)
+                return true;
+            return width(s) <= w + 1e-6;
+        }
     };
 
     Measurer() : m_device(1, 1, QImage::Format_Mono)
@@ -432,14 +455,15 @@ public:
         m_device.setDotsPerMeterY(dpm);
     }
 
-    const Metrics &of(const FontSpec &spec)
+    Metrics &of(const FontSpec &spec)
     {
         for (const auto &m : m_fonts)
             if (m->spec == spec)
                 return *m;
         QFontMetricsF fm(spec.toFont(), &m_device);
-        m_fonts.push_back(
-            std::make_unique<Metrics>(Metrics{spec, fm, fm.height() * kPxToMm}));
+        auto m = std::make_unique<Metrics>(Metrics{spec, fm, fm.height() * kPxToMm, {}});
+        m->advance.fill(-1);
+        m_fonts.push_back(std::move(m));
         return *m_fonts.back();
     }
 
@@ -450,9 +474,11 @@ private:
 
 // Breaks text into lines no wider than `width`: at spaces, or inside a word too long
 // for a line of its own.
-QStringList wrapText(const QString &text, const Measurer::Metrics &m, double width)
+QStringList wrapText(const QString &text, Measurer::Metrics &m, double width)
 {
     QStringList out;
+    if (!text.contains('\n') && m.fits(text, width))
+        return QStringList{text};
     const QStringList paragraphs = text.split('\n');
     for (QString para : paragraphs) {
         if (para.endsWith('\r'))
@@ -562,10 +588,12 @@ private:
         return e.data().source ? e.data().source : bandSet;
     }
     QVariant read(const ReportElement &e, DataSet *set) const;
+    // The stored type of an element's field in a set, looked up once per layout.
+    const FieldDef *defOf(const ReportElement &e, DataSet *set);
     QString textOf(const ReportElement &e, DataSet *set, QVariant *raw);
     void textItem(DocItem &it, const ReportElement::Data &d, const QString &text);
     void prepareSheet();
-    void sheetRow(DataSet *set);
+    void sheetRow();
 
     const Report &r;
     QDateTime m_now;
@@ -585,7 +613,23 @@ private:
     std::unordered_map<const ReportElement *, Accumulator> m_acc;
     std::vector<const ReportElement *> m_sheetCols;
     QHash<QString, std::shared_ptr<const Ean13Symbol>> m_symbols;
+    std::map<std::pair<const ReportElement *, const DataSet *>, const FieldDef *> m_defs;
+    // Raw values of the detail fields of the row just laid out, for the spreadsheet.
+    std::unordered_map<const ReportElement *, QVariant> m_raw;
+    bool m_keepRaw = false;
 };
+
+const FieldDef *LayoutRun::defOf(const ReportElement &e, DataSet *set)
+{
+    const auto &d = e.data();
+    if (!set || d.fn || d.field.isEmpty())
+        return nullptr;
+    const auto key = std::make_pair(&e, static_cast<const DataSet *>(set));
+    auto it = m_defs.find(key);
+    if (it == m_defs.end())
+        it = m_defs.emplace(key, set->fieldDef(d.field)).first;
+    return it->second;
+}
 
 QVariant LayoutRun::read(const ReportElement &e, DataSet *set) const
 {
@@ -616,7 +660,7 @@ void LayoutRun::accumulate(DataSet *set)
             const QVariant v = read(e, set);
             if (!v.isValid() || v.isNull())
                 continue;
-            const FieldDef *def = e.data().fn ? nullptr : set->fieldDef(e.data().field);
+            const FieldDef *def = defOf(e, set);
             if (v.metaType() == QMetaType::fromType<Money>())
                 a.units += v.value<Money>().units();
             else if (def && def->type == FieldType::Money)
@@ -647,11 +691,11 @@ QString LayoutRun::textOf(const ReportElement &e, DataSet *set, QVariant *raw)
         return d.text;
     case ElementKind::Field: {
         const QVariant v = read(e, set);
+        const FieldDef *def = defOf(e, set);
+        const bool money = def && def->type == FieldType::Money;
         if (raw)
-            *raw = v;
-        const FieldDef *def = (!d.fn && set && !d.field.isEmpty()) ? set->fieldDef(d.field)
-                                                                   : nullptr;
-        return ReportFormat::display(v, d.mask, def && def->type == FieldType::Money);
+            *raw = money && !v.isNull() ? QVariant::fromValue(Money::fromVariant(v)) : v;
+        return ReportFormat::display(v, d.mask, money);
     }
     case ElementKind::Sum: {
         auto it = m_acc.find(&e);
@@ -680,7 +724,7 @@ QString LayoutRun::textOf(const ReportElement &e, DataSet *set, QVariant *raw)
 
 void LayoutRun::textItem(DocItem &it, const ReportElement::Data &d, const QString &text)
 {
-    const Measurer::Metrics &m = m_measure.of(d.font);
+    Measurer::Metrics &m = m_measure.of(d.font);
     it.kind = DocItem::Text;
     it.text = text;
     it.font = d.font;
@@ -774,7 +818,10 @@ double LayoutRun::build(const ReportBand &band, DataSet *set, QPointF origin,
             break;
         }
         default: {
-            textItem(it, d, textOf(e, eset, nullptr));
+            QVariant *raw = nullptr;
+            if (m_keepRaw && d.kind == ElementKind::Field && !d.source)
+                raw = &m_raw[&e];
+            textItem(it, d, textOf(e, eset, raw));
             if (d.kind == ElementKind::PageCount && pageCounts)
                 pageCounts->append({int(out.size()), d.text});
             break;
@@ -927,22 +974,18 @@ void LayoutRun::prepareSheet()
     }
 }
 
-void LayoutRun::sheetRow(DataSet *set)
+void LayoutRun::sheetRow()
 {
     if (m_sheetCols.empty())
         return;
     QVariantList values;
-    QStringList texts;
+    values.reserve(qsizetype(m_sheetCols.size()));
     for (const ReportElement *c : m_sheetCols) {
-        QVariant raw;
-        texts << textOf(*c, set, &raw);
-        const FieldDef *def = (!c->data().fn && set) ? set->fieldDef(c->data().field) : nullptr;
-        if (def && def->type == FieldType::Money && !raw.isNull())
-            raw = QVariant::fromValue(Money::fromVariant(raw));
-        values << raw;
+        auto it = m_raw.find(c);
+        values << (it == m_raw.end() ? QVariant() : it->second);
     }
     m_doc.sheet.values << values;
-    m_doc.sheet.texts << texts;
+    m_raw.clear();
 }
 
 Document LayoutRun::run()
@@ -957,10 +1000,11 @@ Document LayoutRun::run()
     newPage();
 
     auto printRow = [&](DataSet *set) {
-        for (ReportBand *b : bands(BandType::Detail)) {
+        m_keepRaw = true;
+        for (ReportBand *b : bands(BandType::Detail))
             placeFlowing(*b, set);
-        }
-        sheetRow(set);
+        m_keepRaw = false;
+        sheetRow();
         if (set)
             accumulate(set);
         for (ReportBand *b : bands(BandType::SubDetail)) {

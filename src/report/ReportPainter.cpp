@@ -8,24 +8,41 @@
 namespace ReportPainter {
 namespace {
 
-void paintText(QPainter &p, const DocItem &it, const QRectF &r, double pxPerMm)
+// The font last used on a page, kept while the items that follow share it.
+struct FontCache
+{
+    bool valid = false;
+    FontSpec spec;
+    QFont font;
+    QFontMetricsF fm{QFont()};
+};
+
+void paintText(QPainter &p, const DocItem &it, const QRectF &r, double pxPerMm, FontCache &fc)
 {
     if (it.fill.isValid())
         p.fillRect(r, it.fill);
     if (it.lines.isEmpty())
         return;
-    QFont f = it.font.toFont();
-    // Point size for this device, so the text keeps its size in millimetres.
-    f.setPointSizeF(std::max(0.1, it.font.size * pxPerMm * 25.4 / p.device()->logicalDpiY()));
-    p.setFont(f);
+    if (!fc.valid || !(fc.spec == it.font)) {
+        fc.font = it.font.toFont();
+        // Point size for this device, so the text keeps its size in millimetres.
+        fc.font.setPointSizeF(
+            std::max(0.1, it.font.size * pxPerMm * 25.4 / p.device()->logicalDpiY()));
+        fc.fm = QFontMetricsF(fc.font, p.device());
+        fc.spec = it.font;
+        fc.valid = true;
+        p.setFont(fc.font);
+    }
     p.setPen(it.color);
-    const QFontMetricsF fm(f, p.device());
+    const QFontMetricsF &fm = fc.fm;
     const double lh = fm.height();
     bool clipped = false;
     for (int i = 0; i < it.lines.size(); ++i) {
         const QString &line = it.lines[i];
-        const double w = fm.horizontalAdvance(line);
         double x = r.left();
+        const bool measure = (it.align & (Qt::AlignRight | Qt::AlignHCenter))
+                             || line.size() * fm.maxWidth() > r.width();
+        const double w = measure ? fm.horizontalAdvance(line) : 0;
         if (it.align & Qt::AlignRight)
             x = r.right() - w;
         else if (it.align & Qt::AlignHCenter)
@@ -52,11 +69,12 @@ void paintPage(QPainter &p, const DocPage &page, double pxPerMm, QPointF origin)
         return QRectF(origin.x() + mm.x() * pxPerMm, origin.y() + mm.y() * pxPerMm,
                       mm.width() * pxPerMm, mm.height() * pxPerMm);
     };
+    FontCache fonts;
     for (const DocItem &it : page.items) {
         const QRectF r = dev(it.rect);
         switch (it.kind) {
         case DocItem::Text:
-            paintText(p, it, r, pxPerMm);
+            paintText(p, it, r, pxPerMm, fonts);
             break;
         case DocItem::Line: {
             QPen pen(it.color, std::max(1.0, it.pen * pxPerMm));
@@ -89,6 +107,7 @@ void paintPage(QPainter &p, const DocPage &page, double pxPerMm, QPointF origin)
         case DocItem::Barcode:
             if (it.symbol)
                 it.symbol->paint(p, r.topLeft(), pxPerMm);
+            fonts.valid = false;   // the symbol sets its own font
             break;
         }
     }

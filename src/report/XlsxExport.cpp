@@ -1,5 +1,6 @@
 #include "XlsxExport.h"
 
+#include "Mask.h"
 #include "Money.h"
 
 #include <QDate>
@@ -104,7 +105,7 @@ bool write(const Document &doc, const QString &path, QString *error)
                                double(dt.time().second())};
                 worksheet_write_datetime(ws, xr, xc, &x, dateFmt);
             } else {
-                const QByteArray t = s.texts[r][c].toUtf8();
+                const QByteArray t = ReportFormat::display(v, s.masks[c]).toUtf8();
                 worksheet_write_string(ws, xr, xc, t.constData(), nullptr);
             }
         }

@@ -1,0 +1,2 @@
+quilon_add_bench(bench_report SOURCES ${CMAKE_CURRENT_LIST_DIR}/report/bench_report.cpp
+                 LIBS quilon_report quilon_data Qt6::Widgets)
