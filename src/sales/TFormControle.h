@@ -1,0 +1,180 @@
+#pragma once
+
+#include "CustomerHandover.h"
+#include "Money.h"
+#include "ProductCodeReceiver.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+struct AppContext;
+class Dialogs;
+class FormBinder;
+class QAbstractButton;
+class QLineEdit;
+class QTableView;
+class Table;
+class TableModel;
+namespace Ui {
+class TFormControle;
+}
+
+// The sales window: order documents (sales and quotes) with their items, totals, finishing
+// with payment and the receivable it writes. One live instance while open; the customer
+// lookup and the price query write into it through CustomerReceiver and
+// ProductCodeReceiver.
+class TFormControle : public QDialog, public CustomerReceiver, public ProductCodeReceiver
+{
+    Q_OBJECT
+public:
+    explicit TFormControle(AppContext &ctx, QWidget *parent = nullptr);
+    ~TFormControle() override;
+
+    // Opens the price and stock query window for this window (F2, F5 and its buttons).
+    using PriceQueryOpener = std::function<void(AppContext &, ProductCodeReceiver &, QWidget *)>;
+    void setPriceQueryOpener(PriceQueryOpener opener);
+
+    void receiveCustomer(const CustomerData &customer) override;
+    void receiveProductCode(const QString &code) override;
+
+    Table &tabelaControle() const { return *TabelaControle; }
+    Table &tabelaItem() const { return *TabelaItem; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void reject() override;
+    void done(int result) override;
+
+private:
+    // Ends the chain of handlers that called it without a word, as the totals computation
+    // does when the discount is blank.
+    struct Abort
+    {
+    };
+
+    // Wiring
+    void montaControles();
+    void ligaCabecalho();
+    void ligaItens();
+    void ligaFinalizacao();
+    void ligaPaineis();
+    Dialogs &dlg();
+    // Runs a handler: a silent end stops it quietly, a store error shows in the error box.
+    void trata(const std::function<void()> &handler);
+    template <typename Sender, typename Signal>
+    void on(Sender *sender, Signal signal, void (TFormControle::*handler)())
+    {
+        connect(sender, signal, this,
+                [this, handler] { trata([this, handler] { (this->*handler)(); }); });
+    }
+    bool teclaDaJanela(QKeyEvent *event);
+    bool focoEntrando(QEvent *event) const;
+    bool focoSaindo(QEvent *event) const;
+
+    // Part of the document (TFormControle.cpp)
+    void FormActivate();
+    void VerificaStatus();
+    void VerificaVazio();
+    void LembreteStatus();
+    void VerificaBloqueio();
+    void habilitaBloqueaveis(bool on);
+    bool temPedido() const;
+    void exigePedido();
+    void btnNovoClick();
+    void btnGravarClick();
+    void btnCancelarClick();
+    void btnDeletarClick();
+    void navega(void (TFormControle::*move)());
+    void btnSairClick();
+    void btnAjudaClick();
+    void btnAlterarVendaClick();
+    void BtnOkSenhaClick();
+    void BtnCancelarSenhaClick();
+    void mudaTipo(const QString &status);
+    void acaoTipo(const QString &status);
+    void mostraTipoEForma();
+    void ComboAndamentoChange(const QString &text);
+    void DBEditCodClienteEnter();
+    void buscaCliente();
+    void BtnBuscaClienteClick();
+    void mostraEndereco();
+    void BtnSairSalvarClick();
+    void LocalizarNumero();
+    void btnLocalizarClick();
+    void modoLocalizar(int modo);
+    void EditLocClienteChange(const QString &text);
+    void EditLocNumeroChange(const QString &text);
+    void ComboLocAndamentoChange(int index);
+    void BtnSairLocalizarClick();
+    void AlterarNumeroInicial();
+    void BtnGravarSairNumeroClick();
+    void abreConsultaPreco();
+    void primeiro();
+    void anterior();
+    void proximo();
+    void ultimo();
+
+    // Items and totals (TFormControleItens.cpp)
+    void totalizarExecute();
+    void totaliza(bool paraNoDescontoVazio);
+    void QtdPrecoTotalExecute();
+    void AddZoziruExecute();
+    void EditCodigoBarraEnter();
+    void Edit_QtdEnter();
+    void DbDescontoFoco();
+    void DbDescontoEnter();
+    void BtnRemoverProdutoClick();
+    void DeletarItemSelecionado();
+    void AlterarPrecoUnit();
+    void BtnOkPrecoClick();
+    void BtnCancelaPrecoClick();
+    void BtnFecharEdicaoClick();
+    void DBGrid1Enter();
+    void DBGrid1Exit();
+    bool DBGrid1KeyDown(QKeyEvent *event);
+    void limpaItemPendente();
+    Money valorUnitario() const;
+
+    // Finishing and payment (TFormControleFinaliza.cpp)
+    void Br_finalizarClick();
+    void RbPagoClick();
+    void RbNaoPagoClick();
+    void formaClick(const QString &forma);
+    void Bt_PagoClick();
+    void Bt_NPagoClick();
+    void finalizaVenda(bool pago);
+    void Bt_FinalizarClick();
+    void BtnFecharReceberClick();
+    void EditValorRecebidoChange(const QString &text);
+    void EditValorRecebidoEnter();
+    void Calcula_ReceberExecute();
+    void desfazFalha();
+
+    AppContext &m_ctx;
+    std::unique_ptr<Ui::TFormControle> m_ui;
+    std::unique_ptr<Table> TabelaControle;
+    std::unique_ptr<Table> TabelaItem;
+    std::unique_ptr<Table> TabelaCliente;
+    std::unique_ptr<Table> T_Tecnicos;
+    std::unique_ptr<Table> T_alteraStatus;
+    std::unique_ptr<Table> TB_ListaProdutos;
+    std::unique_ptr<Dialogs> m_caixas;   // boxes shown by this window, see FormActivate
+    FormBinder *m_binder = nullptr;
+    TableModel *m_modeloItens = nullptr;
+    TableModel *m_modeloEdicao = nullptr;
+    PriceQueryOpener m_consultaPreco;
+    QList<QObject *> m_camposLembrete;   // customer and delivery fields
+
+    Money m_somaItens;              // S of the last totals computation
+    bool m_keyPreview = true;       // off while the item grid has the focus
+    bool m_totalizando = false;
+    bool m_caixaAberta = false;     // one of our boxes is up
+    bool m_voltaDeCaixa = false;    // the next activation is the return from that box
+    bool m_saindo = false;
+
+    friend class CaixasDaJanela;
+};

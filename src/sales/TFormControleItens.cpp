@@ -1,0 +1,327 @@
+// Item entry by code or barcode, the item grid, the supervisor's price edit and the totals.
+#include "TFormControle.h"
+#include "ui_TFormControle.h"
+
+#include "AppContext.h"
+#include "Binders.h"
+#include "Database.h"
+#include "Formats.h"
+#include "StoreError.h"
+#include "Table.h"
+#include "VendaStore.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+namespace {
+
+const QString kMascaraTotal = QStringLiteral("#####0.00");
+
+QString dinheiro(const Money &m, const QString &mascara = kMascaraTotal)
+{
+    return Formats::formatMoney(m, mascara);
+}
+
+} // namespace
+
+void TFormControle::ligaItens()
+{
+    on(m_ui->EditCodigoBarra, &QLineEdit::returnPressed, &TFormControle::EditCodigoBarraEnter);
+    on(m_ui->EditCodigoBarra, &QLineEdit::textChanged, &TFormControle::totalizarExecute);
+    on(m_ui->Edit_Qtd, &QLineEdit::returnPressed, &TFormControle::Edit_QtdEnter);
+    on(m_ui->Edit_Qtd, &QLineEdit::textChanged, &TFormControle::QtdPrecoTotalExecute);
+    on(m_ui->DbDesconto, &QLineEdit::returnPressed, &TFormControle::DbDescontoEnter);
+    on(m_ui->BtnRemoverProduto, &QPushButton::clicked, &TFormControle::BtnRemoverProdutoClick);
+    on(m_ui->BtnOkPreco, &QPushButton::clicked, &TFormControle::BtnOkPrecoClick);
+    on(m_ui->EditSenhaPreco, &QLineEdit::returnPressed, &TFormControle::BtnOkPrecoClick);
+    on(m_ui->BtnCancelaPreco, &QPushButton::clicked, &TFormControle::BtnCancelaPrecoClick);
+    on(m_ui->BtnFecharEdicao, &QPushButton::clicked, &TFormControle::BtnFecharEdicaoClick);
+
+    // The item grid: entering or leaving a column, a click on a cell or a column moved
+    // recompute the totals while the operator works in it.
+    auto naGrade = [this] {
+        if (m_ui->DBGrid1->hasFocus())
+            trata([this] { totalizarExecute(); });
+    };
+    connect(m_ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+            naGrade);
+    connect(m_ui->DBGrid1, &QAbstractItemView::clicked, this, naGrade);
+    connect(m_ui->DBGrid1->horizontalHeader(), &QHeaderView::sectionMoved, this,
+            [this] { trata([this] { totalizarExecute(); }); });
+
+    // The price edit grid: every edit event recomputes.
+    auto naEdicao = [this] {
+        if (m_ui->PanelEdicaoPreco->isVisible())
+            trata([this] { totalizarExecute(); });
+    };
+    connect(m_ui->GridEdicaoPreco->selectionModel(), &QItemSelectionModel::currentColumnChanged,
+            this, naEdicao);
+    connect(m_ui->GridEdicaoPreco, &QAbstractItemView::clicked, this, naEdicao);
+    connect(m_ui->GridEdicaoPreco, &QAbstractItemView::doubleClicked, this, naEdicao);
+    connect(m_ui->GridEdicaoPreco->horizontalHeader(), &QHeaderView::sectionMoved, this, naEdicao);
+}
+
+Money TFormControle::valorUnitario() const
+{
+    return Formats::parseMoney(m_ui->Edit_ValorUnitario->text()).value_or(Money());
+}
+
+void TFormControle::limpaItemPendente()
+{
+    m_ui->Edit_Qtd->setText(QStringLiteral("01"));
+    m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
+    m_ui->RealEdit3->setText(QStringLiteral("0,00"));
+    m_ui->EditDescricaoProdu->clear();
+}
+
+void TFormControle::totalizarExecute()
+{
+    totaliza(true);
+}
+
+void TFormControle::totaliza(bool paraNoDescontoVazio)
+{
+    // The views' own signals may ask again while the totals are being stored.
+    if (m_totalizando || !temPedido())
+        return;
+    QScopedValueRollback<bool> emCurso(m_totalizando, true);
+
+    // A new order is stored first, so that the empty item row below belongs to it.
+    if (TabelaControle->state() == Table::State::Insert)
+        TabelaControle->post();
+
+    // Commits the pending item; an order without items gets one empty row, which the next
+    // item added fills.
+    if (TabelaItem->isEditing()) {
+        TabelaItem->post();
+    } else if (TabelaItem->isEmpty()) {
+        TabelaItem->insert();
+        TabelaItem->post();
+    }
+
+    const Money soma = VendaStore::somaItens(m_ctx.db, TabelaControle->value(QStringLiteral("Chave")));
+    m_somaItens = soma;
+    m_ui->EditValorTotal->setText(Formats::number(soma));
+
+    const QVariant desconto = TabelaControle->value(QStringLiteral("Valor2"));
+    if (desconto.isNull()) {
+        if (!TabelaControle->isEditing())
+            TabelaControle->edit();
+        TabelaControle->setValue(QStringLiteral("Pago"), QVariant::fromValue(soma));
+        TabelaControle->setValue(QStringLiteral("Valor2"), 0.0);
+        TabelaControle->setValue(QStringLiteral("Valor"), QVariant::fromValue(soma));
+        TabelaControle->post();
+        if (paraNoDescontoVazio)
+            throw Abort();
+        return;
+    }
+    const Money total = soma - Money::fromVariant(desconto);
+    // Nothing to store when the row already holds these totals and nothing else is pending.
+    if (!TabelaControle->isEditing() && TabelaControle->money(QStringLiteral("Pago")) == soma
+        && TabelaControle->money(QStringLiteral("Valor")) == total
+        && !TabelaControle->isNull(QStringLiteral("Pago"))
+        && !TabelaControle->isNull(QStringLiteral("Valor")))
+        return;
+    if (!TabelaControle->isEditing())
+        TabelaControle->edit();
+    TabelaControle->setValue(QStringLiteral("Pago"), QVariant::fromValue(soma));
+    TabelaControle->setValue(QStringLiteral("Valor"), QVariant::fromValue(total));
+    TabelaControle->post();
+}
+
+void TFormControle::QtdPrecoTotalExecute()
+{
+    const QString qtd = m_ui->Edit_Qtd->text();
+    if (qtd.trimmed().isEmpty()) {
+        m_ui->RealEdit3->setText(QStringLiteral("0,00"));
+        return;
+    }
+    const auto quantidade = Formats::parseNumber(qtd);
+    m_ui->RealEdit3->setText(dinheiro(valorUnitario().times(quantidade.value_or(0))));
+}
+
+void TFormControle::Edit_QtdEnter()
+{
+    m_ui->EditCodigoBarra->setFocus();
+    m_ui->EditCodigoBarra->selectAll();
+    m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
+    m_ui->RealEdit3->setText(QStringLiteral("0,00"));
+    QtdPrecoTotalExecute();
+}
+
+void TFormControle::EditCodigoBarraEnter()
+{
+    const QString codigo = m_ui->EditCodigoBarra->text().trimmed();
+    if (codigo.isEmpty()) {
+        dlg().message(QStringLiteral("Entre com codigo do Produto ou faça a leitura do mesmo usando "
+                                     "o leitor de barra!"),
+                      QString(), Dialogs::Kind::Plain, this);
+        return;
+    }
+    if (TabelaControle->value(QStringLiteral("MODELO")).toString() == QLatin1String("FINALIZADO")) {
+        dlg().message(QStringLiteral("Prezado Operador:\r\nVenda ja finalizada Não Possivel mais "
+                                     "Alteração!\r\n     Para Inserir Nova Venda Tecle (F9)!"),
+                      QString(), Dialogs::Kind::Plain, this);
+        m_ui->EditCodigoBarra->clear();
+        m_ui->EditCodigoBarra->setFocus();
+        return;
+    }
+    exigePedido();
+    bool numero = false;
+    const double valor = codigo.toDouble(&numero);
+    if (!numero) {
+        // What the store says of a value that is not a number for a numeric field.
+        dlg().error(QStringLiteral("Valor inválido para o campo '%1': \"%2\".")
+                        .arg(QStringLiteral("Codigo"), codigo),
+                    this);
+        return;
+    }
+    bool achou = TB_ListaProdutos->findKey({valor});
+    if (!achou) {
+        TB_ListaProdutos->refresh();   // registered since the window opened
+        achou = TB_ListaProdutos->findKey({valor});
+    }
+    if (!achou) {
+        dlg().message(QStringLiteral("Codigo ") + codigo
+                          + QStringLiteral(" não cadastrado digite novamente!"),
+                      QString(), Dialogs::Kind::Plain, this);
+        m_ui->EditCodigoBarra->clear();
+        m_ui->EditCodigoBarra->setFocus();
+        m_ui->EditCodigoBarra->selectAll();
+        limpaItemPendente();
+        m_ui->EditDescricaoProdu->setText(QStringLiteral("Codigo Não Cadastrado"));
+        return;
+    }
+    m_ui->EditDescricaoProdu->setText(TB_ListaProdutos->value(QStringLiteral("Produto")).toString());
+    m_ui->Edit_ValorUnitario->setText(
+        dinheiro(TB_ListaProdutos->money(QStringLiteral("VrVenda")), QStringLiteral("########0.00")));
+    AddZoziruExecute();
+}
+
+void TFormControle::AddZoziruExecute()
+{
+    QtdPrecoTotalExecute();
+    exigePedido();
+    if (TabelaControle->state() == Table::State::Insert)
+        TabelaControle->post();   // the item needs its order's key
+    TabelaItem->checkBrowseMode();
+    const bool novaLinha =
+        !TabelaItem->isEmpty() && !TabelaItem->value(QStringLiteral("Codigo")).isNull();
+    if (novaLinha)
+        TabelaItem->append();
+    else
+        TabelaItem->edit();   // fills the empty row, or starts the first one
+    try {
+        TabelaItem->setValue(QStringLiteral("Codigo"), TB_ListaProdutos->value(QStringLiteral("Codigo")));
+        TabelaItem->setValue(QStringLiteral("Conteúdo"),
+                             TB_ListaProdutos->value(QStringLiteral("Produto")));
+        TabelaItem->setValue(QStringLiteral("Punitario"), m_ui->Edit_ValorUnitario->text());
+        TabelaItem->setValue(QStringLiteral("QTD"), m_ui->Edit_Qtd->text());
+        TabelaItem->setValue(QStringLiteral("Valor"), TabelaItem->value(QStringLiteral("subtotal")));
+        TabelaItem->post();
+    } catch (const StoreError &) {
+        TabelaItem->cancel();   // a quantity that is no number stores nothing
+        throw;
+    }
+    m_ui->Edit_Qtd->setText(QStringLiteral("01"));
+    m_ui->EditCodigoBarra->clear();
+    if (novaLinha) {
+        m_ui->EditCodigoBarra->setFocus();
+        m_ui->EditCodigoBarra->selectAll();
+    }
+    totalizarExecute();
+}
+
+void TFormControle::DbDescontoFoco()
+{
+    VerificaStatus();
+    m_ui->DbDesconto->selectAll();
+}
+
+void TFormControle::DbDescontoEnter()
+{
+    totalizarExecute();
+    m_ui->EditCodigoBarra->setFocus();
+}
+
+void TFormControle::BtnRemoverProdutoClick()
+{
+    TabelaItem->remove();
+    m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
+    m_ui->RealEdit3->setText(QStringLiteral("0,00"));
+    m_ui->Edit_Qtd->setText(QStringLiteral("01"));
+    totalizarExecute();
+}
+
+void TFormControle::DeletarItemSelecionado()
+{
+    TabelaItem->remove();
+}
+
+void TFormControle::DBGrid1Enter()
+{
+    if (temPedido() && TabelaControle->isEditing())
+        TabelaControle->post();
+}
+
+void TFormControle::DBGrid1Exit()
+{
+    totalizarExecute();
+}
+
+bool TFormControle::DBGrid1KeyDown(QKeyEvent *event)
+{
+    QTableView *grade = m_ui->DBGrid1;
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (key == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        trata([this] { DeletarItemSelecionado(); });
+        return true;
+    }
+    if (grade->currentIndex().column() == 3 && (enter || key == Qt::Key_Up || key == Qt::Key_Down))
+        trata([this] { totalizarExecute(); });
+    if (!enter && key != Qt::Key_Escape)
+        return false;
+    const QModelIndex atual = grade->currentIndex();
+    const int coluna = std::clamp(atual.column() + (enter ? 1 : -1), 0,
+                                  grade->model()->columnCount() - 1);
+    const int linha = std::max(0, atual.row());
+    if (linha < grade->model()->rowCount())
+        grade->setCurrentIndex(grade->model()->index(linha, coluna));
+    return true;
+}
+
+void TFormControle::AlterarPrecoUnit()
+{
+    m_ui->PanelSenhaPreco->show();
+    m_ui->EditSenhaPreco->setFocus();
+}
+
+void TFormControle::BtnOkPrecoClick()
+{
+    if (!VendaStore::senhaSupervisorConfere(*T_alteraStatus, m_ui->EditSenhaPreco->text())) {
+        dlg().message(QStringLiteral("Senha Do Administrador Errada! Digite a Senha do Usuário SUP "
+                                     "Corretamente para continuar!"),
+                      QString(), Dialogs::Kind::Plain, this);
+        m_ui->EditSenhaPreco->clear();
+        m_ui->EditSenhaPreco->setFocus();
+        return;
+    }
+    m_ui->PanelSenhaPreco->hide();
+    m_ui->PanelEdicaoPreco->show();
+    m_ui->GridEdicaoPreco->setFocus();
+    m_ui->EditSenhaPreco->clear();
+}
+
+void TFormControle::BtnCancelaPrecoClick()
+{
+    m_ui->EditSenhaPreco->clear();
+    m_ui->PanelSenhaPreco->hide();
+}
+
+void TFormControle::BtnFecharEdicaoClick()
+{
+    m_ui->PanelEdicaoPreco->hide();
+    totalizarExecute();
+}

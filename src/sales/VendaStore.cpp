@@ -1,0 +1,109 @@
+#include "VendaStore.h"
+
+#include "Database.h"
+#include "Passwords.h"
+#include "Query.h"
+#include "Table.h"
+
+namespace VendaStore {
+
+namespace {
+
+constexpr int kFantasiaMax = 30;
+
+// Whether some tbreceber row holds the value in the field; a blank value matches blanks.
+bool existe(Database &db, const QString &field, const QVariant &value)
+{
+    Query q(db);
+    if (value.isNull()) {
+        q.setSql(QStringLiteral("SELECT 1 FROM tbreceber WHERE [%1] IS NULL LIMIT 1").arg(field));
+    } else {
+        q.setSql(QStringLiteral("SELECT 1 FROM tbreceber WHERE [%1] = :v LIMIT 1").arg(field));
+        q.bind(QStringLiteral("v"), value);
+    }
+    q.open();
+    return !q.isEmpty();
+}
+
+QVariant dateOrNull(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant textOrNull(const QString &s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+} // namespace
+
+Money somaItens(Database &db, const QVariant &link)
+{
+    if (link.isNull())
+        return {};
+    Query q(db, QStringLiteral("SELECT QTD, Punitario FROM tbItem WHERE Link = :link"));
+    q.bind(QStringLiteral("link"), link);
+    q.open();
+    Money soma;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const QVariant qtd = q.valueAt(i, QStringLiteral("QTD"));
+        const QVariant preco = q.valueAt(i, QStringLiteral("Punitario"));
+        if (qtd.isNull() || preco.isNull())
+            continue;
+        soma += Money::fromVariant(preco).times(qtd.toDouble());
+    }
+    return soma;
+}
+
+ContaReceber ContaReceber::daVenda(const Table &controle, bool pago)
+{
+    ContaReceber c;
+    const QDate data = controle.value(QStringLiteral("Data")).toDate();
+    c.dataEmissao = data;
+    c.dataVencimento = data;
+    c.codigo = controle.value(QStringLiteral("Nº Controle"));
+    c.fantasia = controle.value(QStringLiteral("Nome")).toString().left(kFantasiaMax);
+    c.nome = pago ? QStringLiteral("Pedido de Venda") : QStringLiteral("PEDIDO DE VENDA");
+    c.valorDocumento = controle.money(QStringLiteral("Valor"));
+    c.dataPagamento = controle.value(QStringLiteral("Datadevolucao")).toDate();
+    if (pago)
+        c.emitente = controle.value(QStringLiteral("FormaDePagamento")).toString();
+    return c;
+}
+
+bool contaJaExiste(Database &db, const ContaReceber &conta)
+{
+    return existe(db, QStringLiteral("Codigo"), conta.codigo)
+           && existe(db, QStringLiteral("DataVencimento"), dateOrNull(conta.dataVencimento))
+           && existe(db, QStringLiteral("Fantasia"), textOrNull(conta.fantasia));
+}
+
+void incluiConta(Database &db, const ContaReceber &conta)
+{
+    Query q(db, QStringLiteral(
+                    "INSERT INTO tbreceber (DataEmissao, DataVencimento, Codigo, Fantasia, Nome, "
+                    "Valordocumento, DataPagamento, Emitente) VALUES (:emissao, :vencimento, "
+                    ":codigo, :fantasia, :nome, :valor, :pagamento, :emitente)"));
+    q.bind(QStringLiteral("emissao"), dateOrNull(conta.dataEmissao));
+    q.bind(QStringLiteral("vencimento"), dateOrNull(conta.dataVencimento));
+    q.bind(QStringLiteral("codigo"), conta.codigo);
+    q.bind(QStringLiteral("fantasia"), textOrNull(conta.fantasia));
+    q.bind(QStringLiteral("nome"), conta.nome);
+    q.bind(QStringLiteral("valor"), conta.valorDocumento.toDouble());
+    q.bind(QStringLiteral("pagamento"), dateOrNull(conta.dataPagamento));
+    q.bind(QStringLiteral("emitente"), textOrNull(conta.emitente));
+    q.exec();
+}
+
+bool senhaSupervisorConfere(Table &usuarios, const QString &digitada)
+{
+    if (!usuarios.isOpen())
+        usuarios.open();
+    else
+        usuarios.refresh();
+    if (!usuarios.locate(QStringLiteral("LOGIN"), QStringLiteral("SUP")))
+        return false;
+    return Passwords::check(digitada, usuarios.value(QStringLiteral("SENHA")).toString());
+}
+
+} // namespace VendaStore

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class Database;
+class Table;
+
+// Store functions of the sales window: the item sum, the receivable written for a finished
+// sale and the supervisor's password.
+namespace VendaStore {
+
+// Sum of QTD x Punitario over the items of one order (exact, four decimals); rows with no
+// quantity or price add nothing.
+Money somaItens(Database &db, const QVariant &link);
+
+// The tbreceber row that a finished sale writes.
+struct ContaReceber
+{
+    QDate dataEmissao;
+    QDate dataVencimento;
+    QVariant codigo;          // the order number
+    QString fantasia;         // the customer's name, cut to the field's 30 characters
+    QString nome;             // "Pedido de Venda" (paid) or "PEDIDO DE VENDA" (not paid)
+    Money valorDocumento;
+    QDate dataPagamento;      // blank leaves the row open
+    QString emitente;         // payment form; blank for an unpaid sale
+
+    // From the current row of a tbControle view.
+    static ContaReceber daVenda(const Table &controle, bool pago);
+};
+
+// The duplicate test: three independent look-ups in tbreceber, by number, by due date and by
+// name. True (a duplicate is assumed) only when each of the three finds some row.
+bool contaJaExiste(Database &db, const ContaReceber &conta);
+void incluiConta(Database &db, const ContaReceber &conta);
+
+// The password check for the supervisor's row of USUARIOS (LOGIN "SUP"). `usuarios` is an
+// open view of the users table; false when there is no such row.
+bool senhaSupervisorConfere(Table &usuarios, const QString &digitada);
+
+} // namespace VendaStore
