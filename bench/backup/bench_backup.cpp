@@ -20,23 +20,27 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr qint64 DataSize = 100LL << 20;
 constexpr int Piece = 16384;
 
 QTemporaryDir *g_dir = nullptr;
 
-QString dataFile() { return g_dir->filePath(QStringLiteral("tabelas/quilon.sqlite")); }
+QString dataFile()
+{
+    return g_dir->filePath(QStringLiteral("tabelas/quilon.sqlite"));
+}
 
 // 4 KiB pages as a table file has them: a small header, rows of text, numbers and dates packed
 // from the end of the page, and the free space between them left as zeros.
 void generate()
 {
-    static const char *names[] = {"CABO USB 2M", "MOUSE OPTICO", "TECLADO ABNT2", "PENDRIVE 32GB",
-                                  "FONE DE OUVIDO", "CARREGADOR TURBO", "ADAPTADOR HDMI",
-                                  "PILHA AA", "LAMPADA LED 9W", "EXTENSAO 3M"};
-    static const char *people[] = {"ANA SILVA", "JOAO SANTOS", "MARIA OLIVEIRA", "JOSE SOUZA",
+    static const char *names[] = {
+        "CABO USB 2M",      "MOUSE OPTICO",   "TECLADO ABNT2", "PENDRIVE 32GB",  "FONE DE OUVIDO",
+        "CARREGADOR TURBO", "ADAPTADOR HDMI", "PILHA AA",      "LAMPADA LED 9W", "EXTENSAO 3M"};
+    static const char *people[] = {"ANA SILVA",   "JOAO SANTOS",   "MARIA OLIVEIRA", "JOSE SOUZA",
                                    "CARLOS LIMA", "PAULO PEREIRA", "LUCAS ARAUJO"};
     QDir().mkpath(QFileInfo(dataFile()).absolutePath());
     QFile f(dataFile());
@@ -210,7 +214,7 @@ public:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);   // the archiver lets the event loop run between pieces
+    QCoreApplication app(argc, argv); // the archiver lets the event loop run between pieces
     // Memory-backed files where there are, so that the figures measure the code, not the disk.
     QString base = qEnvironmentVariable("QUILON_BENCH_DIR");
     if (base.isEmpty())

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace ArchiveAttribute {
+namespace ArchiveAttribute
+{
 
-namespace {
+namespace
+{
 
 constexpr const char *attributeName = "user.quilon.arquivado";
 

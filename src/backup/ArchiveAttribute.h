@@ -7,7 +7,8 @@
 // attribute; any later change of the file sets it again, as a write sets the bit on Windows.
 // Where extended attributes are not supported every file counts as set, so an incremental
 // backup takes too much rather than too little.
-namespace ArchiveAttribute {
+namespace ArchiveAttribute
+{
 
 bool isSet(const QString &path);
 // Returns false when the mark could not be recorded.

@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace BackupCommand {
+namespace BackupCommand
+{
 
-namespace {
+namespace
+{
 
 QStringList words(const QStringList &args)
 {
@@ -44,7 +46,8 @@ QString detail(const TBackupFile &a)
     case TBackupFile::OverwriteFailed:
         return QStringLiteral("não foi possível substituir o arquivo \"%1\".").arg(file);
     case TBackupFile::CannotReadArchive:
-        return QStringLiteral("não foi possível ler o arquivo de Back-up (incompleto ou ilegível).");
+        return QStringLiteral(
+            "não foi possível ler o arquivo de Back-up (incompleto ou ilegível).");
     case TBackupFile::CannotWriteArchive:
         return QStringLiteral("não foi possível gravar o arquivo de Back-up.");
     case TBackupFile::InvalidArchive:
@@ -63,8 +66,7 @@ QString detail(const TBackupFile &a)
 bool isCommand(const QStringList &args)
 {
     const QStringList w = words(args);
-    return !w.isEmpty()
-           && (w[0] == QLatin1String("backup") || w[0] == QLatin1String("restaurar"));
+    return !w.isEmpty() && (w[0] == QLatin1String("backup") || w[0] == QLatin1String("restaurar"));
 }
 
 int run(const QStringList &args, Database &db, QTextStream &err, const QString &programFolder)
@@ -81,8 +83,8 @@ int run(const QStringList &args, Database &db, QTextStream &err, const QString &
     DatabaseArchive store(db);
     TBackupFile archiver;
     DatabaseArchive::configure(archiver);
-    const QString archive = QFileInfo(pack && w.size() == 1 ? store.automaticArchive(folder)
-                                                             : w[1]).absoluteFilePath();
+    const QString archive =
+        QFileInfo(pack && w.size() == 1 ? store.automaticArchive(folder) : w[1]).absoluteFilePath();
     bool volumeMissing = false;
     // Nobody to insert disks here: every volume is a file beside the first one.
     archiver.onNeedDisk = [&](TBackupFile &, quint16 disk, bool &cont) {

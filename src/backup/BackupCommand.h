@@ -12,7 +12,8 @@ class QTextStream;
 //     quilon restaurar ARQUIVO.bck     further volumes are taken from beside the first one
 //
 // Messages go to `err` in Portuguese; the result is the process exit status.
-namespace BackupCommand {
+namespace BackupCommand
+{
 
 // True when the arguments (as given to main, program name excluded) ask for one of the
 // commands; "--dados DIR" and "--dados=DIR" may come anywhere.

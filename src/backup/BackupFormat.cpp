@@ -3,16 +3,17 @@
 #include <QDir>
 #include <QStringDecoder>
 
-namespace BackupFormat {
+namespace BackupFormat
+{
 
-namespace {
+namespace
+{
 
 // Code page 1252 in 0x80..0x9F; zero where the page leaves the byte undefined.
 constexpr char16_t cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int cp1252Byte(char16_t c)
 {
@@ -72,7 +73,8 @@ qint32 toDosDateTime(const QDateTime &when)
     const QDate d = t.date();
     const QTime h = t.time();
     const quint32 date = quint32(d.year() - 1980) << 9 | quint32(d.month()) << 5 | quint32(d.day());
-    const quint32 time = quint32(h.hour()) << 11 | quint32(h.minute()) << 5 | quint32(h.second() / 2);
+    const quint32 time =
+        quint32(h.hour()) << 11 | quint32(h.minute()) << 5 | quint32(h.second() / 2);
     return qint32(date << 16 | time);
 }
 
@@ -195,8 +197,8 @@ bool maskMatches(const QString &mask, const QString &name)
     if (globMatch(mask, 0, name, 0))
         return true;
     // "x*.*" also takes names without an extension, as the Windows listing does.
-    return mask.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.'))
-           && globMatch(mask.chopped(2), 0, name, 0);
+    return mask.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')) &&
+           globMatch(mask.chopped(2), 0, name, 0);
 }
 
 } // namespace BackupFormat

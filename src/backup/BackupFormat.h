@@ -5,7 +5,8 @@
 #include <QString>
 
 // The pieces of the ".bck" archive layout that both directions and the tests share.
-namespace BackupFormat {
+namespace BackupFormat
+{
 
 // A piece covers at most this many bytes of a file, and compresses into at most as many.
 constexpr int PieceSize = 16384;
@@ -14,9 +15,18 @@ constexpr int Headroom = 16484;
 // Length integer and the 12 characters of "NEXT:DISKnnn".
 constexpr int VolumeMarkSize = 16;
 
-inline QByteArray segmentTag() { return QByteArray("EC2\0", 4); }
-inline QByteArray fileListName() { return QByteArrayLiteral("FILE:LIST"); }
-inline QByteArray volumePrefix() { return QByteArrayLiteral("NEXT:DISK"); }
+inline QByteArray segmentTag()
+{
+    return QByteArray("EC2\0", 4);
+}
+inline QByteArray fileListName()
+{
+    return QByteArrayLiteral("FILE:LIST");
+}
+inline QByteArray volumePrefix()
+{
+    return QByteArrayLiteral("NEXT:DISK");
+}
 // "NEXT:DISK002" for volume 2; only the last three digits are kept.
 QByteArray volumeMark(int volume);
 

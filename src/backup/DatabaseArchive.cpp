@@ -11,10 +11,10 @@
 #include <QTemporaryFile>
 #include <QUuid>
 
-namespace {
-
-struct Move
+namespace
 {
+
+struct Move {
     QString from;
     QString to;
 };
@@ -23,8 +23,8 @@ struct Move
 // is replaced is first renamed aside, and a failure renames everything back.
 bool replaceFiles(const QList<Move> &moves, const QStringList &remove, QString &error)
 {
-    const QString tag = QStringLiteral(".anterior-")
-                        + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString tag =
+        QStringLiteral(".anterior-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     QList<Move> aside, moved;
     auto rollback = [&] {
         for (auto it = moved.crbegin(); it != moved.crend(); ++it)
@@ -76,8 +76,7 @@ QStringList laterVolumes(const QString &archive)
 }
 
 // Puts the caller's unpacking settings back when the restore ends, however it ends.
-struct UnpackSettings
-{
+struct UnpackSettings {
     TBackupFile &a;
     TBackupFile::RestoreMode mode;
     bool fullPath;
@@ -170,8 +169,8 @@ bool DatabaseArchive::backup(TBackupFile &archiver, const QString &archive)
         working = reserve.fileName();
     }
     archiver.setExcludedFiles({finalName});
-    const bool packed = archiver.backup(
-        {QDir(m_db.dataFolder()).filePath(QStringLiteral("*.*"))}, working);
+    const bool packed =
+        archiver.backup({QDir(m_db.dataFolder()).filePath(QStringLiteral("*.*"))}, working);
     archiver.setExcludedFiles({});
 
     const QStringList written = QStringList{working} + laterVolumes(working);
@@ -213,16 +212,17 @@ bool DatabaseArchive::restore(TBackupFile &archiver, const QString &archive)
     const QString data = QDir(m_db.dataFolder()).absolutePath();
     const QFileInfo dataInfo(data);
     // Beside the data folder, so the files only need renaming into it.
-    QTemporaryDir staging(dataInfo.dir().filePath(QStringLiteral(".") + dataInfo.fileName()
-                                                  + QStringLiteral("-restauracao-XXXXXX")));
+    QTemporaryDir staging(dataInfo.dir().filePath(QStringLiteral(".") + dataInfo.fileName() +
+                                                  QStringLiteral("-restauracao-XXXXXX")));
     std::unique_ptr<QTemporaryDir> inside;
     QString stagingPath = staging.path();
     if (!staging.isValid()) {
         inside = std::make_unique<QTemporaryDir>(
             QDir(data).filePath(QStringLiteral(".restauracao-XXXXXX")));
         if (!inside->isValid()) {
-            m_failure = QStringLiteral("Não foi possível criar uma pasta temporária ao lado de \"%1\".")
-                            .arg(QDir::toNativeSeparators(data));
+            m_failure =
+                QStringLiteral("Não foi possível criar uma pasta temporária ao lado de \"%1\".")
+                    .arg(QDir::toNativeSeparators(data));
             return false;
         }
         stagingPath = inside->path();
@@ -237,8 +237,7 @@ bool DatabaseArchive::restore(TBackupFile &archiver, const QString &archive)
             return false;
     }
 
-    const QStringList names =
-        QDir(stagingPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList names = QDir(stagingPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QList<Move> moves;
     QStringList remove;
     for (const QString &n : names)

@@ -18,7 +18,8 @@
 
 using namespace BackupFormat;
 
-namespace {
+namespace
+{
 
 // Longest name an entry may carry; anything longer is not an archive of ours.
 constexpr qint32 MaxNameLength = 32767;
@@ -28,10 +29,14 @@ constexpr qint32 MaxTitleKept = 1024;
 int zlibLevel(TBackupFile::CompressionLevel level)
 {
     switch (level) {
-    case TBackupFile::clNone: return 0;
-    case TBackupFile::clDefault: return Z_DEFAULT_COMPRESSION;
-    case TBackupFile::clMax: return 9;
-    case TBackupFile::clFastest: break;
+    case TBackupFile::clNone:
+        return 0;
+    case TBackupFile::clDefault:
+        return Z_DEFAULT_COMPRESSION;
+    case TBackupFile::clMax:
+        return 9;
+    case TBackupFile::clFastest:
+        break;
     }
     return 1;
 }
@@ -41,8 +46,8 @@ QString normalized(const QString &path)
 {
     const QFileInfo fi(path);
     const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    return (dir.isEmpty() ? QDir::cleanPath(fi.absolutePath()) : dir) + QLatin1Char('/')
-           + fi.fileName();
+    return (dir.isEmpty() ? QDir::cleanPath(fi.absolutePath()) : dir) + QLatin1Char('/') +
+           fi.fileName();
 }
 
 bool isArchiveOrVolume(const QString &candidate, const QStringList &archives)
@@ -60,8 +65,7 @@ bool isArchiveOrVolume(const QString &candidate, const QStringList &archives)
     return false;
 }
 
-struct Collector
-{
+struct Collector {
     TBackupFile::BackupMode mode;
     QStringList archives;
     QStringList out;
@@ -71,9 +75,9 @@ struct Collector
     {
         QDir d(dir);
         if (recursive) {
-            const QFileInfoList subs = d.entryInfoList(
-                QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
-                QDir::Name | QDir::IgnoreCase);
+            const QFileInfoList subs =
+                d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                                QDir::Name | QDir::IgnoreCase);
             for (const QFileInfo &sub : subs)
                 take(sub.absoluteFilePath(), mask, true);
         }
@@ -94,8 +98,7 @@ struct Collector
 };
 
 // Sets the busy flag for the length of one operation, whatever way it ends.
-struct BusyScope
-{
+struct BusyScope {
     bool &flag;
     explicit BusyScope(bool &f) : flag(f) { flag = true; }
     ~BusyScope() { flag = false; }
@@ -106,15 +109,22 @@ struct BusyScope
 QString TBackupFile::errorText(int code)
 {
     switch (code) {
-    case CannotReadFile: return QStringLiteral("Cannot read file");
-    case OverwriteFailed: return QStringLiteral("Overwriting file failed");
-    case CannotReadArchive: return QStringLiteral("Cannot read archive");
-    case CannotWriteArchive: return QStringLiteral("Cannot write to archive");
-    case InvalidArchive: return QStringLiteral("Invalid archive type");
-    case CompressionFailed: return QStringLiteral("Compression error");
+    case CannotReadFile:
+        return QStringLiteral("Cannot read file");
+    case OverwriteFailed:
+        return QStringLiteral("Overwriting file failed");
+    case CannotReadArchive:
+        return QStringLiteral("Cannot read archive");
+    case CannotWriteArchive:
+        return QStringLiteral("Cannot write to archive");
+    case InvalidArchive:
+        return QStringLiteral("Invalid archive type");
+    case CompressionFailed:
+        return QStringLiteral("Compression error");
     case CannotCreateFileList:
         return QStringLiteral("Cannot create temporary file to save the file IDs");
-    default: return QString();
+    default:
+        return QString();
     }
 }
 
@@ -149,7 +159,8 @@ void TBackupFile::progressOf(const QString &fileName)
 {
     int percent = 100;
     if (m_total > 0)
-        percent = int(qBound(qint64(0), qRound64(double(m_processed) * 100.0 / double(m_total)), qint64(100)));
+        percent = int(qBound(qint64(0), qRound64(double(m_processed) * 100.0 / double(m_total)),
+                             qint64(100)));
     progress(fileName, percent);
 }
 
@@ -182,7 +193,8 @@ void TBackupFile::letInterfaceBreathe()
         QCoreApplication::processEvents();
 }
 
-QStringList TBackupFile::collect(const QStringList &specifications, const QString &archiveName) const
+QStringList TBackupFile::collect(const QStringList &specifications,
+                                 const QString &archiveName) const
 {
     Collector c{m_backupMode, {}, {}, {}};
     if (!archiveName.isEmpty() && archiveName != streamName())
@@ -214,8 +226,7 @@ QStringList TBackupFile::collect(const QStringList &specifications, const QStrin
 // ---------------------------------------------------------------------------------------------
 // Packing
 
-struct TBackupFile::Packer
-{
+struct TBackupFile::Packer {
     TBackupFile &a;
     QString archiveName;
     bool toStream = false;
@@ -405,8 +416,7 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
     p.toStream = archiveName == streamName();
     p.archiveName = p.toStream ? archiveName : QFileInfo(archiveName).absoluteFilePath();
 
-    struct Item
-    {
+    struct Item {
         QString path;
         QByteArray name;
     };
@@ -421,9 +431,9 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
         const QString archived = archivedName(path);
         items << Item{path, encodeName(archived)};
         if (m_saveFileID)
-            list += encodeName(archived) + '\t'
-                    + QByteArray::number(toDosDateTime(fi.lastModified())) + '='
-                    + QByteArray::number(fi.size()) + "\r\n";
+            list += encodeName(archived) + '\t' +
+                    QByteArray::number(toDosDateTime(fi.lastModified())) + '=' +
+                    QByteArray::number(fi.size()) + "\r\n";
     }
     const int packedCount = int(items.size());
 
@@ -451,8 +461,8 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
     }
     if (m_error == 0 && p.startCompressor() && p.openVolume(p.archiveName)) {
         const QByteArray title = encodeName(m_title);
-        if (p.writeInt(qint32(title.size())) && p.write(title)
-            && p.writeInt(qint32(qMin<qint64>(m_total, INT_MAX))) && p.writeInt(packedCount)) {
+        if (p.writeInt(qint32(title.size())) && p.write(title) &&
+            p.writeInt(qint32(qMin<qint64>(m_total, INT_MAX))) && p.writeInt(packedCount)) {
             for (const Item &it : items) {
                 if (!m_continue)
                     break;
@@ -496,8 +506,7 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
 // ---------------------------------------------------------------------------------------------
 // Unpacking
 
-struct TBackupFile::Unpacker
-{
+struct TBackupFile::Unpacker {
     TBackupFile &a;
     QString archiveName;
     bool fromStream = false;
@@ -720,11 +729,16 @@ struct TBackupFile::Unpacker
         const quint32 age = exists ? quint32(toDosDateTime(fi.lastModified())) : 0;
         const quint32 archived = quint32(archivedAge);
         switch (a.m_restoreMode) {
-        case rmAll: return true;
-        case rmNoOverwrite: return !exists;
-        case rmNewer: return !(exists && age >= archived);
-        case rmExisting: return exists;
-        case rmExistingNewer: return exists && age < archived;
+        case rmAll:
+            return true;
+        case rmNoOverwrite:
+            return !exists;
+        case rmNewer:
+            return !(exists && age >= archived);
+        case rmExisting:
+            return exists;
+        case rmExistingNewer:
+            return exists && age < archived;
         }
         return false;
     }
@@ -819,7 +833,8 @@ struct TBackupFile::Unpacker
             outFile = std::make_unique<QFile>(targetName);
             outAge = age;
             outComplete = false;
-            if (!outFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            if (!outFile->open(QIODevice::WriteOnly | QIODevice::Truncate |
+                               QIODevice::Unbuffered)) {
                 outFile.reset();
                 a.setError(CannotReadFile);
                 return false;

@@ -81,7 +81,7 @@ public:
     TBackupFile &operator=(const TBackupFile &) = delete;
 
     QString version() const { return QStringLiteral("5.10"); }
-    void setVersion(const QString &) {}   // fixed; assignments are ignored
+    void setVersion(const QString &) {} // fixed; assignments are ignored
 
     QString backupTitle() const { return m_title; }
     void setBackupTitle(const QString &title) { m_title = title; }

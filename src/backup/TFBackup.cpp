@@ -100,7 +100,6 @@ void TFBackup::reportOwnFailure()
 void TFBackup::BTBackupClick()
 {
     setWorking(true);
-    m_fileList = {QDir(m_context.db.dataFolder()).filePath(QStringLiteral("*.*"))};
     if (automatic()) {
         if (m_context.dialogs.question(QStringLiteral("Realizar Back-up automático?"),
                                        QStringLiteral("Back-up Automático"), this)) {

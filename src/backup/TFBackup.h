@@ -4,13 +4,13 @@
 #include "TBackupFile.h"
 
 #include <QDialog>
-#include <QStringList>
 
 #include <memory>
 
 struct AppContext;
 
-namespace Ui {
+namespace Ui
+{
 class TFBackup;
 }
 
@@ -24,7 +24,6 @@ public:
     explicit TFBackup(AppContext &context, QWidget *parent = nullptr);
     ~TFBackup() override;
 
-    TBackupFile &BackupFile1() { return m_backupFile; }
     bool working() const { return m_working; }
 
 public slots:
@@ -52,7 +51,5 @@ private:
     TBackupFile m_backupFile;
     DatabaseArchive m_store;
     std::unique_ptr<Prompter> m_prompter;
-    // The specification handed to the archiver: every file of the data folder.
-    QStringList m_fileList;
     bool m_working = false;
 };

@@ -18,7 +18,8 @@
 
 #include <zlib.h>
 
-namespace BackupTest {
+namespace BackupTest
+{
 
 inline QByteArray randomBytes(qsizetype size, quint32 seed)
 {
@@ -32,7 +33,7 @@ inline QByteArray randomBytes(qsizetype size, quint32 seed)
 // Rows of a shop table: compresses well, as table files do.
 inline QByteArray tableBytes(qsizetype size, quint32 seed)
 {
-    static const char *names[] = {"ARROZ TIPO 1 5KG", "FEIJAO CARIOCA 1KG", "OLEO DE SOJA 900ML",
+    static const char *names[] = {"ARROZ TIPO 1 5KG",  "FEIJAO CARIOCA 1KG", "OLEO DE SOJA 900ML",
                                   "CAFE TORRADO 500G", "ACUCAR CRISTAL 2KG", "MACARRAO ESPAGUETE"};
     QRandomGenerator g(seed);
     QByteArray out;
@@ -42,8 +43,8 @@ inline QByteArray tableBytes(qsizetype size, quint32 seed)
         out += names[g.bounded(6)];
         out += QByteArray(12, ' ');
         out += QByteArray::number(g.bounded(10000) / 100.0, 'f', 2).rightJustified(10, ' ');
-        out += QByteArray::number(g.bounded(28) + 1).rightJustified(2, '0') + "/0"
-               + QByteArray::number(g.bounded(9) + 1) + "/2026";
+        out += QByteArray::number(g.bounded(28) + 1).rightJustified(2, '0') + "/0" +
+               QByteArray::number(g.bounded(9) + 1) + "/2026";
         out += '\n';
     }
     out.truncate(size);
@@ -58,7 +59,7 @@ inline void writeFile(const QString &path, const QByteArray &bytes,
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
     f.write(bytes);
-    f.flush();   // a write after setting the time would set it again
+    f.flush(); // a write after setting the time would set it again
     if (modified.isValid())
         f.setFileTime(modified, QFileDevice::FileModificationTime);
     f.close();
@@ -94,25 +95,22 @@ public:
     void showError(const QString &text) override { errors << text; }
 };
 
-struct Piece
-{
+struct Piece {
     int volume = 0;
-    qint64 offset = 0;   // of the length integer, within its volume
+    qint64 offset = 0; // of the length integer, within its volume
     qint32 length = 0;
-    QByteArray bytes;    // as stored
+    QByteArray bytes; // as stored
 };
 
-struct Entry
-{
+struct Entry {
     QByteArray name;
     qint32 dosTime = 0;
     QList<Piece> pieces;
     int segments = 0;
-    QByteArray content;   // the pieces decoded
+    QByteArray content; // the pieces decoded
 };
 
-struct Archive
-{
+struct Archive {
     bool ok = false;
     QString error;
     QByteArray title;
@@ -180,8 +178,8 @@ inline Archive parseArchive(const QList<QByteArray> &volumes)
         }
     };
     qint32 titleLen;
-    if (!readInt(titleLen) || !readBytes(titleLen, a.title) || !readInt(a.total)
-        || !readInt(a.count))
+    if (!readInt(titleLen) || !readBytes(titleLen, a.title) || !readInt(a.total) ||
+        !readInt(a.count))
         return fail(QStringLiteral("header"));
     for (;;) {
         qint32 n;
@@ -226,7 +224,8 @@ inline QStringList volumeFiles(const QString &archive)
     QStringList out{archive};
     const QString base = archive.left(archive.lastIndexOf(QLatin1Char('.')));
     for (int n = 2; n < 1000; ++n) {
-        const QString v = base + QLatin1Char('.') + QString::number(n).rightJustified(3, QLatin1Char('0'));
+        const QString v =
+            base + QLatin1Char('.') + QString::number(n).rightJustified(3, QLatin1Char('0'));
         if (!QFile::exists(v))
             break;
         out << v;

@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList beside =
         QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &n : beside)
-        if (n != QLatin1String("alvo") && n != QLatin1String("arq.bck")
-            && n != QLatin1String("arq.002"))
-            std::abort();   // something was written outside the target folder
+        if (n != QLatin1String("alvo") && n != QLatin1String("arq.bck") &&
+            n != QLatin1String("arq.002"))
+            std::abort(); // something was written outside the target folder
     QDir(target).removeRecursively();
     return 0;
 }

@@ -111,9 +111,8 @@ void TestBackupFile::multiVolume()
     a.setMaxSize(1400000);
     a.setPrompter(&prompts);
     QVERIFY(a.backup({dir + QStringLiteral("/dados/*.*")}, archive));
-    QCOMPARE(prompts.asked,
-             QStringList({"Please insert disk 2 and click OK to continue.",
-                          "Please insert disk 3 and click OK to continue."}));
+    QCOMPARE(prompts.asked, QStringList({"Please insert disk 2 and click OK to continue.",
+                                         "Please insert disk 3 and click OK to continue."}));
     const QStringList volumes = volumeFiles(archive);
     QCOMPARE(volumes.size(), 3);
     for (const QString &v : volumes)
@@ -184,7 +183,7 @@ void TestBackupFile::cancelAtVolumePrompt()
         QVERIFY(!packed);
         QCOMPARE(a.lastError(), 0);
         QCOMPARE(prompts.asked.size(), 2);
-        QCOMPARE(volumeFiles(archive).size(), 2);   // no third volume, and no end mark
+        QCOMPARE(volumeFiles(archive).size(), 2); // no third volume, and no end mark
         QVERIFY(!parseArchiveFiles(archive).ok);
         QVERIFY(prompts.errors.isEmpty());
         return;
@@ -232,11 +231,12 @@ void TestBackupFile::volumesStayWithinLimit()
         maxSize = qint32(start + 2 * 16388 + 16484 + 40);
     } else {
         for (int i = 0; i < 40; ++i) {
-            const QString name = QStringLiteral("%1-").arg(i, 3, 10, QLatin1Char('0'))
-                                 + QString(int(g.bounded(200)), QLatin1Char('x'));
+            const QString name = QStringLiteral("%1-").arg(i, 3, 10, QLatin1Char('0')) +
+                                 QString(int(g.bounded(200)), QLatin1Char('x'));
             const int size = int(g.bounded(40000));
-            files << qMakePair(dir + QLatin1Char('/') + name,
-                               g.bounded(2) ? randomBytes(size, quint32(i)) : tableBytes(size, quint32(i)));
+            files << qMakePair(dir + QLatin1Char('/') + name, g.bounded(2)
+                                                                  ? randomBytes(size, quint32(i))
+                                                                  : tableBytes(size, quint32(i)));
         }
     }
     for (const auto &f : files)
@@ -272,11 +272,10 @@ void TestBackupFile::volumesStayWithinLimit()
 void TestBackupFile::restoreModes_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("targetAge");   // seconds against the archived time; 1 = absent
+    QTest::addColumn<int>("targetAge"); // seconds against the archived time; 1 = absent
     QTest::addColumn<bool>("written");
     const char *modes[] = {"rmAll", "rmNoOverwrite", "rmNewer", "rmExisting", "rmExistingNewer"};
-    struct Target
-    {
+    struct Target {
         const char *name;
         int age;
     };
@@ -301,7 +300,8 @@ void TestBackupFile::restoreModes()
     const QString dir = fresh();
     const QDateTime archived(QDate(2026, 6, 10), QTime(10, 0));
     writeFile(dir + QStringLiteral("/dados/tbitem.db"), "arquivado", archived);
-    QVERIFY(TBackupFile().backup({dir + QStringLiteral("/dados/*.*")}, dir + QStringLiteral("/c.bck")));
+    QVERIFY(
+        TBackupFile().backup({dir + QStringLiteral("/dados/*.*")}, dir + QStringLiteral("/c.bck")));
     const QString target = dir + QStringLiteral("/volta/tbitem.db");
     if (targetAge != 1)
         writeFile(target, "presente", archived.addSecs(targetAge));
@@ -323,7 +323,7 @@ void TestBackupFile::callbacks()
     writeFile(dir + QStringLiteral("/dados/senhas.db"), "segredo", when);
     const QString archive = dir + QStringLiteral("/c.bck");
     TBackupFile a;
-    a.setMaxSize(40000);   // fotos.bin spans volumes
+    a.setMaxSize(40000); // fotos.bin spans volumes
     a.onNeedDisk = [](TBackupFile &, quint16, bool &) {};
     QList<int> percents;
     a.onProgress = [&](TBackupFile &sender, const QString &, int percent, bool &) {
@@ -377,7 +377,7 @@ void TestBackupFile::cancelByProgress()
     QVERIFY(!a.backup({dir + QStringLiteral("/dados/*.*")}, archive));
     QCOMPARE(a.lastError(), 0);
     QCOMPARE(pieces, 2);
-    QVERIFY(!parseArchiveFiles(archive).ok);   // no end mark
+    QVERIFY(!parseArchiveFiles(archive).ok); // no end mark
 
     a.onProgress = nullptr;
     QVERIFY(a.backup({dir + QStringLiteral("/dados/*.*")}, archive));
@@ -401,13 +401,12 @@ void TestBackupFile::collecting_data()
     QTest::newRow("subfolders first")
         << QStringList{"raiz/*.db /s"}
         << QStringList{"raiz/share/x.db", "raiz/sub1/deep/d.db", "raiz/sub1/c.db", "raiz/a.db"};
-    QTest::newRow("switch in capitals") << QStringList{"raiz/sub1/*.DB /S"}
-                                        << QStringList{"raiz/sub1/deep/d.db", "raiz/sub1/c.db"};
+    QTest::newRow("switch in capitals")
+        << QStringList{"raiz/sub1/*.DB /S"} << QStringList{"raiz/sub1/deep/d.db", "raiz/sub1/c.db"};
     QTest::newRow("/s inside a folder name is no switch")
         << QStringList{"raiz/share/*.*"} << QStringList{"raiz/share/x.db"};
-    QTest::newRow("a file taken once")
-        << QStringList{"raiz/*.db", "raiz/a.db", "raiz/*.*"}
-        << QStringList{"raiz/a.db", "raiz/.oculto", "raiz/B.TXT"};
+    QTest::newRow("a file taken once") << QStringList{"raiz/*.db", "raiz/a.db", "raiz/*.*"}
+                                       << QStringList{"raiz/a.db", "raiz/.oculto", "raiz/B.TXT"};
     QTest::newRow("a mask with ?") << QStringList{"raiz/sub?/*.txt /s"} << QStringList{};
     QTest::newRow("missing folder") << QStringList{"nada/*.*"} << QStringList{};
 }
@@ -468,7 +467,8 @@ void TestBackupFile::flatRestoreOverwritesInArchiveOrder()
 void TestBackupFile::incremental()
 {
     const QString dir = fresh();
-    const QString a1 = dir + QStringLiteral("/dados/a.db"), b1 = dir + QStringLiteral("/dados/b.db");
+    const QString a1 = dir + QStringLiteral("/dados/a.db"),
+                  b1 = dir + QStringLiteral("/dados/b.db");
     writeFile(a1, "a", QDateTime(QDate(2026, 1, 1), QTime(1, 0)));
     writeFile(b1, "b", QDateTime(QDate(2026, 1, 1), QTime(1, 0)));
     TBackupFile a;
@@ -640,8 +640,9 @@ void TestBackupFile::emptyTargetRestoresArchivedPaths()
 {
     // Archived names are in lower case, so the folder must be spelled in lower case to be
     // found again under its archived name.
-    const QString root = QDir::tempPath() + QStringLiteral("/quilon-teste-vazio-%1")
-                                              .arg(QCoreApplication::applicationPid());
+    const QString root =
+        QDir::tempPath() +
+        QStringLiteral("/quilon-teste-vazio-%1").arg(QCoreApplication::applicationPid());
     const QString dir = root + QStringLiteral("/dados");
     writeFile(dir + QStringLiteral("/tbitem.db"), "original");
     TBackupFile a;

@@ -59,17 +59,15 @@ void TestBackupFormat::dosDateTime_data()
     QTest::addColumn<QDateTime>("back");
     const QDateTime first(QDate(1980, 1, 1), QTime(0, 0));
     QTest::newRow("first day") << first << 0x00210000u << first;
-    QTest::newRow("even second")
-        << QDateTime(QDate(2024, 3, 15), QTime(13, 45, 30)) << 0x586F6DAFu
-        << QDateTime(QDate(2024, 3, 15), QTime(13, 45, 30));
+    QTest::newRow("even second") << QDateTime(QDate(2024, 3, 15), QTime(13, 45, 30)) << 0x586F6DAFu
+                                 << QDateTime(QDate(2024, 3, 15), QTime(13, 45, 30));
     QTest::newRow("odd second drops to even")
         << QDateTime(QDate(2024, 3, 15), QTime(13, 45, 31)) << 0x586F6DAFu
         << QDateTime(QDate(2024, 3, 15), QTime(13, 45, 30));
-    QTest::newRow("before 1980 clamps") << QDateTime(QDate(1975, 6, 1), QTime(8, 0)) << 0x00210000u
-                                        << first;
-    QTest::newRow("last day")
-        << QDateTime(QDate(2107, 12, 31), QTime(23, 59, 58)) << 0xFF9FBF7Du
-        << QDateTime(QDate(2107, 12, 31), QTime(23, 59, 58));
+    QTest::newRow("before 1980 clamps")
+        << QDateTime(QDate(1975, 6, 1), QTime(8, 0)) << 0x00210000u << first;
+    QTest::newRow("last day") << QDateTime(QDate(2107, 12, 31), QTime(23, 59, 58)) << 0xFF9FBF7Du
+                              << QDateTime(QDate(2107, 12, 31), QTime(23, 59, 58));
     QTest::newRow("year 2050 (high bit set)")
         << QDateTime(QDate(2050, 7, 4), QTime(6, 7, 8)) << 0x8CE430E4u
         << QDateTime(QDate(2050, 7, 4), QTime(6, 7, 8));
@@ -114,16 +112,23 @@ void TestBackupFormat::archivedNames_data()
     QTest::addColumn<QString>("bare");
     QTest::addColumn<QString>("belowDrive");
     QTest::addColumn<QString>("local");
-    QTest::newRow("windows table")
-        << "c:\\quilonridovid&zoziru\\tabelas\\clientes.db" << "clientes.db"
-        << "quilonridovid&zoziru/tabelas/clientes.db" << "/quilonridovid&zoziru/tabelas/clientes.db";
-    QTest::newRow("other drive") << "d:\\dados\\tbitem.px" << "tbitem.px" << "dados/tbitem.px"
+    QTest::newRow("windows table") << "c:\\quilonridovid&zoziru\\tabelas\\clientes.db"
+                                   << "clientes.db"
+                                   << "quilonridovid&zoziru/tabelas/clientes.db"
+                                   << "/quilonridovid&zoziru/tabelas/clientes.db";
+    QTest::newRow("other drive") << "d:\\dados\\tbitem.px"
+                                 << "tbitem.px"
+                                 << "dados/tbitem.px"
                                  << "/dados/tbitem.px";
-    QTest::newRow("written here")
-        << BackupFormat::archivedName(QStringLiteral("/home/Ana/.local/share/Quilon/Tabelas/quilon.sqlite"))
-        << "quilon.sqlite" << "home/ana/.local/share/quilon/tabelas/quilon.sqlite"
-        << "/home/ana/.local/share/quilon/tabelas/quilon.sqlite";
-    QTest::newRow("drive only") << "c:clientes.db" << "clientes.db" << "lientes.db" << "clientes.db";
+    QTest::newRow("written here") << BackupFormat::archivedName(QStringLiteral(
+                                         "/home/Ana/.local/share/Quilon/Tabelas/quilon.sqlite"))
+                                  << "quilon.sqlite"
+                                  << "home/ana/.local/share/quilon/tabelas/quilon.sqlite"
+                                  << "/home/ana/.local/share/quilon/tabelas/quilon.sqlite";
+    QTest::newRow("drive only") << "c:clientes.db"
+                                << "clientes.db"
+                                << "lientes.db"
+                                << "clientes.db";
 }
 
 void TestBackupFormat::archivedNames()
@@ -145,9 +150,10 @@ void TestBackupFormat::nameEncoding_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("ascii") << "c:\\dados\\x.db" << QByteArray("c:\\dados\\x.db");
-    QTest::newRow("accents in cp1252") << QString::fromUtf8("c:\\ação.db")
-                                       << QByteArray("c:\\a\xe7\xe3o.db");
-    QTest::newRow("euro sign is 0x80") << QString::fromUtf8("c:\\€.db") << QByteArray("c:\\\x80.db");
+    QTest::newRow("accents in cp1252")
+        << QString::fromUtf8("c:\\ação.db") << QByteArray("c:\\a\xe7\xe3o.db");
+    QTest::newRow("euro sign is 0x80")
+        << QString::fromUtf8("c:\\€.db") << QByteArray("c:\\\x80.db");
     QTest::newRow("outside cp1252 goes as utf-8")
         << QString::fromUtf8("c:\\Ωmega.db") << QByteArray("c:\\\xce\xa9mega.db");
 }
@@ -165,14 +171,22 @@ void TestBackupFormat::masks_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("matches");
-    QTest::newRow("all") << "*.*" << "quilon.sqlite" << true;
-    QTest::newRow("all without a dot") << "*.*" << "LEIAME" << true;
-    QTest::newRow("extension") << "*.db" << "CLIENTES.DB" << true;
-    QTest::newRow("other extension") << "*.db" << "clientes.px" << false;
-    QTest::newRow("question mark") << "tb?tem.*" << "tbitem.db" << true;
-    QTest::newRow("question mark needs a char") << "tb?tem.*" << "tbtem.db" << false;
-    QTest::newRow("exact name") << "quilon.sqlite" << "Quilon.SQLite" << true;
-    QTest::newRow("prefix") << "tb*" << "clientes.db" << false;
+    QTest::newRow("all") << "*.*"
+                         << "quilon.sqlite" << true;
+    QTest::newRow("all without a dot") << "*.*"
+                                       << "LEIAME" << true;
+    QTest::newRow("extension") << "*.db"
+                               << "CLIENTES.DB" << true;
+    QTest::newRow("other extension") << "*.db"
+                                     << "clientes.px" << false;
+    QTest::newRow("question mark") << "tb?tem.*"
+                                   << "tbitem.db" << true;
+    QTest::newRow("question mark needs a char") << "tb?tem.*"
+                                                << "tbtem.db" << false;
+    QTest::newRow("exact name") << "quilon.sqlite"
+                                << "Quilon.SQLite" << true;
+    QTest::newRow("prefix") << "tb*"
+                            << "clientes.db" << false;
 }
 
 void TestBackupFormat::masks()
@@ -194,11 +208,11 @@ void TestBackupFormat::headerAndEmptyFile()
 
     QByteArray expected;
     expected += QByteArray::fromHex("07000000") + "Back-up";
-    expected += le32(0) + le32(1);                       // total size, file count
+    expected += le32(0) + le32(1); // total size, file count
     expected += le32(qint32(name.size())) + name;
-    expected += QByteArray::fromHex("AF6D6F58");          // 15/03/2024 13:45:30
-    expected += QByteArray::fromHex("4543320000000000");  // "EC2", 0, end of segment
-    expected += le32(0);                                  // end mark
+    expected += QByteArray::fromHex("AF6D6F58");         // 15/03/2024 13:45:30
+    expected += QByteArray::fromHex("4543320000000000"); // "EC2", 0, end of segment
+    expected += le32(0);                                 // end mark
     QCOMPARE(bytes.toHex(), expected.toHex());
     QVERIFY(name.startsWith("c:\\"));
     QVERIFY(!name.contains('/'));
@@ -208,7 +222,7 @@ void TestBackupFormat::pieces_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QList<int>>("signs");   // +1 compressed piece, -1 stored piece
+    QTest::addColumn<QList<int>>("signs"); // +1 compressed piece, -1 stored piece
     QTest::addColumn<QByteArray>("zlibHeader");
     const QByteArray text = tableBytes(40000, 7);
     const QByteArray noise = randomBytes(16384 * 2 + 5, 11);
@@ -221,8 +235,8 @@ void TestBackupFormat::pieces_data()
     // Level 0 wraps a full piece in stored blocks, which no longer fit: the piece goes raw.
     QTest::newRow("none") << int(TBackupFile::clNone) << text << QList<int>{-1, -1, 1}
                           << QByteArray::fromHex("7801");
-    QTest::newRow("incompressible") << int(TBackupFile::clFastest) << noise
-                                    << QList<int>{-1, -1, 1} << QByteArray::fromHex("7801");
+    QTest::newRow("incompressible") << int(TBackupFile::clFastest) << noise << QList<int>{-1, -1, 1}
+                                    << QByteArray::fromHex("7801");
 }
 
 void TestBackupFormat::pieces()
@@ -289,15 +303,15 @@ void TestBackupFormat::fileList()
     const QByteArray bytes = packToBytes(a, {dir + QStringLiteral("/*.*")});
     const Archive ar = parseArchive({bytes});
     QVERIFY2(ar.ok, qPrintable(ar.error));
-    QCOMPARE(ar.count, 2);   // the list is not counted
+    QCOMPARE(ar.count, 2); // the list is not counted
     QCOMPARE(ar.entries.size(), 3);
     QCOMPARE(ar.entries[0].name, QByteArray("FILE:LIST"));
     const QByteArray stamp = QByteArray::number(BackupFormat::toDosDateTime(when));
     const QByteArray expected =
-        BackupFormat::encodeName(BackupFormat::archivedName(dir + QStringLiteral("/a.db")))
-        + '\t' + stamp + "=1000\r\n"
-        + BackupFormat::encodeName(BackupFormat::archivedName(dir + QStringLiteral("/B.px")))
-        + '\t' + stamp + "=20\r\n";
+        BackupFormat::encodeName(BackupFormat::archivedName(dir + QStringLiteral("/a.db"))) + '\t' +
+        stamp + "=1000\r\n" +
+        BackupFormat::encodeName(BackupFormat::archivedName(dir + QStringLiteral("/B.px"))) + '\t' +
+        stamp + "=20\r\n";
     QCOMPARE(ar.entries[0].content, expected);
     QCOMPARE(ar.total, qint32(1000 + 20 + expected.size()));
     QVERIFY(ar.entries[2].name.endsWith("\\b.px"));
@@ -319,13 +333,12 @@ void TestBackupFormat::windowsArchiveRestores_data()
 {
     QTest::addColumn<bool>("fullPath");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("into the folder") << false
-                                     << QStringList{"clientes.db", "clientes.px", "tbitem.db"};
-    QTest::newRow("keeping the path")
-        << true
-        << QStringList{"quilonridovid&zoziru/tabelas/clientes.db",
-                       "quilonridovid&zoziru/tabelas/clientes.px",
-                       "quilonridovid&zoziru/tabelas/tbitem.db"};
+    QTest::newRow("into the folder")
+        << false << QStringList{"clientes.db", "clientes.px", "tbitem.db"};
+    QTest::newRow("keeping the path") << true
+                                      << QStringList{"quilonridovid&zoziru/tabelas/clientes.db",
+                                                     "quilonridovid&zoziru/tabelas/clientes.px",
+                                                     "quilonridovid&zoziru/tabelas/tbitem.db"};
 }
 
 void TestBackupFormat::windowsArchiveRestores()
@@ -339,7 +352,8 @@ void TestBackupFormat::windowsArchiveRestores()
     const QList<QByteArray> contents{tableBytes(30000, 3), "px", randomBytes(20000, 4)};
     QByteArray bytes = le32(7) + "Back-up" + le32(0) + le32(3);
     for (int i = 0; i < names.size(); ++i) {
-        bytes += le32(qint32(names[i].size())) + names[i].toLatin1() + QByteArray::fromHex("AF6D6F58");
+        bytes +=
+            le32(qint32(names[i].size())) + names[i].toLatin1() + QByteArray::fromHex("AF6D6F58");
         bytes += QByteArray("EC2\0", 4);
         for (qsizetype at = 0; at < contents[i].size(); at += 16384) {
             const QByteArray part = contents[i].mid(at, 16384);
@@ -384,8 +398,12 @@ void TestBackupFormat::volumeMarkBytes()
 
 void TestBackupFormat::errorTexts()
 {
-    const QStringList texts{"Cannot read file", "Overwriting file failed", "Cannot read archive",
-                            "Cannot write to archive", "Invalid archive type", "Compression error",
+    const QStringList texts{"Cannot read file",
+                            "Overwriting file failed",
+                            "Cannot read archive",
+                            "Cannot write to archive",
+                            "Invalid archive type",
+                            "Compression error",
                             "Cannot create temporary file to save the file IDs"};
     for (int code = 1; code <= 7; ++code)
         QCOMPARE(TBackupFile::errorText(code), texts[code - 1]);

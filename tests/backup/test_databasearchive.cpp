@@ -18,7 +18,8 @@
 
 using namespace BackupTest;
 
-namespace {
+namespace
+{
 
 // A store in <tmp>/Loja/Tabelas and a program folder beside it.
 class Shop
@@ -113,7 +114,7 @@ void TestDatabaseArchive::backupAndRestore()
     DatabaseArchive::configure(a);
     DatabaseArchive store(*s.db);
     QVERIFY(store.backup(a, archive));
-    QVERIFY(!s.db->isOpen());   // closed, its log folded into the file
+    QVERIFY(!s.db->isOpen()); // closed, its log folded into the file
 
     const Archive parsed = parseArchiveFiles(archive);
     QVERIFY2(parsed.ok, qPrintable(parsed.error));
@@ -129,7 +130,7 @@ void TestDatabaseArchive::backupAndRestore()
     s.addCustomer(3, QStringLiteral("NOVO"));
     Query(*s.db, QStringLiteral("DELETE FROM tbCliente WHERE Codigo = 1")).exec();
     QVERIFY(store.restore(a, archive));
-    QCOMPARE(s.customers(), QStringList({"ANA", "JOÃO"}));   // reopened on demand
+    QCOMPARE(s.customers(), QStringList({"ANA", "JOÃO"})); // reopened on demand
     QCOMPARE(s.besideData(), QStringList{"Tabelas"});
 }
 
@@ -208,8 +209,8 @@ void TestDatabaseArchive::failedRestoreLeavesStoreUntouched()
     s.db->closeAllConnections();
     QCOMPARE(s.besideData(), QStringList{"Tabelas"});
     // Damage is reported as an error; a missing or refused volume is a cancel.
-    const bool reported = damage != QLatin1String("volume") && damage != QLatin1String("cancel")
-                          && damage != QLatin1String("header");
+    const bool reported = damage != QLatin1String("volume") && damage != QLatin1String("cancel") &&
+                          damage != QLatin1String("header");
     QCOMPARE(errors > 0, reported);
 }
 
@@ -223,7 +224,8 @@ void TestDatabaseArchive::failedBackupKeepsOlderArchive()
     a.onNeedDisk = [](TBackupFile &, quint16, bool &) {};
     DatabaseArchive store(*s.db);
     QVERIFY(store.backup(a, archive));
-    const QByteArray first = readFile(archive), second = readFile(s.path(QStringLiteral("copia.002")));
+    const QByteArray first = readFile(archive),
+                     second = readFile(s.path(QStringLiteral("copia.002")));
 
     s.addCustomer(1, QStringLiteral("NOVO"));
     a.onNeedDisk = [](TBackupFile &, quint16, bool &cont) { cont = false; };
@@ -295,22 +297,21 @@ void TestDatabaseArchive::commandLine_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QStringList>("customers");   // after the command
+    QTest::addColumn<QStringList>("customers"); // after the command
     const QStringList before{"ANA"}, after{"ANA", "BIA"};
-    QTest::newRow("backup to a file") << QStringList{"backup", "@/nova.bck"} << 0
-                                      << "Back-up efetuado com sucesso." << after;
-    QTest::newRow("automatic backup") << QStringList{"--dados", "x", "backup"} << 0
-                                      << "@programa/TB_Ridovid.bck" << after;
+    QTest::newRow("backup to a file")
+        << QStringList{"backup", "@/nova.bck"} << 0 << "Back-up efetuado com sucesso." << after;
+    QTest::newRow("automatic backup")
+        << QStringList{"--dados", "x", "backup"} << 0 << "@programa/TB_Ridovid.bck" << after;
     QTest::newRow("restore") << QStringList{"restaurar", "@/copia.bck"} << 0
                              << "Back-up restaurado com sucesso." << before;
     QTest::newRow("restore a damaged archive")
         << QStringList{"restaurar", "@/estragado.bck"} << 1
         << "Não foi Possivel restaurar o Banco de dados.\nerro de compressão" << after;
-    QTest::newRow("restore a missing archive")
-        << QStringList{"restaurar", "@/nada.bck"} << 1 << "Arquivo de Back-up não encontrado"
-        << after;
-    QTest::newRow("restore without a name") << QStringList{"restaurar"} << 2 << "Uso: quilon"
-                                            << after;
+    QTest::newRow("restore a missing archive") << QStringList{"restaurar", "@/nada.bck"} << 1
+                                               << "Arquivo de Back-up não encontrado" << after;
+    QTest::newRow("restore without a name")
+        << QStringList{"restaurar"} << 2 << "Uso: quilon" << after;
     QTest::newRow("backup into a missing folder")
         << QStringList{"backup", "@/sem/pasta/x.bck"} << 1
         << "Não foi possível realizar o Back-up.\nNão foi possível gravar na pasta" << after;
@@ -345,8 +346,8 @@ void TestDatabaseArchive::commandLine()
              qPrintable(out));
     QCOMPARE(s.customers(), customers);
     if (args.contains(QStringLiteral("backup")) && status == 0) {
-        const QString written = args.size() == 2 ? args[1]
-                                                  : s.program() + QStringLiteral("/TB_Ridovid.bck");
+        const QString written =
+            args.size() == 2 ? args[1] : s.program() + QStringLiteral("/TB_Ridovid.bck");
         QVERIFY(parseArchiveFiles(written).ok);
     }
 }

@@ -20,7 +20,8 @@
 
 using namespace BackupTest;
 
-namespace {
+namespace
+{
 
 const QString restoreQuestion = QStringLiteral(
     "Se optar por sim o Banco de Dados será restaurado conforme a última versão do Back-up "
@@ -29,8 +30,8 @@ const QString restoreQuestion = QStringLiteral(
 const QString manualFailure = QStringLiteral(
     "Não foi Possivel restaurar o Banco de dados.\nO arquivo de Back-up pode estar corrompido, "
     "ou o disco danificado.\nTente outro arquivo.");
-const QString automaticFailure =
-    QStringLiteral("Não foi Possivel restaurar o Banco de dados automaticamente.\nTente de forma manual");
+const QString automaticFailure = QStringLiteral(
+    "Não foi Possivel restaurar o Banco de dados automaticamente.\nTente de forma manual");
 
 // A store in <tmp>/Loja/Tabelas, the program in <tmp>/programa, and the window over them.
 class Fixture
@@ -58,7 +59,7 @@ public:
         }
         return *w;
     }
-    template<class T> T *child(const char *name)
+    template <class T> T *child(const char *name)
     {
         T *c = window().findChild<T *>(QLatin1String(name));
         if (!c)
@@ -179,9 +180,10 @@ void TestFBackup::automaticBackupAndRestore()
     f.dialogs.clear();
     f.dialogs.answerYes();
     f.click("BtRestaura");
-    QCOMPARE(f.boxes(),
-             QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
-                          box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
+    QCOMPARE(
+        f.boxes(),
+        QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
+                     box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
     QCOMPARE(f.customers(), QStringList{"ANA"});
     QVERIFY(f.child<QPushButton>("BtRestaura")->isEnabled());
 }
@@ -229,9 +231,9 @@ void TestFBackup::manualBackupAndRestore()
     f.dialogs.clear();
     f.dialogs.answer(f.path(QStringLiteral("copias-manual.bck")));
     f.click("BtRestaura");
-    QCOMPARE(f.boxes(),
-             QStringList({box("openFile", "Restaurando Back-up", "Restaurando Back-up"),
-                          box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
+    QCOMPARE(f.boxes(), QStringList({box("openFile", "Restaurando Back-up", "Restaurando Back-up"),
+                                     box("message", "Back-up restaurado com sucesso.",
+                                         "Back-up Restaurado")}));
     QCOMPARE(f.customers(), QStringList{"ANA"});
 }
 
@@ -325,10 +327,11 @@ void TestFBackup::volumesArePrompted()
     f.dialogs.answerYes();
     f.dialogs.answerYes();
     f.click("BtRestaura");
-    QCOMPARE(f.boxes(),
-             QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
-                          box("question", prompt, "Informação"),
-                          box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
+    QCOMPARE(
+        f.boxes(),
+        QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
+                     box("question", prompt, "Informação"),
+                     box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
     QCOMPARE(seen, QStringList{"0 0 1 0"});
     QCOMPARE(f.customers(), QStringList{"ANA"});
     QVERIFY(readFile(f.data() + QStringLiteral("/fotos.bin")) == photos);
@@ -347,9 +350,9 @@ void TestFBackup::cancelledVolumeKeepsOlderArchive()
     f.addCustomer(1, QStringLiteral("ANA"));
     f.dialogs.clear();
     f.dialogs.answerYes();
-    f.dialogs.answerNo();   // Cancel on the volume prompt
+    f.dialogs.answerNo(); // Cancel on the volume prompt
     f.click("BTBackup");
-    QCOMPARE(f.dialogs.boxes().size(), 2);   // no success box, no error box
+    QCOMPARE(f.dialogs.boxes().size(), 2); // no success box, no error box
     QCOMPARE(readFile(archive), older);
     QCOMPARE(QDir(f.path(QStringLiteral("programa"))).entryList(QDir::Files | QDir::Hidden),
              QStringList({"TB_Ridovid.002", "TB_Ridovid.bck"}));
@@ -364,16 +367,17 @@ void TestFBackup::programFolderNotWritable()
     Fixture f(elsewhere.filePath(QStringLiteral("arquivo/programa")));
     f.dialogs.answerYes();
     f.click("BTBackup");
-    QCOMPARE(f.boxes().last(), box("message",
-                                   QStringLiteral("Arquivo gravado em\n\"%1\"")
-                                       .arg(f.path(QStringLiteral("Loja"))),
-                                   "Back-up automático efetuado"));
+    QCOMPARE(f.boxes().last(),
+             box("message",
+                 QStringLiteral("Arquivo gravado em\n\"%1\"").arg(f.path(QStringLiteral("Loja"))),
+                 "Back-up automático efetuado"));
     QVERIFY(parseArchiveFiles(f.path(QStringLiteral("Loja/TB_Ridovid.bck"))).ok);
 
     f.dialogs.clear();
     f.dialogs.answerYes();
     f.click("BtRestaura");
-    QCOMPARE(f.boxes().last(), box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado"));
+    QCOMPARE(f.boxes().last(),
+             box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado"));
 }
 
 QTEST_MAIN(TestFBackup)
