@@ -36,19 +36,19 @@ std::unique_ptr<Report> ficha(Table &clientes)
         .center();
 
     ReportBand &d = r->addBand(BandType::Detail, 50);
-    double x = par(d, clientes, "Codigo", "Codigo", "Codigo", 0, 0, 30, QStringLiteral("00000"));
-    x = par(d, clientes, "Nome", "Nome", "Nome", x, 0, 85);
-    x = par(d, clientes, "CIC", "CPF/CNPJ", "CIC", x, 0, 42);
-    par(d, clientes, "RG", "RG/IE", "RG", x, 0, 33);
+    double x = par(d, clientes, "Codigo", "Codigo", "Codigo", 0, 0, 31, QStringLiteral("00000"));
+    x = par(d, clientes, "Nome", "Nome", "Nome", x, 0, 73);
+    x = par(d, clientes, "CIC", "CPF/CNPJ", "CIC", x, 0, 54);
+    par(d, clientes, "RG", "RG/IE", "RG", x, 0, 32);
 
-    x = par(d, clientes, "CEP", "CEP", "CEP", 0, 9, 35);
-    x = par(d, clientes, "Endereco", "Endereço", "Endereco", x, 9, 95);
+    x = par(d, clientes, "CEP", "CEP", "CEP", 0, 9, 32);
+    x = par(d, clientes, "Endereco", "Endereço", "Endereco", x, 9, 98);
     par(d, clientes, "Bairro", "Bairro", "CARRO", x, 9, 60);
 
-    x = par(d, clientes, "Cidade", "Cidade", "Cidade", 0, 18, 60);
-    x = par(d, clientes, "UF", "UF", "UF", x, 18, 18);
-    x = par(d, clientes, "Contato", "Contato", "Apelido", x, 18, 50);
-    par(d, clientes, "Email", "Email", "Email", x, 18, 62);
+    x = par(d, clientes, "Cidade", "Cidade", "Cidade", 0, 18, 50);
+    x = par(d, clientes, "UF", "UF", "UF", x, 18, 17);
+    x = par(d, clientes, "Contato", "Contato", "Apelido", x, 18, 43);
+    par(d, clientes, "Email", "Email", "Email", x, 18, 80);
 
     d.addHLine(QStringLiteral("linhaObs"), 0, 26, 190);
     d.addText(QStringLiteral("lblObs"), QStringLiteral("Observações:")).geometry(0, 28, 40, 6).bold();

@@ -436,3 +436,13 @@ void TFormCadastro::done(int result)
     m_nomes->close();
     QDialog::done(result);
 }
+
+void TFormCadastro::keyPressEvent(QKeyEvent *event)
+{
+    // A registry window is closed by its close button only: Esc would drop a typed row.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -11,6 +11,7 @@
 #include "TableModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace {
 
@@ -145,4 +146,14 @@ void TForm_Tecnicos::done(int result)
     m_tecnicos->close();
     m_atendentes->close();
     QDialog::done(result);
+}
+
+void TForm_Tecnicos::keyPressEvent(QKeyEvent *event)
+{
+    // A registry window is closed by its close button only: Esc would drop a typed row.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -32,6 +32,7 @@ public:
 
 protected:
     void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool executa(const std::function<void()> &acao);

@@ -188,6 +188,8 @@ void TestCadastro::buttonStatesFollowTheTable()
     typeInto(child<QLineEdit>(w, "EditNome"), "ana maria");
     QCOMPARE(w.tabela()->state(), Table::State::Edit);
     QCOMPARE(toolbar(w), QStringLiteral("0000011"));
+    QTest::keyClick(child<QLineEdit>(w, "EditNome"), Qt::Key_Escape);
+    QVERIFY(w.isVisible());
     click(w, "btnCancelar");
     QCOMPARE(toolbar(w), QStringLiteral("0011100"));
     QCOMPARE(child<QLineEdit>(w, "EditNome")->text(), QStringLiteral("ANA"));

@@ -89,6 +89,10 @@ void TestTecnicos::emptyShortNameIsNotSaved()
     QCOMPARE(w.tabela()->state(), Table::State::Insert);
     QCOMPARE(f.store.scalar("select count(*) from tbtecnicos").toInt(), 0);
     QVERIFY(child<QPushButton>(w, "btnGravar")->isEnabled());
+    // Esc does not close the window over the pending row.
+    QTest::keyClick(child<QLineEdit>(w, "EditNome"), Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.tabela()->state(), Table::State::Insert);
 
     // Blanks only are no short name either.
     typeInto(child<QLineEdit>(w, "EditNomeOS"), "  ");
