@@ -29,6 +29,9 @@ const QString kRidovid = QStringLiteral("RidovidAtual");
 
 enum Evento { Inserido, Editando, Gravado, Cancelado, Excluido };
 
+// Up to this many lines a report refreshes its products one by one.
+constexpr int kAtualizaPorLinha = 300;
+
 // Focus that comes back when a box or another window closes is not the operator entering.
 bool operatorFocus(QEvent *event)
 {
@@ -224,9 +227,7 @@ bool TFormEntrada::relatorioRidovid()
         return false;
     if (!guarded([this] { TabelaEntrada->setIndexName(QStringLiteral("byCodigo")); }))
         return false;
-    auto report = StockReports::relatorioRidovid(TabelaEntrada.get(),
-                                                 [this](DataSet &) { AtualizaRidovid(); });
-    previewComAtualizacao(*report);
+    previewComAtualizacao(&StockReports::relatorioRidovid, Atualizacao::PorLinha);
     return true;
 }
 
@@ -508,24 +509,47 @@ void TFormEntrada::SpeedButton2Click()
     ui->PanelPeriodo->setEnabled(true);
     if (!ok || !guarded([&t] { t.refresh(); }))
         return;
-    auto report = StockReports::relatorioRidovid(&t, [this](DataSet &) { AtualizaRidovid(); });
-    previewComAtualizacao(*report);
+    // Every product was refreshed just now: the lines print those balances.
+    previewComAtualizacao(&StockReports::relatorioRidovid, Atualizacao::JaFeita);
 }
 
-void TFormEntrada::previewComAtualizacao(Report &report)
+std::unique_ptr<Table> TFormEntrada::vistaRelatorio() const
 {
-    // Each line refreshes its product: one transaction for the whole walk keeps it quick.
+    // The rows the registry holds, in its order and period, on a handle of their own so that
+    // walking them for the report does not drive the window's controls.
+    auto vista = std::make_unique<Table>(m_ctx.db, QStringLiteral("TbProduto.DB"));
+    vista->setIndexFieldNames(TabelaEntrada->orderFields().join(QLatin1Char(';')));
+    vista->open();
+    if (m_periodo && TabelaEntrada->hasRange())
+        vista->setRange({m_periodo->first}, {m_periodo->second});
+    return vista;
+}
+
+void TFormEntrada::previewComAtualizacao(
+    std::unique_ptr<Report> (*criar)(DataSet *, StockReports::LineHook), Atualizacao atualizacao)
+{
     Document doc;
     const bool ok = guarded([&] {
-        try {
-            Transaction tx(m_ctx.db);
-            doc = report.layout(m_ctx.clock.now());
-            tx.commit();
-        } catch (const StoreError &) {
-            TabelaEntrada->refresh();
-            throw;
+        std::unique_ptr<Table> vista = vistaRelatorio();
+        std::unique_ptr<Report> report = criar(vista.get(), {});
+        // One transaction: the stock printed is the balance at print time, every line alike.
+        Transaction tx(m_ctx.db);
+        if (atualizacao == Atualizacao::PorLinha) {
+            if (vista->recordCount() > kAtualizaPorLinha) {
+                // The same balances, set-wise: line by line would take minutes here.
+                StockBalance::refreshAll(m_ctx.db, StockBalance::EntryForm::Replenishment);
+                vista->refresh();
+            } else {
+                report->beforeDetail = [](DataSet &ds) {
+                    StockBalance::AtualizaRidovid(static_cast<Table &>(ds),
+                                                  StockBalance::EntryForm::Replenishment);
+                };
+            }
         }
+        doc = report->layout(m_ctx.clock.now());
+        tx.commit();
     });
+    guarded([this] { TabelaEntrada->refresh(); });
     if (ok)
         ReportPreviewer::current().preview(std::move(doc), PreviewOptions(), m_ctx, this);
 }
@@ -644,6 +668,7 @@ void TFormEntrada::PageControl1Change()
         t.cancel();
         AtualizaRidovid();
         t.cancelRange();
+        m_periodo.reset();
         if (ui->PageControl1->currentWidget() == ui->TabConsulta && !t.isEmpty())
             calcularSomas();
     });
@@ -664,6 +689,7 @@ bool TFormEntrada::aplicarPeriodo()
         t.cancelRange();
         t.setIndexName(QStringLiteral("byData"));
         t.setRange({de}, {ate});
+        m_periodo = qMakePair(de, ate);
     });
 }
 
@@ -679,7 +705,10 @@ void TFormEntrada::BtImprimirClick()
 {
     if (!ui->EditDataIni->isBlank() && !ui->EditDataFim->isBlank() && !aplicarPeriodo())
         return;
-    TFormRelatorioEntrada relatorio(TabelaEntrada.get());
+    std::unique_ptr<Table> vista;
+    if (!guarded([&] { vista = vistaRelatorio(); }))
+        return;
+    TFormRelatorioEntrada relatorio(vista.get());
     relatorio.setValorVenda(Formats::currency(m_somaVenda));
     relatorio.setValorCompra(ui->PanelSoma->text());
     relatorio.report().preview(m_ctx, this);
@@ -687,8 +716,7 @@ void TFormEntrada::BtImprimirClick()
 
 void TFormEntrada::BtListaPrecosClick()
 {
-    auto report = StockReports::listaPrecos(TabelaEntrada.get(), [this](DataSet &) { AtualizaRidovid(); });
-    previewComAtualizacao(*report);
+    previewComAtualizacao(&StockReports::listaPrecos, Atualizacao::PorLinha);
 }
 
 // ---- Window events ------------------------------------------------------------------------

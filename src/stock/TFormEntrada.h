@@ -1,11 +1,16 @@
 #pragma once
 
 #include "Money.h"
+#include "StockReports.h"
+
+#include <QDate>
+#include <QPair>
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct AppContext;
 class DataSet;
@@ -91,7 +96,10 @@ private:
     bool aplicarPeriodo();
     bool codigoJaCadastrado(double codigo);
     bool placeholder() const;
-    void previewComAtualizacao(Report &report);
+    enum class Atualizacao { PorLinha, JaFeita };
+    std::unique_ptr<Table> vistaRelatorio() const;
+    void previewComAtualizacao(std::unique_ptr<Report> (*criar)(DataSet *, StockReports::LineHook),
+                               Atualizacao atualizacao);
     // Runs an action of the window; errors of the store go to the standard error box.
     bool guarded(const std::function<void()> &fn);
 
@@ -102,6 +110,7 @@ private:
     FormBinder *m_binder = nullptr;
     Money m_somaCompra;
     Money m_somaVenda;
+    std::optional<QPair<QDate, QDate>> m_periodo;   // the date range applied by "&OK"
     bool m_aberto = false;
     bool m_ocupado = false;   // a whole-catalogue refresh is running
 };

@@ -360,6 +360,25 @@ private Q_SLOTS:
         QCOMPARE(recorder.last().texts("TotalItens"), QStringList{"15"});
     }
 
+    void largeCatalogueRefreshedBeforePrinting()
+    {
+        StockFixture f;
+        for (int i = 1; i <= 320; ++i)
+            f.produto(i, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), {{"RidovidAtual", 50}});
+        f.reposicao(7, 5);
+        f.venda(7, 2);
+        PreviewRecorder recorder;
+        TFormEntrada w(f.ctx);
+        QVERIFY(w.relatorioRidovid());
+        QCOMPARE(recorder.count(), 1);
+        const QStringList estoque = recorder.last().texts("RidovidAtual");
+        QCOMPARE(estoque.size(), 320);
+        QCOMPARE(estoque.at(6), QStringLiteral("03"));
+        QCOMPARE(estoque.count(QStringLiteral("00")), 319);
+        QCOMPARE(recorder.last().texts("TotalItens"), QStringList{"03"});
+        QCOMPARE(f.campo("SELECT SUM(RidovidAtual) FROM TbProduto"), 3.0);
+    }
+
     void priceList()
     {
         StockFixture f;
