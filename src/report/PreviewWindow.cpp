@@ -5,6 +5,7 @@
 #include "XlsxExport.h"
 
 #include <QComboBox>
+#include <QScopedValueRollback>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,13 +105,24 @@ PreviewWindow::PreviewWindow(Document doc, Dialogs &dialogs, QWidget *parent)
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_scroll, 1);
+    // Fitting follows the visible area, which is known only once the layout has run.
+    m_scroll->viewport()->installEventFilter(this);
     updateView();
+}
+
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize
+        && m_zoom != PreviewOptions::Zoom::Percent && !m_updating)
+        updateView();
+    return QDialog::eventFilter(watched, event);
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -158,6 +170,8 @@ double PreviewWindow::zoomFactor() const
 
 void PreviewWindow::updateView()
 {
+    // Resizing the page may show or hide scroll bars, which resizes the viewport again.
+    const QScopedValueRollback<bool> guard(m_updating, true);
     const int n = m_doc.pageCount();
     m_pageLabel->setText(n == 0 ? QStringLiteral("Nenhuma página")
                                 : QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(n));

@@ -49,6 +49,7 @@ public Q_SLOTS:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
@@ -58,6 +59,7 @@ private:
     int m_page = 0;
     PreviewOptions::Zoom m_zoom = PreviewOptions::Zoom::FitWidth;
     int m_percent = 100;
+    bool m_updating = false;
     QScrollArea *m_scroll;
     PageView *m_view;
     QLabel *m_pageLabel;

@@ -4,6 +4,8 @@
 #include "Table.h"
 #include "TempStore.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 // Layout of banded reports over store rows: pages, bands, columns, sums, wrapping.
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void wrappingAndAutomaticWidth();
     void groupFootersAndSubDetail();
     void emptySet();
+    void picturesAndPageElements();
     void displayMasks_data();
     void displayMasks();
 };
@@ -447,6 +450,53 @@ void TestReportLayout::emptySet()
     r.setPrintIfEmpty(false);
     d = r.layout(m_now);
     QCOMPARE(d.pageCount(), 0);
+}
+
+void TestReportLayout::picturesAndPageElements()
+{
+    TempStore s;
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    QVERIFY(logo.save(&buf, "PNG"));
+    s.insert(QStringLiteral("logo"), {{"Logo", png}});
+    Table t(s.db(), QStringLiteral("logo"));
+    t.open();
+    addProducts(s, 120);
+    Query q(s.db(), QStringLiteral("select Codigo from tbproduto order by Codigo"));
+    q.open();
+
+    QImage background(10, 10, QImage::Format_RGB32);
+    background.fill(Qt::blue);
+    Report r(QStringLiteral("Recibo"));
+    r.setDataSet(&q);
+    ReportBand &title = r.addBand(BandType::Title, 60);
+    title.addPicture(QStringLiteral("Logo"), QStringLiteral("Logo")).from(&t)
+        .geometry(69.8, 0, 63.8, 57.4);
+    title.addPicture(QStringLiteral("Fundo"), background).geometry(0, 0, 50, 30).keepAspect();
+    r.addBand(BandType::Detail, 6).addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"));
+    // Elements on the paper itself: above the top margin, on every page.
+    r.pageBand().addSysData(QStringLiteral("QRSysData1"), ElementKind::SysDateTime)
+        .at(10.6, 4.2).pt(10);
+
+    const Document d = r.layout(m_now);
+    QVERIFY(d.pageCount() >= 2);
+    const DocItem *pic = d.pages[0].first(QStringLiteral("Logo"));
+    QCOMPARE(pic->kind, DocItem::Picture);
+    QCOMPARE(pic->image.size(), QSize(40, 20));
+    QCOMPARE(pic->image.pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(pic->rect, QRectF(79.8, 10, 63.8, 57.4));
+    const DocItem *fixed = d.pages[0].first(QStringLiteral("Fundo"));
+    QCOMPARE(fixed->image.pixelColor(1, 1), QColor(Qt::blue));
+    QVERIFY(fixed->keepAspect);
+    for (const DocPage &p : d.pages) {
+        const DocItem *sys = p.first(QStringLiteral("QRSysData1"));
+        QVERIFY(sys);
+        QCOMPARE(sys->rect.topLeft(), QPointF(10.6, 4.2));
+        QCOMPARE(sys->text, QStringLiteral("16/12/2026 09:30:15"));
+    }
 }
 
 void TestReportLayout::displayMasks_data()
