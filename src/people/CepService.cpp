@@ -9,7 +9,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-namespace {
+namespace
+{
 
 int hexDigit(char c)
 {
@@ -24,7 +25,8 @@ int hexDigit(char c)
 
 } // namespace
 
-namespace CepResponse {
+namespace CepResponse
+{
 
 QString decode(const QByteArray &body)
 {
@@ -74,8 +76,7 @@ QString CepService::defaultHost()
     return QStringLiteral("cep.republicavirtual.com.br");
 }
 
-CepService::CepService(QObject *parent)
-    : QObject(parent), m_net(new QNetworkAccessManager(this))
+CepService::CepService(QObject *parent) : QObject(parent), m_net(new QNetworkAccessManager(this))
 {
     setBaseAddress(defaultHost());
 }

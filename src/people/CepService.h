@@ -11,7 +11,8 @@ class QSettings;
 
 // The postal-code (CEP) web service: one GET of web_cep.php answered in query-string form
 // ("&uf=GO&cidade=Goi%E2nia&bairro=...").
-namespace CepResponse {
+namespace CepResponse
+{
 
 // "+" is a space, "%" and two hexadecimal digits the Latin-1 character of that code
 // (1 to 255); any other "%" sequence is dropped.
@@ -30,11 +31,10 @@ class CepService : public QObject
 {
     Q_OBJECT
 public:
-    struct Reply
-    {
+    struct Reply {
         bool ok = false;
         QByteArray body;
-        QString error;   // the transport's text when !ok
+        QString error; // the transport's text when !ok
     };
 
     static QString defaultHost();

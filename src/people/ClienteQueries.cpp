@@ -2,7 +2,8 @@
 
 #include "Query.h"
 
-namespace ClienteQueries {
+namespace ClienteQueries
+{
 
 void nomesContendo(Query &query, const QString &texto)
 {

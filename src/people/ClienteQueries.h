@@ -4,7 +4,8 @@
 
 class Query;
 
-namespace ClienteQueries {
+namespace ClienteQueries
+{
 
 // Sets the query to the customer names holding the text anywhere, in name order; an empty
 // text gives every name. The text goes in as a bound value, its wildcard characters taken

@@ -3,9 +3,11 @@
 #include "Report.h"
 #include "Table.h"
 
-namespace ClienteReports {
+namespace ClienteReports
+{
 
-namespace {
+namespace
+{
 
 // A label and its value on one line of the card; returns where the next pair starts.
 double par(ReportBand &band, Table &clientes, const QString &nome, const QString &rotulo,
@@ -51,7 +53,9 @@ std::unique_ptr<Report> ficha(Table &clientes)
     par(d, clientes, "Email", "Email", "Email", x, 18, 80);
 
     d.addHLine(QStringLiteral("linhaObs"), 0, 26, 190);
-    d.addText(QStringLiteral("lblObs"), QStringLiteral("Observações:")).geometry(0, 28, 40, 6).bold();
+    d.addText(QStringLiteral("lblObs"), QStringLiteral("Observações:"))
+        .geometry(0, 28, 40, 6)
+        .bold();
     d.addField(QStringLiteral("fldObs"), QStringLiteral("Obs"))
         .from(&clientes)
         .geometry(0, 35, 190, 6)
@@ -61,8 +65,7 @@ std::unique_ptr<Report> ficha(Table &clientes)
 
 std::unique_ptr<Report> lista(Table &clientes)
 {
-    struct Coluna
-    {
+    struct Coluna {
         const char *nome, *titulo, *campo;
         double w;
         const char *mask;
@@ -90,11 +93,11 @@ std::unique_ptr<Report> lista(Table &clientes)
             .pt(9)
             .bold()
             .noWrap();
-        auto &f = det.addField(QStringLiteral("fld") + QLatin1String(c.nome),
-                               QLatin1String(c.campo))
-                      .geometry(x, 0, c.w - 1, 5)
-                      .pt(8)
-                      .noWrap();
+        auto &f =
+            det.addField(QStringLiteral("fld") + QLatin1String(c.nome), QLatin1String(c.campo))
+                .geometry(x, 0, c.w - 1, 5)
+                .pt(8)
+                .noWrap();
         if (*c.mask)
             f.mask(QLatin1String(c.mask));
         x += c.w;

@@ -5,7 +5,8 @@
 class Report;
 class Table;
 
-namespace ClienteReports {
+namespace ClienteReports
+{
 
 // The customer card of the current row ("&Imprimir"), A4 portrait.
 std::unique_ptr<Report> ficha(Table &clientes);

@@ -2,7 +2,8 @@
 
 #include "Table.h"
 
-namespace {
+namespace
+{
 QString text(const Table &t, const char *field)
 {
     return t.value(QLatin1String(field)).toString();

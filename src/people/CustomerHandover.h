@@ -6,8 +6,7 @@
 class Table;
 
 // The customer that the lookup dialog hands to the sales window.
-struct CustomerData
-{
+struct CustomerData {
     QVariant codigo;
     QString nome, endereco, cic, rg, cidade, uf, carro, ano, celular, fone, cep;
 

@@ -3,7 +3,8 @@
 #include "TFormCadastro.h"
 #include "TForm_Tecnicos.h"
 
-namespace PeopleWindows {
+namespace PeopleWindows
+{
 
 void abrirCadastroCliente(AppContext &ctx, QWidget *parent)
 {

@@ -6,9 +6,10 @@ class QWidget;
 // How the main window opens this folder's windows: each call creates the window anew on its
 // first page (its tables opened by its constructor), runs it modally and destroys it when
 // it closes. Errors of the store are thrown as StoreError.
-namespace PeopleWindows {
+namespace PeopleWindows
+{
 
-void abrirCadastroCliente(AppContext &ctx, QWidget *parent);   // TFormCadastro
-void abrirVendedores(AppContext &ctx, QWidget *parent);        // TForm_Tecnicos
+void abrirCadastroCliente(AppContext &ctx, QWidget *parent); // TFormCadastro
+void abrirVendedores(AppContext &ctx, QWidget *parent);      // TForm_Tecnicos
 
 } // namespace PeopleWindows

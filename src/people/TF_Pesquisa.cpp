@@ -18,16 +18,17 @@ TF_Pesquisa::TF_Pesquisa(AppContext &ctx, QWidget *parent)
     forcaCaixaAlta(m_ui->Edit1);
     m_tabela->open();
 
-    m_modelo = new TableModel(m_tabela.get(),
-                              {{QStringLiteral("Codigo"), QStringLiteral("Codigo"),
-                                QStringLiteral("00000")},
-                               {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 240},
-                               {QStringLiteral("CIC"), QStringLiteral("CIC")},
-                               {QStringLiteral("RG"), QStringLiteral("RG")},
-                               {QStringLiteral("Fone"), QStringLiteral("Fone")},
-                               {QStringLiteral("Celular"), QStringLiteral("Celular")}},
-                              this);
-    m_modelo->setErrorHandler([this](const QString &message) { m_ctx.dialogs.error(message, this); });
+    m_modelo = new TableModel(
+        m_tabela.get(),
+        {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), QStringLiteral("00000")},
+         {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 240},
+         {QStringLiteral("CIC"), QStringLiteral("CIC")},
+         {QStringLiteral("RG"), QStringLiteral("RG")},
+         {QStringLiteral("Fone"), QStringLiteral("Fone")},
+         {QStringLiteral("Celular"), QStringLiteral("Celular")}},
+        this);
+    m_modelo->setErrorHandler(
+        [this](const QString &message) { m_ctx.dialogs.error(message, this); });
     m_modelo->attachView(m_ui->DBGrid1);
 
     connect(m_ui->Edit1, &QLineEdit::textChanged, this, &TF_Pesquisa::Edit1Change);

@@ -8,7 +8,8 @@ struct AppContext;
 class CustomerReceiver;
 class Table;
 class TableModel;
-namespace Ui {
+namespace Ui
+{
 class TF_Pesquisa;
 }
 

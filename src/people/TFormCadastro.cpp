@@ -17,14 +17,15 @@
 #include "TableModel.h"
 
 #include <QFocusEvent>
-#include <QHeaderView>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <utility>
 
-namespace {
+namespace
+{
 
 const QString kFone = QStringLiteral("!\\(99\\)0000-0000;1;_");
 const QString kCep = QStringLiteral("00000\\-999;1;_");
@@ -33,9 +34,9 @@ const QString kData = QStringLiteral("!99/99/0000;1;_");
 // AM was missing from the list the window was first given; every state is offered.
 const QStringList &estados()
 {
-    static const QStringList uf = {
-        "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-        "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+    static const QStringList uf = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO",
+                                   "MA", "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR",
+                                   "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
     return uf;
 }
 
@@ -103,21 +104,20 @@ TFormCadastro::TFormCadastro(AppContext &ctx, QWidget *parent)
     m_binder->bind(m_ui->MemoObs, QStringLiteral("Obs"));
 
     auto erro = [this](const QString &message) { m_ctx.dialogs.error(message, this); };
-    m_modeloNomes = new TableModel(m_nomes.get(), {{QStringLiteral("Nome"), QStringLiteral("Nome")}},
-                                   this);
+    m_modeloNomes =
+        new TableModel(m_nomes.get(), {{QStringLiteral("Nome"), QStringLiteral("Nome")}}, this);
     m_modeloNomes->setErrorHandler(erro);
     m_modeloNomes->attachView(m_ui->DBGrid3);
     m_ui->DBGrid3->horizontalHeader()->setStretchLastSection(true);
     connect(m_nomes.get(), &DataSet::afterScroll, this, &TFormCadastro::nomeAtualMudou);
 
-    m_modeloLista = new TableModel(m_tabela.get(),
-                                   {{QStringLiteral("Data"), QStringLiteral("Data")},
-                                    {QStringLiteral("Codigo"), QStringLiteral("Codigo"),
-                                     QStringLiteral("00000")},
-                                    {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 260},
-                                    {QStringLiteral("Endereco"), QStringLiteral("Endereco"), {}, {},
-                                     300}},
-                                   this);
+    m_modeloLista = new TableModel(
+        m_tabela.get(),
+        {{QStringLiteral("Data"), QStringLiteral("Data")},
+         {QStringLiteral("Codigo"), QStringLiteral("Codigo"), QStringLiteral("00000")},
+         {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 260},
+         {QStringLiteral("Endereco"), QStringLiteral("Endereco"), {}, {}, 300}},
+        this);
     m_modeloLista->setErrorHandler(erro);
     m_modeloLista->attachView(m_ui->DBGrid1);
 
@@ -220,7 +220,8 @@ void TFormCadastro::btnNovoClick()
     const bool ok = executa([this] {
         m_tabela->setIndexName(QStringLiteral("byCodigo"));
         m_tabela->last();
-        const qint64 codigo = m_ctx.db.nextCode(QStringLiteral("tbCliente"), QStringLiteral("Codigo"));
+        const qint64 codigo =
+            m_ctx.db.nextCode(QStringLiteral("tbCliente"), QStringLiteral("Codigo"));
         m_tabela->append();
         m_tabela->setValue(QStringLiteral("Codigo"), codigo);
         m_tabela->setValue(QStringLiteral("Data"), m_ctx.clock.today());
@@ -291,8 +292,8 @@ void TFormCadastro::LabelCodigoClick()
     if (!executa([this] { m_tabela->setIndexName(QStringLiteral("byCodigo")); }))
         return;
     QString valor;
-    if (!m_ctx.dialogs.prompt(QStringLiteral("Procura"), QStringLiteral("Entre com o código do cliente!"),
-                              valor, false, this))
+    if (!m_ctx.dialogs.prompt(QStringLiteral("Procura"),
+                              QStringLiteral("Entre com o código do cliente!"), valor, false, this))
         return;
     bool numero = false;
     const qint64 codigo = valor.trimmed().toLongLong(&numero);
@@ -346,17 +347,16 @@ void TFormCadastro::EditCEPExit()
         escreveCampo(QStringLiteral("UF"), valor("UF"));
     });
     m_buscandoCep = false;
-    if (ok && !m_ui->EditEndereco->text().isEmpty() && !m_ui->EditBairro->text().isEmpty()
-        && !m_ui->EditCidade->text().isEmpty())
+    if (ok && !m_ui->EditEndereco->text().isEmpty() && !m_ui->EditBairro->text().isEmpty() &&
+        !m_ui->EditCidade->text().isEmpty())
         m_ui->EditContato->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormCadastro::rodaListaNomes(bool posicionar)
 {
     m_rodandoNomes = true;
-    const bool ok = executa([this] {
-        ClienteQueries::nomesContendo(*m_nomes, m_ui->EditLocalizar->text());
-    });
+    const bool ok =
+        executa([this] { ClienteQueries::nomesContendo(*m_nomes, m_ui->EditLocalizar->text()); });
     m_rodandoNomes = false;
     if (ok && posicionar)
         nomeAtualMudou();
@@ -411,16 +411,15 @@ bool TFormCadastro::eventFilter(QObject *watched, QEvent *event)
         case Qt::ActiveWindowFocusReason:
         case Qt::PopupFocusReason:
         case Qt::MenuBarFocusReason:
-            break;   // the window lost the focus, the field was not left
+            break; // the window lost the focus, the field was not left
         default:
             EditCEPExit();
         }
     } else if (watched == m_ui->LabelCodigo && event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             LabelCodigoClick();
-    } else if ((watched == m_ui->EditData1 || watched == m_ui->EditData2)
-               && event->type() == QEvent::KeyPress
-               && isEnter(static_cast<QKeyEvent *>(event))) {
+    } else if ((watched == m_ui->EditData1 || watched == m_ui->EditData2) &&
+               event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
         if (watched == m_ui->EditData1)
             m_ui->EditData2->setFocus(Qt::TabFocusReason);
         else

@@ -13,7 +13,8 @@ class FormBinder;
 class Query;
 class Table;
 class TableModel;
-namespace Ui {
+namespace Ui
+{
 class TFormCadastro;
 }
 

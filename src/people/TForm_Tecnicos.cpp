@@ -13,7 +13,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-namespace {
+namespace
+{
 
 BindOptions opcoes(CharCase caixa, const QString &mascara = {})
 {
@@ -36,8 +37,10 @@ TForm_Tecnicos::TForm_Tecnicos(AppContext &ctx, QWidget *parent)
 
     m_atendentes->open();
     m_tecnicos->open();
-    connect(m_tecnicos.get(), &Table::afterEdit, this, [this] { m_ui->btnGravar->setEnabled(true); });
-    connect(m_tecnicos.get(), &Table::afterInsert, this, [this] { m_ui->btnGravar->setEnabled(true); });
+    connect(m_tecnicos.get(), &Table::afterEdit, this,
+            [this] { m_ui->btnGravar->setEnabled(true); });
+    connect(m_tecnicos.get(), &Table::afterInsert, this,
+            [this] { m_ui->btnGravar->setEnabled(true); });
 
     m_binder = new FormBinder(m_tecnicos.get(), this, &ctx.dialogs);
     BindOptions codigo;
@@ -65,7 +68,8 @@ TForm_Tecnicos::TForm_Tecnicos(AppContext &ctx, QWidget *parent)
                                {QStringLiteral("Celular"), QStringLiteral("Celular")},
                                {QStringLiteral("Email"), QStringLiteral("Email")}},
                               this);
-    m_modelo->setErrorHandler([this](const QString &message) { m_ctx.dialogs.error(message, this); });
+    m_modelo->setErrorHandler(
+        [this](const QString &message) { m_ctx.dialogs.error(message, this); });
     m_modelo->attachView(m_ui->DBGrid1);
     m_ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
@@ -95,7 +99,8 @@ void TForm_Tecnicos::btnNovoClick()
     const bool ok = executa([this] {
         m_tecnicos->setIndexName(QStringLiteral("byCodigo"));
         m_tecnicos->last();
-        const qint64 codigo = m_ctx.db.nextCode(QStringLiteral("tbtecnicos"), QStringLiteral("Codigo"));
+        const qint64 codigo =
+            m_ctx.db.nextCode(QStringLiteral("tbtecnicos"), QStringLiteral("Codigo"));
         m_tecnicos->append();
         m_tecnicos->setValue(QStringLiteral("Codigo"), codigo);
     });
@@ -108,8 +113,8 @@ void TForm_Tecnicos::btnNovoClick()
 void TForm_Tecnicos::btnGravarClick()
 {
     const bool temLinha = m_tecnicos->isEditing() || !m_tecnicos->isEmpty();
-    const QString nomeOS = temLinha ? m_tecnicos->value(QStringLiteral("Nome_OS")).toString()
-                                    : QString();
+    const QString nomeOS =
+        temLinha ? m_tecnicos->value(QStringLiteral("Nome_OS")).toString() : QString();
     if (nomeOS.trimmed().isEmpty()) {
         m_ctx.dialogs.message(QString(), QString(), Dialogs::Kind::Plain, this);
         return;

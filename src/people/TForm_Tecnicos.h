@@ -9,7 +9,8 @@ struct AppContext;
 class FormBinder;
 class Table;
 class TableModel;
-namespace Ui {
+namespace Ui
+{
 class TForm_Tecnicos;
 }
 

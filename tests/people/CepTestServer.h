@@ -70,8 +70,8 @@ private:
             QString::fromLatin1(cep),
             "&resultado=0&resultado_txt=servi%E7o+indispon%EDvel%2Fcep+n%E3o+encontrado");
         s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=iso-8859-1\r\n"
-                 "Content-Length: " + QByteArray::number(body.size())
-                 + "\r\nConnection: close\r\n\r\n" + body);
+                 "Content-Length: " +
+                 QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         s->disconnectFromHost();
     }
 

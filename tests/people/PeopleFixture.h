@@ -13,8 +13,7 @@
 #include <QWidget>
 
 // A fresh store, scripted boxes, a fixed clock and settings of their own, for one test.
-struct PeopleFixture
-{
+struct PeopleFixture {
     TempStore store;
     ScriptedDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2026, 3, 16), QTime(10, 0))};
@@ -43,8 +42,7 @@ inline bool showActive(QWidget &w)
     return QTest::qWaitForWindowActive(&w);
 }
 
-template <class T>
-T *child(QWidget &w, const char *name)
+template <class T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QLatin1String(name));
     if (!c)

@@ -17,7 +17,8 @@
 #include <QTableView>
 #include <QUrlQuery>
 
-namespace {
+namespace
+{
 
 QString field(Table *t, const char *name)
 {
@@ -138,17 +139,20 @@ void TestCadastro::newCodeIsHighestPlusOne()
         QCOMPARE(field(w.tabela(), "Codigo").toInt(), deleted);
         f.dialogs.answerYes();
         click(w, "btnDeletar");
-        QCOMPARE(f.store.scalar("select count(*) from tbCliente where Codigo = :c", {{"c", deleted}})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            f.store.scalar("select count(*) from tbCliente where Codigo = :c", {{"c", deleted}})
+                .toInt(),
+            0);
     }
     click(w, "btnNovo");
     QCOMPARE(w.tabela()->state(), Table::State::Insert);
-    QCOMPARE(child<QLineEdit>(w, "EditCodigo")->text(), QStringLiteral("%1").arg(expected, 5, 10, QChar('0')));
+    QCOMPARE(child<QLineEdit>(w, "EditCodigo")->text(),
+             QStringLiteral("%1").arg(expected, 5, 10, QChar('0')));
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w, "EditNome"));
     typeInto(child<QLineEdit>(w, "EditNome"), "novo cliente");
     click(w, "btnGravar");
-    QCOMPARE(f.store.scalar("select Nome from tbCliente where Codigo = :c", {{"c", expected}}).toString(),
+    QCOMPARE(f.store.scalar("select Nome from tbCliente where Codigo = :c", {{"c", expected}})
+                 .toString(),
              QStringLiteral("NOVO CLIENTE"));
     QVERIFY(f.dialogs.unexpected().isEmpty());
 }
@@ -165,7 +169,8 @@ void TestCadastro::saveRightAfterNewKeepsCodeAndDate()
     QCOMPARE(w.tabela()->state(), Table::State::Browse);
     QVERIFY(!child<QPushButton>(w, "btnGravar")->isEnabled());
     QCOMPARE(f.store.scalar("select count(*) from tbCliente").toInt(), 2);
-    QCOMPARE(f.store.scalar("select Data from tbCliente where Codigo = 2").toDate(), QDate(2026, 3, 16));
+    QCOMPARE(f.store.scalar("select Data from tbCliente where Codigo = 2").toDate(),
+             QDate(2026, 3, 16));
     QVERIFY(f.store.scalar("select Nome from tbCliente where Codigo = 2").isNull());
 }
 
@@ -297,15 +302,27 @@ void TestCadastro::postalCodeFillsAddress_data()
     QTest::addColumn<QString>("cidade");
     QTest::addColumn<QString>("uf");
     QTest::addColumn<bool>("toContato");
-    QTest::newRow("known code") << kGoiania << "AVENIDA GOIÁS" << "SETOR CENTRAL" << "GOIÂNIA"
+    QTest::newRow("known code") << kGoiania << "AVENIDA GOIÁS"
+                                << "SETOR CENTRAL"
+                                << "GOIÂNIA"
                                 << "GO" << true;
-    QTest::newRow("unknown code") << QByteArray() << " " << "" << "" << "" << false;
+    QTest::newRow("unknown code") << QByteArray() << " "
+                                  << ""
+                                  << ""
+                                  << "" << false;
     QTest::newRow("encoded ampersand splits")
         << QByteArray("&uf=SP&cidade=S%E3o+Paulo&bairro=Centro&tipo_logradouro=Rua"
                       "&logradouro=Cruz+%26+Souza")
-        << "RUA CRUZ " << "CENTRO" << "SÃO PAULO" << "SP" << true;
-    QTest::newRow("no district") << QByteArray("&uf=GO&cidade=Goi%E2nia&tipo_logradouro=Rua&logradouro=1")
-                                 << "RUA 1" << "" << "GOIÂNIA" << "GO" << false;
+        << "RUA CRUZ "
+        << "CENTRO"
+        << "SÃO PAULO"
+        << "SP" << true;
+    QTest::newRow("no district") << QByteArray(
+                                        "&uf=GO&cidade=Goi%E2nia&tipo_logradouro=Rua&logradouro=1")
+                                 << "RUA 1"
+                                 << ""
+                                 << "GOIÂNIA"
+                                 << "GO" << false;
 }
 
 void TestCadastro::postalCodeFillsAddress()
@@ -333,7 +350,8 @@ void TestCadastro::postalCodeFillsAddress()
     QCOMPARE(cep->storedText(), QStringLiteral("74000-000"));
     QTest::keyClick(cep, Qt::Key_Tab);
 
-    QCOMPARE(server.requests(), QList<QByteArray>{"/web_cep.php?cep=74000-000&formato=query_string"});
+    QCOMPARE(server.requests(),
+             QList<QByteArray>{"/web_cep.php?cep=74000-000&formato=query_string"});
     QVERIFY2(f.dialogs.boxes().isEmpty(), qPrintable(f.dialogs.lastText()));
     Table *t = w.tabela();
     QCOMPARE(t->state(), Table::State::Insert);
@@ -418,7 +436,8 @@ void TestCadastro::postalCodeFailureLeavesRow()
     QCOMPARE(f.dialogs.boxes().first().function, QStringLiteral("error"));
     QVERIFY(!f.dialogs.boxes().first().text.isEmpty());
     if (refuse)
-        QVERIFY2(f.dialogs.lastText().contains("refused", Qt::CaseInsensitive), qPrintable(f.dialogs.lastText()));
+        QVERIFY2(f.dialogs.lastText().contains("refused", Qt::CaseInsensitive),
+                 qPrintable(f.dialogs.lastText()));
     else
         QCOMPARE(server.requests().size(), 1);
     QCOMPARE(w.tabela()->state(), Table::State::Edit);
@@ -485,9 +504,14 @@ void TestCadastro::periodListingAndListReport()
 void TestCadastro::customerCard()
 {
     PeopleFixture f;
-    f.cliente(7, "ANA", {{"CIC", "123.456.789-00"}, {"CEP", "74000-000"}, {"CARRO", "CENTRO"},
-                        {"Cidade", "GOIANIA"}, {"UF", "GO"}, {"Apelido", "JOSE"},
-                        {"Obs", "cliente antigo\nprefere pix"}});
+    f.cliente(7, "ANA",
+              {{"CIC", "123.456.789-00"},
+               {"CEP", "74000-000"},
+               {"CARRO", "CENTRO"},
+               {"Cidade", "GOIANIA"},
+               {"UF", "GO"},
+               {"Apelido", "JOSE"},
+               {"Obs", "cliente antigo\nprefere pix"}});
     f.cliente(8, "BIA");
     TFormCadastro w(f.ctx);
     QVERIFY(showActive(w));
@@ -529,9 +553,10 @@ void TestCadastro::emailLinkIsEncoded()
     QCOMPARE(url.scheme(), QStringLiteral("mailto"));
     QCOMPARE(url.path(), QStringLiteral("joao+loja@exemplo.com.br"));
     const QUrlQuery q(url);
-    QCOMPARE(q.queryItems().size(), 2);   // the "&" of the name did not split the query
+    QCOMPARE(q.queryItems().size(), 2); // the "&" of the name did not split the query
     QCOMPARE(q.queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("Ordem de Serviço"));
-    QCOMPARE(q.queryItemValue("Body", QUrl::FullyDecoded), QStringLiteral("Olâ Sr.(a) JOÃO & FILHOS"));
+    QCOMPARE(q.queryItemValue("Body", QUrl::FullyDecoded),
+             QStringLiteral("Olâ Sr.(a) JOÃO & FILHOS"));
     QVERIFY(!url.toString(QUrl::FullyEncoded).contains(' '));
     QCOMPARE(w.tabela()->state(), Table::State::Browse);
 }

@@ -20,8 +20,10 @@ void TestCep::decode_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("decoded");
-    QTest::newRow("plus is a space") << QByteArray("Setor+Central") << QStringLiteral("Setor Central");
-    QTest::newRow("latin-1 codes") << QByteArray("Goi%E2nia+%2F+S%E3o") << QStringLiteral("Goiânia / São");
+    QTest::newRow("plus is a space")
+        << QByteArray("Setor+Central") << QStringLiteral("Setor Central");
+    QTest::newRow("latin-1 codes")
+        << QByteArray("Goi%E2nia+%2F+S%E3o") << QStringLiteral("Goiânia / São");
     QTest::newRow("lower-case hex") << QByteArray("a%2fb") << QStringLiteral("a/b");
     QTest::newRow("encoded ampersand") << QByteArray("x=A%26B") << QStringLiteral("x=A&B");
     QTest::newRow("code zero dropped") << QByteArray("a%00b") << QStringLiteral("ab");
@@ -45,13 +47,15 @@ void TestCep::lines_data()
     const QByteArray goiania = "&resultado=1&uf=GO&cidade=Goi%E2nia&bairro=Setor+Central"
                                "&tipo_logradouro=Avenida&logradouro=Goi%E1s\r\n";
     QTest::newRow("name in other case") << goiania << "CIDADE" << QStringLiteral("Goiânia");
-    QTest::newRow("last value without line break") << goiania << "LOGRADOURO" << QStringLiteral("Goiás");
+    QTest::newRow("last value without line break")
+        << goiania << "LOGRADOURO" << QStringLiteral("Goiás");
     QTest::newRow("missing name") << goiania << "BAIRRO2" << QString();
-    QTest::newRow("encoded ampersand splits") << QByteArray("&logradouro=A%26B=C&uf=SP")
-                                              << "logradouro" << QStringLiteral("A");
-    QTest::newRow("split part is a line of its own") << QByteArray("&logradouro=A%26B=C&uf=SP")
-                                                     << "B" << QStringLiteral("C");
-    QTest::newRow("first of repeated names") << QByteArray("uf=GO&UF=SP") << "uf" << QStringLiteral("GO");
+    QTest::newRow("encoded ampersand splits")
+        << QByteArray("&logradouro=A%26B=C&uf=SP") << "logradouro" << QStringLiteral("A");
+    QTest::newRow("split part is a line of its own")
+        << QByteArray("&logradouro=A%26B=C&uf=SP") << "B" << QStringLiteral("C");
+    QTest::newRow("first of repeated names")
+        << QByteArray("uf=GO&UF=SP") << "uf" << QStringLiteral("GO");
     QTest::newRow("value holding '='") << QByteArray("x=a=b") << "x" << QStringLiteral("a=b");
 }
 
@@ -71,18 +75,18 @@ void TestCep::requestFromSettings_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<int>("milliseconds");
     QTest::newRow("defaults") << QVariant() << QVariant()
-                              << "http://" + CepService::defaultHost()
-                                     + "/web_cep.php?cep=74000-000&formato=query_string"
+                              << "http://" + CepService::defaultHost() +
+                                     "/web_cep.php?cep=74000-000&formato=query_string"
                               << 8000;
-    QTest::newRow("host and port") << QVariant("127.0.0.1:8080") << QVariant("2")
-                                   << "http://127.0.0.1:8080/web_cep.php?cep=74000-000&formato=query_string"
-                                   << 2000;
-    QTest::newRow("full base address") << QVariant("https://cep.example/api/") << QVariant("0.5")
-                                       << "https://cep.example/api/web_cep.php?cep=74000-000&formato=query_string"
-                                       << 500;
-    QTest::newRow("bad time-out falls back") << QVariant("cep.example") << QVariant("nunca")
-                                             << "http://cep.example/web_cep.php?cep=74000-000&formato=query_string"
-                                             << 8000;
+    QTest::newRow("host and port")
+        << QVariant("127.0.0.1:8080") << QVariant("2")
+        << "http://127.0.0.1:8080/web_cep.php?cep=74000-000&formato=query_string" << 2000;
+    QTest::newRow("full base address")
+        << QVariant("https://cep.example/api/") << QVariant("0.5")
+        << "https://cep.example/api/web_cep.php?cep=74000-000&formato=query_string" << 500;
+    QTest::newRow("bad time-out falls back")
+        << QVariant("cep.example") << QVariant("nunca")
+        << "http://cep.example/web_cep.php?cep=74000-000&formato=query_string" << 8000;
 }
 
 void TestCep::requestFromSettings()

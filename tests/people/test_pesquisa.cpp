@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
-namespace {
+namespace
+{
 
 // Stands in for the sales window: its current order takes the customer.
 class PedidoAberto : public CustomerReceiver
@@ -82,11 +83,20 @@ void TestPesquisa::clickCopiesCustomerIntoOrder()
 {
     PeopleFixture f;
     f.cliente(1, "ANA");
-    f.cliente(2, "CARLA", {{"Endereco", "RUA 1"}, {"CIC", "123"}, {"RG", "456"},
-                          {"Cidade", "GOIANIA"}, {"UF", "GO"}, {"CARRO", "CENTRO"},
-                          {"ANO", "2010"}, {"Celular", "(62)99999-0000"},
-                          {"Fone", "(62)3333-4444"}, {"CEP", "74000-000"}, {"Email", "c@x.br"}});
-    f.store.insert("tbControle", {{"Nº Controle", 10}, {"Nome", "BALCAO"}, {"Email", "pedido@x.br"}});
+    f.cliente(2, "CARLA",
+              {{"Endereco", "RUA 1"},
+               {"CIC", "123"},
+               {"RG", "456"},
+               {"Cidade", "GOIANIA"},
+               {"UF", "GO"},
+               {"CARRO", "CENTRO"},
+               {"ANO", "2010"},
+               {"Celular", "(62)99999-0000"},
+               {"Fone", "(62)3333-4444"},
+               {"CEP", "74000-000"},
+               {"Email", "c@x.br"}});
+    f.store.insert("tbControle",
+                   {{"Nº Controle", 10}, {"Nome", "BALCAO"}, {"Email", "pedido@x.br"}});
     PedidoAberto vendas(f.store.db());
     QCOMPARE(vendas.pedido.state(), Table::State::Browse);
 

@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
+namespace
+{
 
 void click(QWidget &w, const char *button)
 {
@@ -52,7 +53,8 @@ void TestTecnicos::newCode()
     QFETCH(QString, expected);
     PeopleFixture f;
     for (int c : codes)
-        f.store.insert("tbtecnicos", {{"Codigo", c}, {"Nome", QStringLiteral("V%1").arg(c)},
+        f.store.insert("tbtecnicos", {{"Codigo", c},
+                                      {"Nome", QStringLiteral("V%1").arg(c)},
                                       {"Nome_OS", QStringLiteral("V%1").arg(c)}});
     TForm_Tecnicos w(f.ctx);
     QVERIFY(showActive(w));
@@ -68,10 +70,11 @@ void TestTecnicos::newCode()
     QTest::keyClicks(QApplication::focusWidget(), "maria");
     click(w, "btnGravar");
     QVERIFY(!child<QPushButton>(w, "btnGravar")->isEnabled());
-    QCOMPARE(f.store.scalar("select Nome_OS from tbtecnicos where Codigo = :c",
-                            {{"c", expected.toInt()}})
-                 .toString(),
-             QStringLiteral("MARIA"));
+    QCOMPARE(
+        f.store
+            .scalar("select Nome_OS from tbtecnicos where Codigo = :c", {{"c", expected.toInt()}})
+            .toString(),
+        QStringLiteral("MARIA"));
     QVERIFY(f.dialogs.boxes().isEmpty());
 }
 
@@ -116,7 +119,7 @@ void TestTecnicos::commissionAndMasks()
     typeInto(comissao, "7,5");
     QCOMPARE(w.tabela()->state(), Table::State::Edit);
     QTest::keyClicks(comissao, "000000");
-    QCOMPARE(comissao->text().size(), 6);   // at most six characters
+    QCOMPARE(comissao->text().size(), 6); // at most six characters
     comissao->selectAll();
     QTest::keyClicks(comissao, "7,5");
 
@@ -132,8 +135,10 @@ void TestTecnicos::commissionAndMasks()
 
     click(w, "btnGravar");
     QCOMPARE(f.store.scalar("select Comissao from tbtecnicos").toDouble(), 7.5);
-    QCOMPARE(f.store.scalar("select Telefone from tbtecnicos").toString(), QStringLiteral("(62)3212-4567"));
-    QCOMPARE(f.store.scalar("select CPF from tbtecnicos").toString(), QStringLiteral("123.456.789-00"));
+    QCOMPARE(f.store.scalar("select Telefone from tbtecnicos").toString(),
+             QStringLiteral("(62)3212-4567"));
+    QCOMPARE(f.store.scalar("select CPF from tbtecnicos").toString(),
+             QStringLiteral("123.456.789-00"));
     QCOMPARE(comissao->text(), QStringLiteral("7,50"));
 }
 
@@ -141,8 +146,11 @@ void TestTecnicos::deleteAndSearch()
 {
     PeopleFixture f;
     for (const char *n : {"PEDRO", "ANA", "MARIA", "JOAO"})
-        f.store.insert("tbtecnicos", {{"Codigo", int(f.store.scalar("select count(*) from tbtecnicos").toInt() + 1)},
-                                      {"Nome", n}, {"Nome_OS", n}});
+        f.store.insert(
+            "tbtecnicos",
+            {{"Codigo", int(f.store.scalar("select count(*) from tbtecnicos").toInt() + 1)},
+             {"Nome", n},
+             {"Nome_OS", n}});
     TForm_Tecnicos w(f.ctx);
     QVERIFY(showActive(w));
     auto *busca = child<QLineEdit>(w, "EditBuscar");
