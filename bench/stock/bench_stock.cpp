@@ -16,7 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 // Boxes answered at once, as an operator clicking OK and Yes.
 class QuietDialogs : public Dialogs
@@ -25,9 +26,18 @@ public:
     void message(const QString &, const QString &, Kind, QWidget *) override {}
     void error(const QString &text, QWidget *) override { errors << text; }
     bool question(const QString &, const QString &, QWidget *) override { return true; }
-    bool prompt(const QString &, const QString &, QString &, bool, QWidget *) override { return false; }
-    QString openFile(const QString &, const QString &, const QString &, QWidget *) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &, QWidget *) override { return {}; }
+    bool prompt(const QString &, const QString &, QString &, bool, QWidget *) override
+    {
+        return false;
+    }
+    QString openFile(const QString &, const QString &, const QString &, QWidget *) override
+    {
+        return {};
+    }
+    QString saveFile(const QString &, const QString &, const QString &, QWidget *) override
+    {
+        return {};
+    }
     QStringList errors;
 };
 
@@ -45,8 +55,7 @@ Database &store()
     return *db;
 }
 
-struct Window
-{
+struct Window {
     QuietDialogs dialogs;
     SystemClock clock;
     Session session;
@@ -113,7 +122,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Formats::installBrazilianLocale();
-    store();   // generated once, outside the timings
+    store(); // generated once, outside the timings
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

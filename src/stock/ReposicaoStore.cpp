@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace ReposicaoStore {
+namespace ReposicaoStore
+{
 
 std::optional<Produto> produtoPorCodigo(Database &db, double codigo)
 {
@@ -23,7 +24,8 @@ std::optional<Produto> produtoPorCodigo(Database &db, double codigo)
 
 bool existeProdutoSemNome(Database &db)
 {
-    Query q(db, QStringLiteral("SELECT COUNT(*) AS n FROM TbProduto WHERE Produto IS NULL OR Produto = ''"));
+    Query q(db, QStringLiteral(
+                    "SELECT COUNT(*) AS n FROM TbProduto WHERE Produto IS NULL OR Produto = ''"));
     q.open();
     return q.value(QStringLiteral("n")).toInt() > 0;
 }

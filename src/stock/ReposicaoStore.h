@@ -10,10 +10,10 @@ class Database;
 class Table;
 
 // The small store functions of the replenishment window.
-namespace ReposicaoStore {
-
-struct Produto
+namespace ReposicaoStore
 {
+
+struct Produto {
     QVariant codigo;
     QString produto;
     QString referencia;

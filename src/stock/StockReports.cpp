@@ -3,7 +3,8 @@
 #include "DataSet.h"
 #include "Money.h"
 
-namespace {
+namespace
+{
 
 const QString kCodigoMask = QStringLiteral("0000000000000");
 
@@ -28,7 +29,8 @@ void pageFooter(Report &r, const QString &prefix)
 
 } // namespace
 
-namespace StockReports {
+namespace StockReports
+{
 
 std::unique_ptr<Report> relatorioRidovid(DataSet *produtos, LineHook beforeLine)
 {
@@ -39,7 +41,9 @@ std::unique_ptr<Report> relatorioRidovid(DataSet *produtos, LineHook beforeLine)
 
     ReportBand &title = r->addBand(BandType::Title, 20);
     title.addText(QStringLiteral("Titulo"), QStringLiteral("Relatório Ridovid"))
-        .at(0, 0).pt(14).bold();
+        .at(0, 0)
+        .pt(14)
+        .bold();
     auto heading = [&title](const QString &name, const QString &text, double x, double w,
                             bool right) -> ReportElement & {
         ReportElement &e = title.addText(name, text).geometry(x, 13, w).pt(7).bold();
@@ -56,26 +60,52 @@ std::unique_ptr<Report> relatorioRidovid(DataSet *produtos, LineHook beforeLine)
 
     ReportBand &detail = r->addBand(BandType::Detail, 5);
     detail.addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
-        .geometry(0, 0, 30).pt(8).mask(kCodigoMask);
+        .geometry(0, 0, 30)
+        .pt(8)
+        .mask(kCodigoMask);
     detail.addField(QStringLiteral("Produto"), QStringLiteral("Produto"))
-        .geometry(32, 0, 76).pt(8).noWrap();
+        .geometry(32, 0, 76)
+        .pt(8)
+        .noWrap();
     detail.addField(QStringLiteral("VrCompra"), QStringLiteral("VrCompra"))
-        .geometry(110, 0, 24).pt(8).right().mask(QStringLiteral("#####0.00"));
+        .geometry(110, 0, 24)
+        .pt(8)
+        .right()
+        .mask(QStringLiteral("#####0.00"));
     detail.addField(QStringLiteral("RidovidAtual"), QStringLiteral("RidovidAtual"))
-        .geometry(136, 0, 20).pt(8).right().mask(QStringLiteral("00"));
+        .geometry(136, 0, 20)
+        .pt(8)
+        .right()
+        .mask(QStringLiteral("00"));
     detail.addField(QStringLiteral("TotalRidovid"), valorRidovid)
-        .geometry(158, 0, 32).pt(8).right().mask(QStringLiteral("R$ #####0.00"))
+        .geometry(158, 0, 32)
+        .pt(8)
+        .right()
+        .mask(QStringLiteral("R$ #####0.00"))
         .columnTitle(QStringLiteral("Total Ridovid R$"));
 
     ReportBand &summary = r->addBand(BandType::Summary, 16);
     summary.addText(QStringLiteral("RotuloTotalItens"), QStringLiteral("Total Itens:"))
-        .at(110, 2).pt(9).bold();
+        .at(110, 2)
+        .pt(9)
+        .bold();
     summary.addSum(QStringLiteral("TotalItens"), QStringLiteral("RidovidAtual"))
-        .geometry(136, 2, 20).pt(9).bold().right().mask(QStringLiteral("00"));
+        .geometry(136, 2, 20)
+        .pt(9)
+        .bold()
+        .right()
+        .mask(QStringLiteral("00"));
     summary.addHLine(QStringLiteral("LinhaTotal"), 110, 7.5, 80);
-    summary.addText(QStringLiteral("RotuloTotal"), QStringLiteral("Total:")).at(110, 9).pt(9).bold();
+    summary.addText(QStringLiteral("RotuloTotal"), QStringLiteral("Total:"))
+        .at(110, 9)
+        .pt(9)
+        .bold();
     summary.addSum(QStringLiteral("TotalGeral"), valorRidovid)
-        .geometry(150, 9, 40).pt(9).bold().right().mask(QStringLiteral("R$ #####0.00"));
+        .geometry(150, 9, 40)
+        .pt(9)
+        .bold()
+        .right()
+        .mask(QStringLiteral("R$ #####0.00"));
 
     pageFooter(*r, QStringLiteral("Pagina "));
     return r;
@@ -89,27 +119,53 @@ std::unique_ptr<Report> listaPrecos(DataSet *produtos, LineHook beforeLine)
     r->beforeDetail = std::move(beforeLine);
 
     ReportBand &title = r->addBand(BandType::Title, 20);
-    title.addText(QStringLiteral("Titulo"), QStringLiteral("Lista de Preços")).at(0, 0).pt(14).bold();
-    title.addText(QStringLiteral("CabCodigo"), QStringLiteral("Codigo")).geometry(0, 13, 30).pt(8).bold();
-    title.addText(QStringLiteral("CabProduto"), QStringLiteral("Produto")).geometry(32, 13, 80).pt(8).bold();
+    title.addText(QStringLiteral("Titulo"), QStringLiteral("Lista de Preços"))
+        .at(0, 0)
+        .pt(14)
+        .bold();
+    title.addText(QStringLiteral("CabCodigo"), QStringLiteral("Codigo"))
+        .geometry(0, 13, 30)
+        .pt(8)
+        .bold();
+    title.addText(QStringLiteral("CabProduto"), QStringLiteral("Produto"))
+        .geometry(32, 13, 80)
+        .pt(8)
+        .bold();
     title.addText(QStringLiteral("CabReferencia"), QStringLiteral("Referencia"))
-        .geometry(114, 13, 46).pt(8).bold();
+        .geometry(114, 13, 46)
+        .pt(8)
+        .bold();
     title.addText(QStringLiteral("CabPreco"), QStringLiteral("Preço"))
-        .geometry(162, 13, 28).pt(8).bold().right();
+        .geometry(162, 13, 28)
+        .pt(8)
+        .bold()
+        .right();
     title.addHLine(QStringLiteral("LinhaTitulo"), 0, 18.5, 190);
 
     ReportBand &detail = r->addBand(BandType::Detail, 5);
     detail.addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
-        .geometry(0, 0, 30).pt(8).mask(kCodigoMask);
-    detail.addField(QStringLiteral("Produto"), QStringLiteral("Produto")).geometry(32, 0, 80).pt(8).noWrap();
+        .geometry(0, 0, 30)
+        .pt(8)
+        .mask(kCodigoMask);
+    detail.addField(QStringLiteral("Produto"), QStringLiteral("Produto"))
+        .geometry(32, 0, 80)
+        .pt(8)
+        .noWrap();
     detail.addField(QStringLiteral("Referencia"), QStringLiteral("Referencia"))
-        .geometry(114, 0, 46).pt(8).noWrap();
+        .geometry(114, 0, 46)
+        .pt(8)
+        .noWrap();
     detail.addField(QStringLiteral("VrVenda"), QStringLiteral("VrVenda"))
-        .geometry(162, 0, 28).pt(8).right().mask(QStringLiteral("###,###,##0.00"));
+        .geometry(162, 0, 28)
+        .pt(8)
+        .right()
+        .mask(QStringLiteral("###,###,##0.00"));
 
     ReportBand &summary = r->addBand(BandType::Summary, 10);
     summary.addText(QStringLiteral("RotuloTotalRegistro"), QStringLiteral("Total de Registro:"))
-        .at(0, 3).pt(9).bold();
+        .at(0, 3)
+        .pt(9)
+        .bold();
     summary.addCount(QStringLiteral("TotalRegistro")).geometry(40, 3, 20).pt(9).bold();
 
     pageFooter(*r, QStringLiteral("Pagina "));
@@ -122,8 +178,7 @@ std::unique_ptr<Report> relatorioReposicoes(DataSet *reposicoes, const QString &
     r->setPage(PageSetup::a4());
     r->setDataSet(reposicoes);
 
-    struct Col
-    {
+    struct Col {
         const char *field;
         const char *heading;
         double x, w;
@@ -138,13 +193,19 @@ std::unique_ptr<Report> relatorioReposicoes(DataSet *reposicoes, const QString &
         {"Total", "Total", 168, 22, "###,###,##0.00"},
     };
     ReportBand &title = r->addBand(BandType::Title, 20);
-    title.addText(QStringLiteral("Titulo"), QStringLiteral("Relatorios de Reposições")).at(0, 0).pt(14).bold();
+    title.addText(QStringLiteral("Titulo"), QStringLiteral("Relatorios de Reposições"))
+        .at(0, 0)
+        .pt(14)
+        .bold();
     ReportBand &detail = r->addBand(BandType::Detail, 5);
     for (const Col &c : cols) {
         const QString field = QString::fromLatin1(c.field);
         const bool number = *c.mask != 0;
-        ReportElement &h = title.addText(QStringLiteral("Cab") + field, QString::fromUtf8(c.heading))
-                               .geometry(c.x, 13, c.w).pt(8).bold();
+        ReportElement &h =
+            title.addText(QStringLiteral("Cab") + field, QString::fromUtf8(c.heading))
+                .geometry(c.x, 13, c.w)
+                .pt(8)
+                .bold();
         ReportElement *f = nullptr;
         if (field == QLatin1String("Total"))
             f = &detail.addField(field, [](const DataSet &ds) {
@@ -162,7 +223,10 @@ std::unique_ptr<Report> relatorioReposicoes(DataSet *reposicoes, const QString &
     title.addHLine(QStringLiteral("LinhaTitulo"), 0, 18.5, 190);
 
     ReportBand &summary = r->addBand(BandType::Summary, 10);
-    summary.addText(QStringLiteral("RotuloTotal"), QStringLiteral("Total:")).at(128, 3).pt(9).bold();
+    summary.addText(QStringLiteral("RotuloTotal"), QStringLiteral("Total:"))
+        .at(128, 3)
+        .pt(9)
+        .bold();
     summary.addText(QStringLiteral("TotalGeral"), total).geometry(146, 3, 44).pt(9).bold().right();
 
     pageFooter(*r, QStringLiteral("Pagina "));
@@ -179,8 +243,7 @@ TFormRelatorioEntrada::TFormRelatorioEntrada(DataSet *produtos)
     r.setDataSet(produtos);
 
     // Landscape A4 with 10 mm margins: 277 mm of width.
-    struct Col
-    {
+    struct Col {
         const char *name;
         const char *heading;
         double x, w;
@@ -196,7 +259,9 @@ TFormRelatorioEntrada::TFormRelatorioEntrada(DataSet *produtos)
 
     ReportBand &title = r.addBand(BandType::Title, 12);
     title.addText(QStringLiteral("Titulo"), QStringLiteral("Entrada de Produtos"))
-        .geometry(0, 0, 277).pt(18).center();
+        .geometry(0, 0, 277)
+        .pt(18)
+        .center();
 
     ReportBand &head = r.addBand(BandType::ColumnHeader, 7);
     ReportBand &detail = r.addBand(BandType::Detail, 5);
@@ -204,7 +269,9 @@ TFormRelatorioEntrada::TFormRelatorioEntrada(DataSet *produtos)
     for (const Col &c : cols) {
         const QString name = QString::fromLatin1(c.name);
         ReportElement &h = head.addText(QStringLiteral("Cab") + name, QString::fromUtf8(c.heading))
-                               .geometry(c.x, 1, c.w).pt(8).bold();
+                               .geometry(c.x, 1, c.w)
+                               .pt(8)
+                               .bold();
         ReportElement *f = nullptr;
         if (name == QLatin1String("Total"))
             f = &detail.addField(name, valorRidovid);
@@ -217,8 +284,8 @@ TFormRelatorioEntrada::TFormRelatorioEntrada(DataSet *produtos)
             f->mask(kCodigoMask);
         else if (name == QLatin1String("RidovidAtual"))
             f->mask(QStringLiteral("###,##0.##"));
-        else if (name != QLatin1String("Data") && name != QLatin1String("Produto")
-                 && name != QLatin1String("Modelo"))
+        else if (name != QLatin1String("Data") && name != QLatin1String("Produto") &&
+                 name != QLatin1String("Modelo"))
             f->mask(QStringLiteral("###,###,##0.00"));
         f->columnTitle(QString::fromUtf8(c.heading));
         if (c.right) {
@@ -229,12 +296,24 @@ TFormRelatorioEntrada::TFormRelatorioEntrada(DataSet *produtos)
 
     ReportBand &footer = r.addBand(BandType::Summary, 8);
     footer.addText(QStringLiteral("ValorCompra"), QString())
-        .geometry(182, 2, 48).pt(8).bold().right().color(Qt::red);
+        .geometry(182, 2, 48)
+        .pt(8)
+        .bold()
+        .right()
+        .color(Qt::red);
     footer.addText(QStringLiteral("ValorVenda"), QString())
-        .geometry(232, 2, 44).pt(8).bold().right().color(Qt::blue);
+        .geometry(232, 2, 44)
+        .pt(8)
+        .bold()
+        .right()
+        .color(Qt::blue);
 
     ReportBand &foot = r.addBand(BandType::PageFooter, 8);
-    foot.addPageNumber(QStringLiteral("Pagina"), QStringLiteral("Page ")).at(240, 2).size(37).right().pt(8);
+    foot.addPageNumber(QStringLiteral("Pagina"), QStringLiteral("Page "))
+        .at(240, 2)
+        .size(37)
+        .right()
+        .pt(8);
 }
 
 void TFormRelatorioEntrada::setValorCompra(const QString &text)

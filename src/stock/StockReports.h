@@ -9,7 +9,8 @@ class DataSet;
 
 // The printed lists of the product registry, laid out over its product rows exactly as the
 // registry holds them (order and date range included).
-namespace StockReports {
+namespace StockReports
+{
 
 using LineHook = std::function<void(DataSet &)>;
 

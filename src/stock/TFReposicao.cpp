@@ -15,7 +15,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-namespace {
+namespace
+{
 
 const QString kData = QStringLiteral("Data");
 const QString kCodigo = QStringLiteral("Codigo");
@@ -45,7 +46,8 @@ TFReposicao::TFReposicao(AppContext &ctx, QWidget *parent)
     TabelaEntrada->setIndexName(QStringLiteral("ByProduto"));
     TFornecedor->setIndexName(QStringLiteral("byChave"));
     TReposiFiltro->addCalculatedField(QStringLiteral("Total"), [](const Table::Row &r) {
-        return QVariant::fromValue(r.money(QStringLiteral("Preco")).times(r.value(QStringLiteral("Qtd")).toDouble()));
+        return QVariant::fromValue(
+            r.money(QStringLiteral("Preco")).times(r.value(QStringLiteral("Qtd")).toDouble()));
     });
 
     BindOptions upper;
@@ -59,7 +61,7 @@ TFReposicao::TFReposicao(AppContext &ctx, QWidget *parent)
     codigo.maxLength = 13;
     reposicao->bind(ui->EditCodigo, kCodigo, codigo);
     BindOptions produto = upper;
-    produto.maxLength = 45;   // a product name never exceeds the registry's width
+    produto.maxLength = 45; // a product name never exceeds the registry's width
     reposicao->bind(ui->ComboProduto, kProduto, produto);
     reposicao->bind(ui->EditQtd, QStringLiteral("Qtd"));
     BindOptions preco;
@@ -88,21 +90,21 @@ TFReposicao::TFReposicao(AppContext &ctx, QWidget *parent)
     connect(ui->BtNovaReposicao, &QPushButton::clicked, this, &TFReposicao::BtNovaReposicaoClick);
     connect(ui->BtCancelar, &QPushButton::clicked, this, &TFReposicao::BtCancelarClick);
     connect(ui->BtExcluir, &QPushButton::clicked, this, &TFReposicao::BtExcluirClick);
-    connect(ui->LabelCodigoProduto, &QToolButton::clicked, this, &TFReposicao::LabelCodigoProdutoClick);
+    connect(ui->LabelCodigoProduto, &QToolButton::clicked, this,
+            &TFReposicao::LabelCodigoProdutoClick);
     ui->EditData->installEventFilter(this);
 
     // The period list.
     ui->EditDataIni->setEditMask(QStringLiteral("!99/99/0000;1;_"));
     ui->EditDataFim->setEditMask(QStringLiteral("!99/99/0000;1;_"));
-    auto *periodo = new TableModel(TReposiFiltro.get(),
-                                   {{kData, QStringLiteral("Data")},
-                                    {kProduto, QStringLiteral("Produto")},
-                                    {QStringLiteral("Qtd"), QStringLiteral("Qtd"), QStringLiteral("###,##0.##")},
-                                    {QStringLiteral("Preco"), QStringLiteral("Preço Custo"),
-                                     QStringLiteral("###,###,##0.00")},
-                                    {QStringLiteral("Total"), QStringLiteral("Total"),
-                                     QStringLiteral("###,###,##0.00")}},
-                                   this);
+    auto *periodo = new TableModel(
+        TReposiFiltro.get(),
+        {{kData, QStringLiteral("Data")},
+         {kProduto, QStringLiteral("Produto")},
+         {QStringLiteral("Qtd"), QStringLiteral("Qtd"), QStringLiteral("###,##0.##")},
+         {QStringLiteral("Preco"), QStringLiteral("Preço Custo"), QStringLiteral("###,###,##0.00")},
+         {QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("###,###,##0.00")}},
+        this);
     periodo->attachView(ui->GridPeriodo);
     connect(ui->BtOk, &QPushButton::clicked, this, &TFReposicao::BtOkClick);
     connect(ui->BtImprimir, &QPushButton::clicked, this, &TFReposicao::BtImprimirClick);
@@ -124,26 +126,37 @@ TFReposicao::TFReposicao(AppContext &ctx, QWidget *parent)
     telefone.editMask = QStringLiteral("!\\(99\\)0000-0000;1;_");
     fornecedor->bind(ui->EditTelefone, QStringLiteral("Telefone"), telefone);
     fornecedor->bind(ui->ComboSituacao, QStringLiteral("Situacao"));
-    auto *gridFornecedor = new TableModel(TFornecedor.get(),
-                                          {{QStringLiteral("Nome"), QStringLiteral("Nome")},
-                                           {QStringLiteral("Contato"), QStringLiteral("Contato")},
-                                           {QStringLiteral("EntregaDias"), QStringLiteral("EntregaDias")},
-                                           {QStringLiteral("Telefone"), QStringLiteral("Telefone")}},
-                                          this);
+    auto *gridFornecedor =
+        new TableModel(TFornecedor.get(),
+                       {{QStringLiteral("Nome"), QStringLiteral("Nome")},
+                        {QStringLiteral("Contato"), QStringLiteral("Contato")},
+                        {QStringLiteral("EntregaDias"), QStringLiteral("EntregaDias")},
+                        {QStringLiteral("Telefone"), QStringLiteral("Telefone")}},
+                       this);
     gridFornecedor->attachView(ui->GridFornecedor);
     for (TableModel *m : {periodo, gridFornecedor})
         m->setErrorHandler([this](const QString &msg) { m_ctx.dialogs.error(msg, this); });
-    connect(TFornecedor.get(), &Table::afterInsert, this, [this] { ui->BtSalvarFornecedor->setEnabled(true); });
-    connect(TFornecedor.get(), &Table::afterEdit, this, [this] { ui->BtSalvarFornecedor->setEnabled(true); });
-    connect(TFornecedor.get(), &Table::afterPost, this, [this] { ui->BtSalvarFornecedor->setEnabled(false); });
-    connect(ui->nbFirst, &QToolButton::clicked, this, [this] { guarded([this] { TFornecedor->first(); }); });
-    connect(ui->nbPrior, &QToolButton::clicked, this, [this] { guarded([this] { TFornecedor->prior(); }); });
-    connect(ui->nbNext, &QToolButton::clicked, this, [this] { guarded([this] { TFornecedor->next(); }); });
-    connect(ui->nbLast, &QToolButton::clicked, this, [this] { guarded([this] { TFornecedor->last(); }); });
+    connect(TFornecedor.get(), &Table::afterInsert, this,
+            [this] { ui->BtSalvarFornecedor->setEnabled(true); });
+    connect(TFornecedor.get(), &Table::afterEdit, this,
+            [this] { ui->BtSalvarFornecedor->setEnabled(true); });
+    connect(TFornecedor.get(), &Table::afterPost, this,
+            [this] { ui->BtSalvarFornecedor->setEnabled(false); });
+    connect(ui->nbFirst, &QToolButton::clicked, this,
+            [this] { guarded([this] { TFornecedor->first(); }); });
+    connect(ui->nbPrior, &QToolButton::clicked, this,
+            [this] { guarded([this] { TFornecedor->prior(); }); });
+    connect(ui->nbNext, &QToolButton::clicked, this,
+            [this] { guarded([this] { TFornecedor->next(); }); });
+    connect(ui->nbLast, &QToolButton::clicked, this,
+            [this] { guarded([this] { TFornecedor->last(); }); });
     connect(ui->BtNovoFornecedor, &QPushButton::clicked, this, &TFReposicao::BtNovoFornecedorClick);
-    connect(ui->BtSalvarFornecedor, &QPushButton::clicked, this, &TFReposicao::BtSalvarFornecedorClick);
-    connect(ui->BtDeletarFornecedor, &QPushButton::clicked, this, &TFReposicao::BtDeletarFornecedorClick);
-    connect(ui->BtCancelarFornecedor, &QPushButton::clicked, this, &TFReposicao::BtCancelarFornecedorClick);
+    connect(ui->BtSalvarFornecedor, &QPushButton::clicked, this,
+            &TFReposicao::BtSalvarFornecedorClick);
+    connect(ui->BtDeletarFornecedor, &QPushButton::clicked, this,
+            &TFReposicao::BtDeletarFornecedorClick);
+    connect(ui->BtCancelarFornecedor, &QPushButton::clicked, this,
+            &TFReposicao::BtCancelarFornecedorClick);
     connect(ui->EditLocalizar, &QLineEdit::textEdited, this, &TFReposicao::EditLocalizarChange);
 
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TFReposicao::PageControl1Change);
@@ -186,7 +199,7 @@ bool TFReposicao::abrir(int pagina)
     guarded([this] {
         Table &r = *TbRepocisao;
         if (r.isEmpty() || r.value(kData).isNull()) {
-            r.edit();   // on an empty table this starts a new arrival
+            r.edit(); // on an empty table this starts a new arrival
             r.setValue(kData, m_ctx.clock.today());
         }
     });
@@ -221,10 +234,11 @@ void TFReposicao::Status_Rep()
     const Table &r = *TbRepocisao;
     const bool temLinha = r.isOpen() && (r.isEditing() || !r.isEmpty());
     const bool finalizada = temLinha && r.value(kStatus).toString() == kFinalizada;
-    for (QWidget *w : {static_cast<QWidget *>(ui->EditData), static_cast<QWidget *>(ui->EditCodigo),
-                       static_cast<QWidget *>(ui->ComboProduto), static_cast<QWidget *>(ui->EditFornecedor),
-                       static_cast<QWidget *>(ui->EditQtd), static_cast<QWidget *>(ui->EditPreco),
-                       static_cast<QWidget *>(ui->EditNotaFiscal)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->EditData), static_cast<QWidget *>(ui->EditCodigo),
+          static_cast<QWidget *>(ui->ComboProduto), static_cast<QWidget *>(ui->EditFornecedor),
+          static_cast<QWidget *>(ui->EditQtd), static_cast<QWidget *>(ui->EditPreco),
+          static_cast<QWidget *>(ui->EditNotaFiscal)})
         w->setEnabled(!finalizada);
 }
 
@@ -290,14 +304,16 @@ void TFReposicao::BtSalvarClick()
 {
     for (QLineEdit *e : {ui->EditCodigo, ui->EditQtd, ui->EditPreco, ui->EditNotaFiscal}) {
         if (e->text().trimmed().isEmpty()) {
-            mensagem(m_ctx, this,
-                     QStringLiteral("Campos: Codigo do Produto, Quantidade, Preço de Compra, Nº Nota "
-                                    "Fiscal são obrigatórios preencha!"));
+            mensagem(
+                m_ctx, this,
+                QStringLiteral("Campos: Codigo do Produto, Quantidade, Preço de Compra, Nº Nota "
+                               "Fiscal são obrigatórios preencha!"));
             return;
         }
     }
     if (!m_ctx.dialogs.question(
-            QStringLiteral("Apos fazer essa Reposição não será mais possivel alterar! deseja continuar?"),
+            QStringLiteral(
+                "Apos fazer essa Reposição não será mais possivel alterar! deseja continuar?"),
             QStringLiteral("Repor Ridovid"), this))
         return;
     try {
@@ -339,7 +355,8 @@ void TFReposicao::BtCancelarClick()
 
 void TFReposicao::BtExcluirClick()
 {
-    if (!m_ctx.dialogs.question(QStringLiteral("Deseja apagar este registro?"), QStringLiteral("Exclusão"), this))
+    if (!m_ctx.dialogs.question(QStringLiteral("Deseja apagar este registro?"),
+                                QStringLiteral("Exclusão"), this))
         return;
     guarded([this] {
         Table &r = *TbRepocisao;
@@ -357,8 +374,8 @@ void TFReposicao::LabelCodigoProdutoClick()
         }))
         return;
     QString texto;
-    if (!m_ctx.dialogs.prompt(QStringLiteral("Procura"), QStringLiteral("Entre com o código do produto!"),
-                              texto, false, this))
+    if (!m_ctx.dialogs.prompt(QStringLiteral("Procura"),
+                              QStringLiteral("Entre com o código do produto!"), texto, false, this))
         return;
     guarded([&] {
         const auto codigo = Formats::parseNumber(texto.trimmed());
@@ -374,7 +391,8 @@ bool TFReposicao::periodo(QDate &de, QDate &ate)
 {
     for (MaskedEdit *e : {ui->EditDataIni, ui->EditDataFim}) {
         if (!Formats::parseDate(e->maskedText()).isValid()) {
-            m_ctx.dialogs.error(QStringLiteral("'%1' não é uma data válida").arg(e->maskedText()), this);
+            m_ctx.dialogs.error(QStringLiteral("'%1' não é uma data válida").arg(e->maskedText()),
+                                this);
             return false;
         }
     }
@@ -444,7 +462,8 @@ void TFReposicao::BtSalvarFornecedorClick()
 
 void TFReposicao::BtDeletarFornecedorClick()
 {
-    if (!m_ctx.dialogs.question(QStringLiteral("Deseja apagar este registro?"), QStringLiteral("Exclusão"), this))
+    if (!m_ctx.dialogs.question(QStringLiteral("Deseja apagar este registro?"),
+                                QStringLiteral("Exclusão"), this))
         return;
     guarded([this] {
         Table &f = *TFornecedor;
@@ -485,7 +504,8 @@ bool TFReposicao::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->EditData && event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            mensagem(m_ctx, this, QStringLiteral("Clique no Botão nova reposição para incluir a data!"));
+            mensagem(m_ctx, this,
+                     QStringLiteral("Clique no Botão nova reposição para incluir a data!"));
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -497,7 +517,7 @@ void TFReposicao::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Escape)
-        return;   // typed data is never dropped by a stray Esc
+        return; // typed data is never dropped by a stray Esc
     QDialog::keyPressEvent(event);
 }
 
@@ -511,8 +531,8 @@ void TFReposicao::changeEvent(QEvent *event)
 void TFReposicao::done(int result)
 {
     m_aberto = false;
-    for (Table *t : {TbRepocisao.get(), TReposiFiltro.get(), TabelaProduto.get(), TabelaEntrada.get(),
-                     TFornecedor.get()}) {
+    for (Table *t : {TbRepocisao.get(), TReposiFiltro.get(), TabelaProduto.get(),
+                     TabelaEntrada.get(), TFornecedor.get()}) {
         if (t->isOpen())
             t->cancel();
         t->close();

@@ -10,7 +10,8 @@
 struct AppContext;
 class Table;
 
-namespace Ui {
+namespace Ui
+{
 class TFReposicao;
 }
 
@@ -38,11 +39,11 @@ public:
     void Status_Rep();
 
 public Q_SLOTS:
-    void BtSalvarClick();            // finalize
+    void BtSalvarClick(); // finalize
     void BtNovaReposicaoClick();
     void BtCancelarClick();
     void BtExcluirClick();
-    void LabelCodigoProdutoClick();  // also F3
+    void LabelCodigoProdutoClick(); // also F3
     void BtOkClick();
     void BtImprimirClick();
     void BtNovoFornecedorClick();

@@ -20,7 +20,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-namespace {
+namespace
+{
 
 const QString kCodigo = QStringLiteral("Codigo");
 const QString kProduto = QStringLiteral("Produto");
@@ -105,25 +106,26 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
         EditLocalizarChange(upperText);
     });
 
-    auto *gridLocalizar = new TableModel(&t, {{kCodigo, QStringLiteral("Codigo"),
-                                               QStringLiteral("0000000000000")},
-                                              {kProduto, QStringLiteral("Produto")},
-                                              {QStringLiteral("VrVenda"), QStringLiteral("VrVenda"),
-                                               QStringLiteral("###,###,##0.00")}},
-                                         this);
+    auto *gridLocalizar = new TableModel(
+        &t,
+        {{kCodigo, QStringLiteral("Codigo"), QStringLiteral("0000000000000")},
+         {kProduto, QStringLiteral("Produto")},
+         {QStringLiteral("VrVenda"), QStringLiteral("VrVenda"), QStringLiteral("###,###,##0.00")}},
+        this);
     gridLocalizar->attachView(ui->GridLocalizar);
     ui->GridLocalizar->horizontalHeader()->setSectionsMovable(true);
-    connect(ui->GridLocalizar, &QAbstractItemView::clicked, this, [this] { gridLocalizarAtualiza(); });
+    connect(ui->GridLocalizar, &QAbstractItemView::clicked, this,
+            [this] { gridLocalizarAtualiza(); });
     connect(ui->GridLocalizar->horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this] { gridLocalizarAtualiza(); });
 
-    auto *gridConsulta = new TableModel(&t, {{kData, QStringLiteral("Data")},
-                                             {kCodigo, QStringLiteral("Código"),
-                                              QStringLiteral("0000000000000")},
-                                             {kProduto, QStringLiteral("Produto")},
-                                             {QStringLiteral("Total"), QStringLiteral("Total"),
-                                              QStringLiteral("###,###,##0.00")}},
-                                        this);
+    auto *gridConsulta = new TableModel(
+        &t,
+        {{kData, QStringLiteral("Data")},
+         {kCodigo, QStringLiteral("Código"), QStringLiteral("0000000000000")},
+         {kProduto, QStringLiteral("Produto")},
+         {QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("###,###,##0.00")}},
+        this);
     gridConsulta->attachView(ui->GridConsulta);
     connect(ui->GridConsulta, &QAbstractItemView::clicked, this, [this] { PageControl1Change(); });
     for (TableModel *m : {gridLocalizar, gridConsulta})
@@ -136,10 +138,14 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
     connect(&t, &Table::afterCancel, this, [this] { estadoTabela(Cancelado); });
     connect(&t, &Table::afterDelete, this, [this] { estadoTabela(Excluido); });
 
-    connect(ui->nbFirst, &QToolButton::clicked, this, [this] { navegar(&TFormEntrada::moverPrimeiro); });
-    connect(ui->nbPrior, &QToolButton::clicked, this, [this] { navegar(&TFormEntrada::moverAnterior); });
-    connect(ui->nbNext, &QToolButton::clicked, this, [this] { navegar(&TFormEntrada::moverProximo); });
-    connect(ui->nbLast, &QToolButton::clicked, this, [this] { navegar(&TFormEntrada::moverUltimo); });
+    connect(ui->nbFirst, &QToolButton::clicked, this,
+            [this] { navegar(&TFormEntrada::moverPrimeiro); });
+    connect(ui->nbPrior, &QToolButton::clicked, this,
+            [this] { navegar(&TFormEntrada::moverAnterior); });
+    connect(ui->nbNext, &QToolButton::clicked, this,
+            [this] { navegar(&TFormEntrada::moverProximo); });
+    connect(ui->nbLast, &QToolButton::clicked, this,
+            [this] { navegar(&TFormEntrada::moverUltimo); });
     connect(ui->SpeedButton1, &QPushButton::clicked, this, &TFormEntrada::SpeedButton1Click);
     connect(ui->BtGravar, &QPushButton::clicked, this, &TFormEntrada::BtGravarClick);
     connect(ui->Alterar, &QPushButton::clicked, this, &TFormEntrada::AlterarClick);
@@ -150,7 +156,8 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
     connect(ui->BtFechar, &QPushButton::clicked, this, &TFormEntrada::BtFecharClick);
     connect(ui->LabelCodigo, &QToolButton::clicked, this, &TFormEntrada::LabelCodigoClick);
     connect(ui->LabelProduto, &QToolButton::clicked, this, &TFormEntrada::LabelProdutoClick);
-    connect(ui->BtAtualizar, &QPushButton::clicked, this, [this] { guarded([this] { AtualizaRidovid(); }); });
+    connect(ui->BtAtualizar, &QPushButton::clicked, this,
+            [this] { guarded([this] { AtualizaRidovid(); }); });
     connect(ui->BtCalcula, &QPushButton::clicked, this, &TFormEntrada::BtCalculaClick);
     connect(ui->BtRepor, &QPushButton::clicked, this, &TFormEntrada::BtReporClick);
     connect(ui->BtOK, &QPushButton::clicked, this, &TFormEntrada::BtOKClick);
@@ -159,8 +166,9 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
     connect(ui->BtListaPrecos, &QPushButton::clicked, this, &TFormEntrada::BtListaPrecosClick);
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TFormEntrada::PageControl1Change);
 
-    for (QWidget *w : {static_cast<QWidget *>(ui->EditData), static_cast<QWidget *>(ui->ComboCodigo),
-                       static_cast<QWidget *>(ui->DBEdit3), static_cast<QWidget *>(ui->DBEdit2)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->EditData), static_cast<QWidget *>(ui->ComboCodigo),
+          static_cast<QWidget *>(ui->DBEdit3), static_cast<QWidget *>(ui->DBEdit2)})
         w->installEventFilter(this);
 
     ui->EditDataIni->setEditMask(QStringLiteral("!99/99/0000;1;_"));
@@ -250,8 +258,8 @@ void TFormEntrada::AtualizaRidovid()
     if (t.isEditing()) {
         // A row the operator is typing is saved by "&Gravar" or "&Salvar", never by a refresh.
         const double codigo = t.value(kCodigo).toDouble();
-        t.setValue(kRidovid, StockBalance::balance(m_ctx.db, codigo,
-                                                   StockBalance::EntryForm::Replenishment));
+        t.setValue(kRidovid,
+                   StockBalance::balance(m_ctx.db, codigo, StockBalance::EntryForm::Replenishment));
         return;
     }
     StockBalance::AtualizaRidovid(t, StockBalance::EntryForm::Replenishment);
@@ -282,17 +290,16 @@ void TFormEntrada::WhileAtualiza()
     QProgressBar *bar = ui->ProgressBar1;
     bar->setValue(0);
     bar->setVisible(true);
-    struct Hide
-    {
+    struct Hide {
         QProgressBar *bar;
         ~Hide() { bar->setVisible(false); }
     } hide{bar};
-    StockBalance::refreshAll(m_ctx.db, StockBalance::EntryForm::Replenishment,
-                             [bar](int done, int total) {
-                                 bar->setMaximum(std::max(total, 1));
-                                 bar->setValue(done);
-                                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                             });
+    StockBalance::refreshAll(
+        m_ctx.db, StockBalance::EntryForm::Replenishment, [bar](int done, int total) {
+            bar->setMaximum(std::max(total, 1));
+            bar->setValue(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
 }
 
 void TFormEntrada::NpermiteAlterar()
@@ -323,7 +330,7 @@ void TFormEntrada::estadoTabela(int evento)
         ui->Alterar->setEnabled(true);
         setNavegadorEnabled(false);
         ui->SpeedButton1->setEnabled(false);
-        return;   // entering edit mode leaves the code as it was
+        return; // entering edit mode leaves the code as it was
     case Gravado:
         ui->BtGravar->setEnabled(false);
         ui->Alterar->setEnabled(false);
@@ -351,10 +358,22 @@ void TFormEntrada::setNavegadorEnabled(bool on)
 
 // ---- Navigation ---------------------------------------------------------------------------
 
-void TFormEntrada::moverPrimeiro() { TabelaEntrada->first(); }
-void TFormEntrada::moverAnterior() { TabelaEntrada->prior(); }
-void TFormEntrada::moverProximo() { TabelaEntrada->next(); }
-void TFormEntrada::moverUltimo() { TabelaEntrada->last(); }
+void TFormEntrada::moverPrimeiro()
+{
+    TabelaEntrada->first();
+}
+void TFormEntrada::moverAnterior()
+{
+    TabelaEntrada->prior();
+}
+void TFormEntrada::moverProximo()
+{
+    TabelaEntrada->next();
+}
+void TFormEntrada::moverUltimo()
+{
+    TabelaEntrada->last();
+}
 
 void TFormEntrada::navegar(void (TFormEntrada::*move)())
 {
@@ -390,7 +409,8 @@ bool TFormEntrada::codigoJaCadastrado(double codigo)
     Query q(m_ctx.db, QStringLiteral("SELECT COUNT(*) AS n FROM TbProduto WHERE Codigo = :codigo "
                                      "AND Chave <> :chave"));
     const Table &t = *TabelaEntrada;
-    const QVariant chave = t.state() == Table::State::Insert ? QVariant() : t.value(QStringLiteral("Chave"));
+    const QVariant chave =
+        t.state() == Table::State::Insert ? QVariant() : t.value(QStringLiteral("Chave"));
     q.bind(QStringLiteral("codigo"), codigo);
     q.bind(QStringLiteral("chave"), chave.isNull() ? QVariant(qint64(-1)) : chave);
     q.open();
@@ -405,8 +425,8 @@ void TFormEntrada::BtGravarClick()
         const QVariant codigo = temLinha ? t.value(kCodigo) : QVariant();
         const QString produto = temLinha ? t.value(kProduto).toString() : QString();
         if (!codigo.isNull() && codigoJaCadastrado(codigo.toDouble())) {
-            m_ctx.dialogs.message(QStringLiteral("Esse Codigo de Produto Já foi Cadastrado!"), QString(),
-                                  Dialogs::Kind::Plain, this);
+            m_ctx.dialogs.message(QStringLiteral("Esse Codigo de Produto Já foi Cadastrado!"),
+                                  QString(), Dialogs::Kind::Plain, this);
             t.cancel();
             return;
         }
@@ -416,8 +436,8 @@ void TFormEntrada::BtGravarClick()
             return;
         }
         if (!t.isEditing()) {
-            m_ctx.dialogs.message(QStringLiteral("Não teve nenhuma alteração nos dados!"), QString(),
-                                  Dialogs::Kind::Plain, this);
+            m_ctx.dialogs.message(QStringLiteral("Não teve nenhuma alteração nos dados!"),
+                                  QString(), Dialogs::Kind::Plain, this);
             ui->BtGravar->setEnabled(false);
             return;
         }
@@ -438,15 +458,16 @@ void TFormEntrada::AlterarClick()
             return;
         }
         if (!t.isEditing()) {
-            m_ctx.dialogs.message(QStringLiteral("Não teve nenhuma alteração nos dados!"), QString(),
-                                  Dialogs::Kind::Plain, this);
+            m_ctx.dialogs.message(QStringLiteral("Não teve nenhuma alteração nos dados!"),
+                                  QString(), Dialogs::Kind::Plain, this);
             return;
         }
         // A code typed into a placeholder row is new: it must not repeat another product's.
         const QVariant codigo = t.value(kCodigo);
-        if (ui->ComboCodigo->isEnabled() && !codigo.isNull() && codigoJaCadastrado(codigo.toDouble())) {
-            m_ctx.dialogs.message(QStringLiteral("Esse Codigo de Produto Já foi Cadastrado!"), QString(),
-                                  Dialogs::Kind::Plain, this);
+        if (ui->ComboCodigo->isEnabled() && !codigo.isNull() &&
+            codigoJaCadastrado(codigo.toDouble())) {
+            m_ctx.dialogs.message(QStringLiteral("Esse Codigo de Produto Já foi Cadastrado!"),
+                                  QString(), Dialogs::Kind::Plain, this);
             t.cancel();
             return;
         }
@@ -473,8 +494,9 @@ void TFormEntrada::SpeedButton8Click()
         const QVariant codigo = t.value(kCodigo);
         TbRepocisao->refresh();
         if (!codigo.isNull() && TbRepocisao->findKey({codigo})) {
-            m_ctx.dialogs.message(QStringLiteral("Exclua todas reposições feitas! Para excluir o mesmo !!!"),
-                                  QString(), Dialogs::Kind::Plain, this);
+            m_ctx.dialogs.message(
+                QStringLiteral("Exclua todas reposições feitas! Para excluir o mesmo !!!"),
+                QString(), Dialogs::Kind::Plain, this);
             return;
         }
         if (!m_ctx.dialogs.question(QStringLiteral("Deseja excluir esta entrada? "),
@@ -491,12 +513,14 @@ void TFormEntrada::SpeedButton2Click()
 {
     Table &t = *TabelaEntrada;
     if (t.isEditing()) {
-        m_ctx.dialogs.message(QStringLiteral("Você esta em modo de edição salve primeiro para listar estoque!"),
-                              QString(), Dialogs::Kind::Plain, this);
+        m_ctx.dialogs.message(
+            QStringLiteral("Você esta em modo de edição salve primeiro para listar estoque!"),
+            QString(), Dialogs::Kind::Plain, this);
         return;
     }
-    m_ctx.dialogs.message(QStringLiteral("Ridovid Será Atualizado Aguarde todo processo! Clique ok para continuar!"),
-                          QString(), Dialogs::Kind::Plain, this);
+    m_ctx.dialogs.message(
+        QStringLiteral("Ridovid Será Atualizado Aguarde todo processo! Clique ok para continuar!"),
+        QString(), Dialogs::Kind::Plain, this);
     ui->Panel1->setEnabled(false);
     ui->PanelPeriodo->setEnabled(false);
     m_ocupado = true;
@@ -525,8 +549,9 @@ std::unique_ptr<Table> TFormEntrada::vistaRelatorio() const
     return vista;
 }
 
-void TFormEntrada::previewComAtualizacao(
-    std::unique_ptr<Report> (*criar)(DataSet *, StockReports::LineHook), Atualizacao atualizacao)
+void TFormEntrada::previewComAtualizacao(std::unique_ptr<Report> (*criar)(DataSet *,
+                                                                          StockReports::LineHook),
+                                         Atualizacao atualizacao)
 {
     Document doc;
     const bool ok = guarded([&] {
@@ -589,15 +614,16 @@ void TFormEntrada::gridLocalizarAtualiza()
 void TFormEntrada::LabelCodigoClick()
 {
     QString texto;
-    if (!m_ctx.dialogs.prompt(QStringLiteral("Localizar"), QStringLiteral("Entre com o Código"), texto,
-                              false, this))
+    if (!m_ctx.dialogs.prompt(QStringLiteral("Localizar"), QStringLiteral("Entre com o Código"),
+                              texto, false, this))
         return;
     guarded([&] {
         Table &t = *TabelaEntrada;
         t.setIndexName(QStringLiteral("ByCodigo"));
         const auto codigo = Formats::parseNumber(texto.trimmed());
         if (!codigo || !t.findKey({*codigo}))
-            m_ctx.dialogs.message(QStringLiteral("Codigo não encontrado"), QString(), Dialogs::Kind::Plain, this);
+            m_ctx.dialogs.message(QStringLiteral("Codigo não encontrado"), QString(),
+                                  Dialogs::Kind::Plain, this);
         NpermiteAlterar();
     });
 }
@@ -605,14 +631,15 @@ void TFormEntrada::LabelCodigoClick()
 void TFormEntrada::LabelProdutoClick()
 {
     QString texto;
-    if (!m_ctx.dialogs.prompt(QStringLiteral("Localizar"), QStringLiteral("Entre com o nome do Produto"),
-                              texto, false, this))
+    if (!m_ctx.dialogs.prompt(QStringLiteral("Localizar"),
+                              QStringLiteral("Entre com o nome do Produto"), texto, false, this))
         return;
     guarded([&] {
         Table &t = *TabelaEntrada;
         t.setIndexName(QStringLiteral("ByProduto"));
         if (!t.findKey({texto}))
-            m_ctx.dialogs.message(QStringLiteral("Produto não encontrado"), QString(), Dialogs::Kind::Plain, this);
+            m_ctx.dialogs.message(QStringLiteral("Produto não encontrado"), QString(),
+                                  Dialogs::Kind::Plain, this);
         NpermiteAlterar();
     });
 }
@@ -629,11 +656,12 @@ void TFormEntrada::BtReporClick()
 {
     const Table &t = *TabelaEntrada;
     const bool temLinha = t.isOpen() && (t.isEditing() || !t.isEmpty());
-    const bool completo = temLinha && !t.value(kCodigo).isNull()
-                          && !t.value(kProduto).toString().isEmpty()
-                          && !t.money(QStringLiteral("VrVenda")).roundedToCents().isZero();
+    const bool completo = temLinha && !t.value(kCodigo).isNull() &&
+                          !t.value(kProduto).toString().isEmpty() &&
+                          !t.money(QStringLiteral("VrVenda")).roundedToCents().isZero();
     if (!completo) {
-        m_ctx.dialogs.message(QStringLiteral("Campos Codigo*, Produto*!"), QString(), Dialogs::Kind::Plain, this);
+        m_ctx.dialogs.message(QStringLiteral("Campos Codigo*, Produto*!"), QString(),
+                              Dialogs::Kind::Plain, this);
         return;
     }
     if (!m_ctx.dialogs.question(QStringLiteral("Deseja Repor agora esse Produto? "),
@@ -678,7 +706,8 @@ bool TFormEntrada::aplicarPeriodo()
 {
     for (MaskedEdit *e : {ui->EditDataIni, ui->EditDataFim}) {
         if (!Formats::parseDate(e->maskedText()).isValid()) {
-            m_ctx.dialogs.error(QStringLiteral("'%1' não é uma data válida").arg(e->maskedText()), this);
+            m_ctx.dialogs.error(QStringLiteral("'%1' não é uma data válida").arg(e->maskedText()),
+                                this);
             return false;
         }
     }
@@ -727,15 +756,18 @@ bool TFormEntrada::eventFilter(QObject *watched, QEvent *event)
         if ((watched == ui->EditData || watched == ui->ComboCodigo) && placeholder()) {
             m_ctx.dialogs.message(
                 watched == ui->EditData
-                    ? QStringLiteral("Clique no Botão Novo Produto para uma nova entrada! a data é inserida automaticamente! ")
-                    : QStringLiteral("Clique no Botão Novo para uma nova entrada! a data é inserida automaticamente! "),
+                    ? QStringLiteral("Clique no Botão Novo Produto para uma nova entrada! a data é "
+                                     "inserida automaticamente! ")
+                    : QStringLiteral("Clique no Botão Novo para uma nova entrada! a data é "
+                                     "inserida automaticamente! "),
                 QString(), Dialogs::Kind::Plain, this);
             ui->EditVrVenda->setFocus(Qt::OtherFocusReason);
             return false;
         }
         if (watched == ui->DBEdit3 && m_aberto)
             guarded([this] { AtualizaRidovid(); });
-    } else if (event->type() == QEvent::FocusOut && watched == ui->DBEdit2 && operatorFocus(event)) {
+    } else if (event->type() == QEvent::FocusOut && watched == ui->DBEdit2 &&
+               operatorFocus(event)) {
         if (!ui->DBEdit2->text().isEmpty() && m_aberto)
             CalculoVenda();
     }
@@ -750,15 +782,15 @@ void TFormEntrada::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Escape)
-        return;   // typed data is never dropped by a stray Esc
+        return; // typed data is never dropped by a stray Esc
     QDialog::keyPressEvent(event);
 }
 
 void TFormEntrada::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_aberto && !m_ocupado
-        && !TabelaEntrada->isEditing()) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_aberto && !m_ocupado &&
+        !TabelaEntrada->isEditing()) {
         guarded([this] {
             AtualizaRidovid();
             NpermiteAlterar();

@@ -18,7 +18,8 @@ class FormBinder;
 class Report;
 class Table;
 
-namespace Ui {
+namespace Ui
+{
 class TFormEntrada;
 }
 
@@ -58,21 +59,21 @@ public:
     void NpermiteAlterar();
 
 public Q_SLOTS:
-    void SpeedButton1Click();    // "&Novo "
-    void BtGravarClick();        // "&Gravar" / F12
-    void AlterarClick();         // "&Salvar"
-    void BtCancelarClick();      // "&Cancelar"
-    void SpeedButton8Click();    // "&Excluir"
-    void SpeedButton2Click();    // "Ridovid" and "Listar Ridovid"
-    void SpeedButton14Click();   // "Localizar"
+    void SpeedButton1Click();  // "&Novo "
+    void BtGravarClick();      // "&Gravar" / F12
+    void AlterarClick();       // "&Salvar"
+    void BtCancelarClick();    // "&Cancelar"
+    void SpeedButton8Click();  // "&Excluir"
+    void SpeedButton2Click();  // "Ridovid" and "Listar Ridovid"
+    void SpeedButton14Click(); // "Localizar"
     void BtFecharClick();
     void LabelCodigoClick();
     void LabelProdutoClick();
-    void BtCalculaClick();       // "C"
-    void BtReporClick();         // "Repor Ridovid Agora!"
-    void BtOKClick();            // "&OK"
-    void BtImprimirClick();      // "&Imprimir..."
-    void BtListaPrecosClick();   // "Lista de Preços"
+    void BtCalculaClick();     // "C"
+    void BtReporClick();       // "Repor Ridovid Agora!"
+    void BtOKClick();          // "&OK"
+    void BtImprimirClick();    // "&Imprimir..."
+    void BtListaPrecosClick(); // "Lista de Preços"
     void PageControl1Change();
 
 protected:
@@ -110,7 +111,7 @@ private:
     FormBinder *m_binder = nullptr;
     Money m_somaCompra;
     Money m_somaVenda;
-    std::optional<QPair<QDate, QDate>> m_periodo;   // the date range applied by "&OK"
+    std::optional<QPair<QDate, QDate>> m_periodo; // the date range applied by "&OK"
     bool m_aberto = false;
-    bool m_ocupado = false;   // a whole-catalogue refresh is running
+    bool m_ocupado = false; // a whole-catalogue refresh is running
 };

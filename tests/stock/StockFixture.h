@@ -11,8 +11,7 @@
 #include <QWidget>
 
 // A fresh store, scripted boxes and a fixed clock for one window test.
-struct StockFixture
-{
+struct StockFixture {
     TempStore store;
     ScriptedDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 0))};
@@ -22,7 +21,8 @@ struct StockFixture
     qint64 produto(double codigo, const QString &nome, const QVariantMap &extra = {})
     {
         QVariantMap v{{"Codigo", codigo}, {"Produto", nome}, {"Data", QDate(2025, 1, 2)},
-                      {"Qtd", 0}, {"VrCompra", 0}, {"VrVenda", 0}, {"RidovidAtual", 0}};
+                      {"Qtd", 0},         {"VrCompra", 0},   {"VrVenda", 0},
+                      {"RidovidAtual", 0}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             v[it.key()] = it.value();
         return store.insert("TbProduto", v);
@@ -30,8 +30,12 @@ struct StockFixture
     qint64 reposicao(double codigo, double qtd, const QString &status = {},
                      const QDate &data = QDate(2025, 1, 3), double preco = 1)
     {
-        return store.insert("tbreposicao", {{"Codigo", codigo}, {"Qtd", qtd}, {"Status", status},
-                                            {"Data", data}, {"Preco", preco}, {"Produto", "X"}});
+        return store.insert("tbreposicao", {{"Codigo", codigo},
+                                            {"Qtd", qtd},
+                                            {"Status", status},
+                                            {"Data", data},
+                                            {"Preco", preco},
+                                            {"Produto", "X"}});
     }
     // One order of that kind holding one line of the product.
     void venda(double codigo, double qtd, const QString &status = QStringLiteral("Pedido de Venda"))
@@ -45,8 +49,7 @@ struct StockFixture
     }
 };
 
-template <typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QLatin1String(name));
     if (!c)

@@ -36,12 +36,14 @@ private Q_SLOTS:
 
         // The placeholder's date and code refuse the operator.
         child<QLineEdit>(w, "EditData")->setFocus(Qt::TabFocusReason);
-        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Clique no Botão Novo Produto para uma nova entrada! "
-                                                      "a data é inserida automaticamente! "));
+        QCOMPARE(f.dialogs.lastText(),
+                 QStringLiteral("Clique no Botão Novo Produto para uma nova entrada! "
+                                "a data é inserida automaticamente! "));
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "EditVrVenda"));
         child<QLineEdit>(w, "ComboCodigo")->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Clique no Botão Novo para uma nova entrada! a data é "
-                                                      "inserida automaticamente! "));
+        QCOMPARE(f.dialogs.lastText(),
+                 QStringLiteral("Clique no Botão Novo para uma nova entrada! a data é "
+                                "inserida automaticamente! "));
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "EditVrVenda"));
 
         // "&Novo " fills that row instead of adding another.
@@ -52,7 +54,8 @@ private Q_SLOTS:
         digita(w, "ComboProduto", "caneta azul");
         clica(w, "Alterar");
         QCOMPARE(f.campo("SELECT COUNT(*) FROM TbProduto"), 1.0);
-        QCOMPARE(f.store.scalar("SELECT Produto FROM TbProduto").toString(), QStringLiteral("CANETA AZUL"));
+        QCOMPARE(f.store.scalar("SELECT Produto FROM TbProduto").toString(),
+                 QStringLiteral("CANETA AZUL"));
         QCOMPARE(f.store.scalar("SELECT Data FROM TbProduto").toDate(), QDate(2025, 3, 10));
         QCOMPARE(f.campo("SELECT Codigo FROM TbProduto"), 789.0);
         // Once the row has a code, the code is locked.
@@ -81,7 +84,9 @@ private Q_SLOTS:
 
         digita(w, "ComboProduto", "borracha");
         QTest::keyClick(child<QLineEdit>(w, "ComboProduto"), Qt::Key_F12);
-        QCOMPARE(f.campo("SELECT COUNT(*) FROM TbProduto WHERE Produto = 'BORRACHA' AND Codigo = 6"), 1.0);
+        QCOMPARE(
+            f.campo("SELECT COUNT(*) FROM TbProduto WHERE Produto = 'BORRACHA' AND Codigo = 6"),
+            1.0);
         QVERIFY(!child<QPushButton>(w, "BtGravar")->isEnabled());
         QVERIFY(!child<QPushButton>(w, "Alterar")->isEnabled());
         QVERIFY(child<QWidget>(w, "DBNavigator")->isEnabled());
@@ -93,7 +98,8 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(w, "BtGravar")->isEnabled());
         QVERIFY(child<QPushButton>(w, "Alterar")->isEnabled());
         clica(w, "Alterar");
-        QCOMPARE(f.store.scalar("SELECT Modelo FROM TbProduto WHERE Codigo = 6").toString(), QStringLiteral("M1"));
+        QCOMPARE(f.store.scalar("SELECT Modelo FROM TbProduto WHERE Codigo = 6").toString(),
+                 QStringLiteral("M1"));
         QVERIFY(!child<QPushButton>(w, "Alterar")->isEnabled());
     }
 
@@ -128,10 +134,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("produto");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("sem zeros") << "4012" << "GRAMPO" << "";
-        QTest::newRow("zeros à esquerda") << "0000000004012" << "GRAMPO" << "";
-        QTest::newRow("alguns zeros") << "004012" << "GRAMPO" << "";
-        QTest::newRow("inexistente") << "4013" << "AGULHA" << "Codigo não encontrado";
+        QTest::newRow("sem zeros") << "4012"
+                                   << "GRAMPO"
+                                   << "";
+        QTest::newRow("zeros à esquerda") << "0000000004012"
+                                          << "GRAMPO"
+                                          << "";
+        QTest::newRow("alguns zeros") << "004012"
+                                      << "GRAMPO"
+                                      << "";
+        QTest::newRow("inexistente") << "4013"
+                                     << "AGULHA"
+                                     << "Codigo não encontrado";
     }
     void searchByCode()
     {
@@ -193,14 +207,16 @@ private Q_SLOTS:
         TFormEntrada w(f.ctx);
         abre(w);
         clica(w, "SpeedButton8");
-        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Exclua todas reposições feitas! Para excluir o mesmo !!!"));
+        QCOMPARE(f.dialogs.lastText(),
+                 QStringLiteral("Exclua todas reposições feitas! Para excluir o mesmo !!!"));
         QCOMPARE(f.campo("SELECT COUNT(*) FROM TbProduto"), 2.0);
 
         // A product without replenishments goes after the question.
         clica(w, "nbNext");
         f.dialogs.answerYes();
         clica(w, "SpeedButton8");
-        QCOMPARE(f.dialogs.boxes().at(f.dialogs.boxes().size() - 2).caption, QStringLiteral("Confirmação"));
+        QCOMPARE(f.dialogs.boxes().at(f.dialogs.boxes().size() - 2).caption,
+                 QStringLiteral("Confirmação"));
         QCOMPARE(f.dialogs.lastText(), QStringLiteral("Cadastro Excluído com Sucesso!"));
         QCOMPARE(f.campo("SELECT COUNT(*) FROM TbProduto WHERE Codigo = 11"), 0.0);
     }
@@ -211,10 +227,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("porcentagem");
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<double>("gravado");
-        QTest::newRow("30% de 10,00") << "10,00" << "30" << "13,00" << 13.0;
-        QTest::newRow("0%") << "10,00" << "0" << "10,00" << 10.0;
-        QTest::newRow("sem arredondar") << "12,50" << "15" << "14,38" << 14.375;
-        QTest::newRow("porcentagem com vírgula") << "200" << "2,5" << "205,00" << 205.0;
+        QTest::newRow("30% de 10,00") << "10,00"
+                                      << "30"
+                                      << "13,00" << 13.0;
+        QTest::newRow("0%") << "10,00"
+                            << "0"
+                            << "10,00" << 10.0;
+        QTest::newRow("sem arredondar") << "12,50"
+                                        << "15"
+                                        << "14,38" << 14.375;
+        QTest::newRow("porcentagem com vírgula") << "200"
+                                                 << "2,5"
+                                                 << "205,00" << 205.0;
     }
     void salePrice()
     {
@@ -242,7 +266,7 @@ private Q_SLOTS:
         TFormEntrada w(f.ctx);
         abre(w);
         digita(w, "DBEdit2", "50");
-        QTest::keyClick(child<QLineEdit>(w, "DBEdit2"), Qt::Key_Return);   // Enter moves on
+        QTest::keyClick(child<QLineEdit>(w, "DBEdit2"), Qt::Key_Return); // Enter moves on
         QCOMPARE(child<QLineEdit>(w, "EditVrVenda")->text(), QStringLiteral("30,00"));
         digita(w, "EditVrCompra", "");
         digita(w, "DBEdit2", "10");
@@ -282,7 +306,8 @@ private Q_SLOTS:
             f.venda(2, orcado, QStringLiteral("Orçamento"));
         TFormEntrada w(f.ctx);
         abre(w);
-        QCOMPARE(f.campo("SELECT RidovidAtual FROM TbProduto WHERE Codigo = 2"), 99.0);   // not yet current
+        QCOMPARE(f.campo("SELECT RidovidAtual FROM TbProduto WHERE Codigo = 2"),
+                 99.0); // not yet current
         clica(w, "nbNext");
         QCOMPARE(f.campo("SELECT RidovidAtual FROM TbProduto WHERE Codigo = 2"), saldo);
         QCOMPARE(child<QLineEdit>(w, "DBEdit3")->text(), mostrado);
@@ -310,9 +335,10 @@ private Q_SLOTS:
             barraHabilitada << child<QWidget>(w, "Panel1")->isEnabled();
         };
         clica(w, "SpeedButton2");
-        QCOMPARE(f.dialogs.texts(), (QStringList{
-            "Ridovid Será Atualizado Aguarde todo processo! Clique ok para continuar!",
-            "Ridovid Atualizado com Sucesso!"}));
+        QCOMPARE(
+            f.dialogs.texts(),
+            (QStringList{"Ridovid Será Atualizado Aguarde todo processo! Clique ok para continuar!",
+                         "Ridovid Atualizado com Sucesso!"}));
         QCOMPARE(barraHabilitada, (QList<bool>{true, false}));
         QVERIFY(child<QWidget>(w, "Panel1")->isEnabled());
         QCOMPARE(f.campo("SELECT SUM(RidovidAtual) FROM TbProduto"), 15.0);
@@ -338,7 +364,8 @@ private Q_SLOTS:
         PreviewRecorder recorder;
         digita(w, "EditModelo", "X");
         clica(w, "SpeedButton2");
-        QCOMPARE(f.dialogs.texts(), QStringList{"Você esta em modo de edição salve primeiro para listar estoque!"});
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{"Você esta em modo de edição salve primeiro para listar estoque!"});
         QCOMPARE(recorder.count(), 0);
     }
 
@@ -364,7 +391,8 @@ private Q_SLOTS:
     {
         StockFixture f;
         for (int i = 1; i <= 320; ++i)
-            f.produto(i, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), {{"RidovidAtual", 50}});
+            f.produto(i, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')),
+                      {{"RidovidAtual", 50}});
         f.reposicao(7, 5);
         f.venda(7, 2);
         PreviewRecorder recorder;
@@ -409,7 +437,7 @@ private Q_SLOTS:
         f.reposicao(2, 100);
         TFormEntrada w(f.ctx);
         abre(w);
-        clica(w, "nbNext");   // refreshes the second product
+        clica(w, "nbNext"); // refreshes the second product
         auto *soma = child<QLabel>(w, "PanelSoma");
         QCOMPARE(soma->text(), QStringLiteral("R$ = 0,00"));
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);

@@ -66,12 +66,16 @@ private Q_SLOTS:
         QCOMPARE(child<QComboBox>(w, "ComboProduto")->currentText(), QStringLiteral("CABO"));
         f.dialogs.answerYes();
         clica(w, "BtSalvar");
-        QCOMPARE(f.dialogs.lastText(),
-                 QStringLiteral("Apos fazer essa Reposição não será mais possivel alterar! deseja continuar?"));
+        QCOMPARE(
+            f.dialogs.lastText(),
+            QStringLiteral(
+                "Apos fazer essa Reposição não será mais possivel alterar! deseja continuar?"));
         QCOMPARE(f.dialogs.boxes().last().caption, QStringLiteral("Repor Ridovid"));
         QCOMPARE(f.campo("SELECT Qtd FROM TbProduto WHERE Codigo = 77"), depois);
-        QCOMPARE(f.store.scalar("SELECT Status FROM tbreposicao").toString(), QStringLiteral("FINALIZADA"));
-        QCOMPARE(f.store.scalar("SELECT Referencia FROM tbreposicao").toString(), QStringLiteral("R-77"));
+        QCOMPARE(f.store.scalar("SELECT Status FROM tbreposicao").toString(),
+                 QStringLiteral("FINALIZADA"));
+        QCOMPARE(f.store.scalar("SELECT Referencia FROM tbreposicao").toString(),
+                 QStringLiteral("R-77"));
         QCOMPARE(f.store.scalar("SELECT Data FROM tbreposicao").toDate(), QDate(2025, 3, 10));
         QVERIFY(camposBloqueados(w));
         QVERIFY(!child<QPushButton>(w, "BtSalvar")->isEnabled());
@@ -102,9 +106,10 @@ private Q_SLOTS:
         abre(w);
         digita(w, "EditCodigo", "77");
         digita(w, "EditQtd", "1");
-        clica(w, "BtSalvar");   // no question comes
-        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Campos: Codigo do Produto, Quantidade, Preço de "
-                                                      "Compra, Nº Nota Fiscal são obrigatórios preencha!"));
+        clica(w, "BtSalvar"); // no question comes
+        QCOMPARE(f.dialogs.lastText(),
+                 QStringLiteral("Campos: Codigo do Produto, Quantidade, Preço de "
+                                "Compra, Nº Nota Fiscal são obrigatórios preencha!"));
     }
 
     void onlyTheProductOfThatExactName()
@@ -193,7 +198,8 @@ private Q_SLOTS:
         abre(w);
         QVERIFY(!camposBloqueados(w));
         child<QWidget>(w, "EditData")->setFocus(Qt::TabFocusReason);
-        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Clique no Botão nova reposição para incluir a data!"));
+        QCOMPARE(f.dialogs.lastText(),
+                 QStringLiteral("Clique no Botão nova reposição para incluir a data!"));
         f.dialogs.answer(QStringLiteral("6"));
         QTest::keyClick(child<QLineEdit>(w, "EditQtd"), Qt::Key_F3);
         QCOMPARE(f.dialogs.boxes().last().caption, QStringLiteral("Procura"));
@@ -221,7 +227,8 @@ private Q_SLOTS:
         f.produto(4, "BOTAO");
         combo->showPopup();
         combo->hidePopup();
-        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Existe Produto com nome em branco corrija! "));
+        QCOMPARE(f.dialogs.lastText(),
+                 QStringLiteral("Existe Produto com nome em branco corrija! "));
         QCOMPARE(combo->count(), 2);
     }
 
@@ -234,7 +241,7 @@ private Q_SLOTS:
         TFReposicao w(f.ctx);
         abre(w, TFReposicao::PaginaRelatorio);
         auto *total = child<QLabel>(w, "PanelTotal");
-        QCOMPARE(total->text(), QStringLiteral("R$ 3,00"));   // today's, computed on opening
+        QCOMPARE(total->text(), QStringLiteral("R$ 3,00")); // today's, computed on opening
         digita(w, "EditDataIni", "01032025");
         clica(w, "BtOk");
         QCOMPARE(total->text(), QStringLiteral("R$ 43,00"));
