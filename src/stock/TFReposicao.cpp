@@ -335,7 +335,12 @@ void TFReposicao::BtNovaReposicaoClick()
     guarded([this] {
         Table &r = *TbRepocisao;
         const bool temLinha = r.isEditing() || !r.isEmpty();
-        if (temLinha && !r.value(kData).isNull()) {
+        bool novaEmBranco = r.state() == Table::State::Insert;
+        for (const char *f : {"Codigo", "Produto", "Qtd", "Preco", "NotaFiscal", "Fornecedor"})
+            novaEmBranco = novaEmBranco && r.value(QString::fromLatin1(f)).isNull();
+        if (novaEmBranco) {
+            // A new arrival with nothing typed but its date is reused, not stored empty.
+        } else if (temLinha && !r.value(kData).isNull()) {
             r.setIndexName(QStringLiteral("byChave"));
             r.last();
             r.append();

@@ -98,6 +98,24 @@ private Q_SLOTS:
         QVERIFY(!camposBloqueados(w));
     }
 
+    void newArrivalWithNothingTypedIsNotStored()
+    {
+        StockFixture f;
+        f.reposicao(5, 1);
+        TFReposicao w(f.ctx);
+        abre(w);
+        clica(w, "BtNovaReposicao");
+        QVERIFY(w.tbRepocisao().state() == Table::State::Insert);
+        clica(w, "BtNovaReposicao");
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM tbreposicao"), 1.0);
+        // One typed is kept open when the next one starts.
+        digita(w, "EditQtd", "3");
+        clica(w, "BtNovaReposicao");
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM tbreposicao WHERE Qtd = 3 AND Status IS NULL"), 1.0);
+        QCOMPARE(child<QLineEdit>(w, "EditData")->text(), QStringLiteral("10/03/2025"));
+        QCOMPARE(child<QLineEdit>(w, "EditQtd")->text(), QString());
+    }
+
     void requiredFields()
     {
         StockFixture f;
