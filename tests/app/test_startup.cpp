@@ -1,0 +1,372 @@
+#include "ShellFixture.h"
+
+#include "ConfigIni.h"
+#include "Formats.h"
+#include "Shell.h"
+#include "SingleInstance.h"
+#include "TFormInicial.h"
+#include "TFormMenu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Formats::installBrazilianLocale();
+    }
+
+    void splashWindow();
+    void privFolder();
+    void privFolderThatCannotBeCreated();
+    void splashRunsTheMainWindowAndEndsWithIt();
+    void startupWindowsInTheirOrder();
+    void commandLine_data();
+    void commandLine();
+    void configIni_data();
+    void configIni();
+    void configIniBesideTheProgramOrInTheUsersFolder();
+    void lockInOneProcess();
+    void twoCopiesStartedTogether();
+    void commandLineBackupTakesTheLockToo();
+};
+
+void TestStartup::splashWindow()
+{
+    ShellFixture f;
+    TFormInicial s(f.ctx);
+    QCOMPARE(s.size(), QSize(362, 233));
+    QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(s.timer1()->interval(), 1500);
+    QVERIFY(s.timer1()->isActive());
+    QCOMPARE(child<QLabel>(&s, "Label1")->text(), QStringLiteral("AGUARDE CARREGANDO..."));
+    QVERIFY(child<QLabel>(&s, "Label1")->font().bold());
+    QVERIFY(child<QLabel>(&s, "Label1")->font().italic());
+    QCOMPARE(child<QLabel>(&s, "Image1")->geometry(), QRect(8, 8, 353, 177));
+}
+
+void TestStartup::privFolder()
+{
+    ShellFixture f;
+    TFormInicial s(f.ctx);
+    s.FormCreate();
+    QVERIFY(QFileInfo(f.programDir.filePath("Priv")).isDir());
+    s.FormCreate();   // there already: nothing to say
+    QVERIFY(f.dialogs.boxes().isEmpty());
+    // Dates read day/month/year whatever the machine says.
+    QCOMPARE(QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat),
+             QStringLiteral("04/03/2026"));
+}
+
+void TestStartup::privFolderThatCannotBeCreated()
+{
+    ShellFixture f;
+    // A file where the program folder should be: no folder can be made under it, even by root.
+    const QString arquivo = f.programDir.filePath("programa");
+    QFile(arquivo).open(QIODevice::WriteOnly);
+    f.ctx.programFolder = arquivo;
+    TFormInicial s(f.ctx);
+    s.FormCreate();
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("Não foi possível criar o sub-diretório MeuSubDir.")});
+    QCOMPARE(f.dialogs.boxes().first().kind, Dialogs::Kind::Plain);
+}
+
+void TestStartup::splashRunsTheMainWindowAndEndsWithIt()
+{
+    ShellFixture f;
+    f.usuario("SUP", "sup", "S", true);
+    TFLogin login(f.ctx);
+    TFormInicial splash(f.ctx);
+    QPointer<TFormMenu> menu;
+    splash.setMainWindowFactory([&]() -> QWidget * {
+        menu = new TFormMenu(f.ctx, f.registry, login);
+        menu->setSplash(&splash);
+        return menu;
+    });
+    QSignalSpy fim(&splash, &TFormInicial::encerrado);
+    splash.show();
+    auto script = roteiroLogin(login, {[&] {
+        // The splash is gone once the main window is active, before the login.
+        QVERIFY(!splash.isVisible());
+        QVERIFY(!splash.timer1()->isActive());
+        digitarLogin(login, "sup", "sup");
+    }});
+    QVERIFY(!menu);
+    splash.Timer1Timer();
+    QVERIFY(menu);
+    QTRY_VERIFY(script->finished());
+    QVERIFY(!script->released());
+    QVERIFY(menu->isVisible());
+    QCOMPARE(f.session.login(), QStringLiteral("SUP"));
+    splash.Timer1Timer();   // runs once
+    QCOMPARE(splash.mainWindow(), menu.data());
+
+    f.dialogs.answerYes();
+    menu->findChild<QAction *>("SairdoPrograma1")->trigger();
+    QTRY_VERIFY(!menu);
+    QCOMPARE(fim.size(), 1);
+}
+
+void TestStartup::startupWindowsInTheirOrder()
+{
+    ShellFixture f;
+    QStringList criadas;
+    auto fab = [&](const QString &nome) {
+        return [&criadas, nome](AppContext &) {
+            criadas << nome;
+            auto *w = new QWidget;
+            w->show();   // shown by mistake: the registry keeps them hidden
+            return w;
+        };
+    };
+    f.registry.addStartupWindow(10, "TFGeraCodigoBarra", fab("TFGeraCodigoBarra"));
+    f.registry.addStartupWindow(2, "TForm1", fab("TForm1"));
+    Shell::registerShellWindows(f.registry);
+    f.registry.addStartupWindow(11, "TFormConfig", fab("TFormConfig"));
+    f.registry.addStartupWindow(4, "TF_ajudaos", fab("TF_ajudaos"));
+    f.registry.createStartupWindows(f.ctx);
+    QCOMPARE(f.registry.startupOrder(),
+             (QStringList{"TForm1", "TF_ajudaos", "TFLogin", "TFUsuarios", "TFAlteraSenha",
+                          "TFGeraCodigoBarra", "TFormConfig"}));
+    QCOMPARE(criadas, (QStringList{"TForm1", "TF_ajudaos", "TFGeraCodigoBarra", "TFormConfig"}));
+    for (const QString &n : f.registry.startupOrder())
+        QVERIFY2(!f.registry.startupWindow(n)->isVisible(), qPrintable(n));
+    QVERIFY(qobject_cast<TFLogin *>(f.registry.startupWindow("TFLogin")));
+    // The same instance every time it is asked for.
+    QCOMPARE(f.registry.startupWindow("TFGeraCodigoBarra"),
+             f.registry.startupWindow("TFGeraCodigoBarra"));
+    QVERIFY(f.dialogs.boxes().isEmpty());
+}
+
+void TestStartup::commandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QStringList>("rest");
+    QTest::newRow("no arguments") << QStringList{"quilon"} << "" << QStringList{};
+    QTest::newRow("data folder only") << QStringList{"quilon", "--dados", "/tmp/x"} << ""
+                                      << QStringList{};
+    QTest::newRow("backup") << QStringList{"quilon", "backup"} << "backup" << QStringList{};
+    QTest::newRow("backup to a file")
+        << QStringList{"quilon", "backup", "c.bck"} << "backup" << QStringList{"c.bck"};
+    QTest::newRow("restore after the data folder")
+        << QStringList{"quilon", "--dados", "/d", "restaurar", "c.bck"} << "restaurar"
+        << QStringList{"c.bck"};
+    QTest::newRow("data folder named backup is no command")
+        << QStringList{"quilon", "--dados", "backup"} << "" << QStringList{};
+    QTest::newRow("data folder with equals") << QStringList{"quilon", "--dados=/d", "backup"}
+                                             << "backup" << QStringList{};
+    QTest::newRow("something else") << QStringList{"quilon", "copiar"} << "" << QStringList{};
+}
+
+void TestStartup::commandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, verb);
+    QFETCH(QStringList, rest);
+    const Shell::CommandLine c = Shell::parseCommandLine(args);
+    QCOMPARE(c.verb, verb);
+    QCOMPARE(c.args, rest);
+}
+
+void TestStartup::configIni_data()
+{
+    QTest::addColumn<QByteArray>("ini");   // empty: no file at all
+    QTest::addColumn<QStringList>("esperado");
+    const QString ni = QStringLiteral("Não Informado");
+    QTest::newRow("no file") << QByteArray()
+                             << QStringList{ConfigIni::defaultNome(), ni, ni, ni,
+                                            "(00)0000-0000", "LPT1", ni, ni};
+    QTest::newRow("every key")
+        << QByteArray("[EMPRESA]\r\nNOME=Loja São José, Ltda\r\nENDERECO=Rua A, 12\r\n"
+                      "BAIRRO=Centro\r\nCIDADE=Ilhéus\r\nTELEFONE=(73)3231-0000\r\n"
+                      "[IMPRESSORAS]\r\nNAOFISCAL=/dev/usb/lp0\r\nCNPJ=12.345.678/0001-90\r\n"
+                      "IE=123.456\r\n")
+        << QStringList{"Loja São José, Ltda", "Rua A, 12", "Centro", "Ilhéus", "(73)3231-0000",
+                       "/dev/usb/lp0", "12.345.678/0001-90", "123.456"};
+    QTest::newRow("CNPJ and IE of the company section are not read")
+        << QByteArray("[EMPRESA]\nCNPJ=1\nIE=2\nNOME=X\n")
+        << QStringList{"X", ni, ni, ni, "(00)0000-0000", "LPT1", ni, ni};
+    QTest::newRow("Latin-1 file, keys in any case")
+        << QByteArray("[empresa]\nnome=Padaria Jo\xe3o\ncidade = Ilh\xe9us \n")
+        << QStringList{"Padaria João", ni, ni, "Ilhéus", "(00)0000-0000", "LPT1", ni, ni};
+    QTest::newRow("quoted value") << QByteArray("[IMPRESSORAS]\nNAOFISCAL=\"LPT2\"\n")
+                                  << QStringList{ConfigIni::defaultNome(), ni, ni, ni,
+                                                 "(00)0000-0000", "LPT2", ni, ni};
+}
+
+void TestStartup::configIni()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, esperado);
+    ShellFixture f;
+    if (!ini.isEmpty()) {
+        QFile file(f.programDir.filePath("CONFIG.INI"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    TFLogin login(f.ctx);
+    TFormMenu w(f.ctx, f.registry, login);
+    const ConfigIni &c = w.config();
+    QCOMPARE((QStringList{c.nome, c.endereco, c.bairro, c.cidade, c.telefone, c.naoFiscal, c.cnpj,
+                          c.ie}),
+             esperado);
+    QVERIFY(f.dialogs.boxes().isEmpty());
+}
+
+void TestStartup::configIniBesideTheProgramOrInTheUsersFolder()
+{
+    QTemporaryDir dir;
+    QCOMPARE(ConfigIni::pathFor(dir.path()), QDir(dir.path()).filePath("CONFIG.INI"));
+    const QString semPasta = dir.filePath("nao-existe");
+    const QString usuario = ConfigIni::pathFor(semPasta);
+    QVERIFY(!usuario.startsWith(semPasta));
+    QVERIFY(usuario.endsWith("/CONFIG.INI"));
+}
+
+void TestStartup::lockInOneProcess()
+{
+    const QString nome = QStringLiteral("QUILON TESTE %1").arg(QCoreApplication::applicationPid());
+    auto a = std::make_unique<SingleInstance>(nome);
+    SingleInstance b(nome);
+    QVERIFY(a->tryLock());
+    QVERIFY(!b.tryLock());
+    a.reset();
+    QVERIFY(b.tryLock());
+}
+
+namespace {
+
+// A copy of the program started as the operator would, offscreen, in a home of its own.
+struct Ambiente
+{
+    Ambiente()
+    {
+        for (const char *d : {"home", "run", "config", "data", "dados"})
+            QDir().mkpath(raiz.filePath(d));
+        QFile::setPermissions(raiz.filePath("run"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", raiz.filePath("home"));
+        env.insert("XDG_RUNTIME_DIR", raiz.filePath("run"));
+        env.insert("XDG_CONFIG_HOME", raiz.filePath("config"));
+        env.insert("XDG_DATA_HOME", raiz.filePath("data"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QUILON_MENSAGENS_STDERR", "1");
+    }
+    std::unique_ptr<QProcess> iniciar(const QStringList &extra = {})
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->setProgram(QStringLiteral(QUILON_EXE));
+        p->setArguments(QStringList{"--dados", raiz.filePath("dados")} + extra);
+        p->start();
+        return p;
+    }
+    QTemporaryDir raiz;
+    QProcessEnvironment env;
+};
+
+const QString kRecusa = QStringLiteral("Atenção o programa já está aberto!.");
+const QString kRodando = QStringLiteral("quilon: em execução");
+
+QString erros(QProcess &p)
+{
+    return QString::fromLocal8Bit(p.readAllStandardError());
+}
+
+// Waits until the copy says it holds the lock (true) or ends (false).
+bool rodando(QProcess &p, QString &saida)
+{
+    for (int i = 0; i < 600 && p.state() != QProcess::NotRunning; ++i) {
+        p.waitForReadyRead(50);
+        saida += erros(p);
+        if (saida.contains(kRodando))
+            return true;
+    }
+    saida += erros(p);
+    return saida.contains(kRodando);
+}
+
+} // namespace
+
+void TestStartup::twoCopiesStartedTogether()
+{
+    Ambiente amb;
+    auto a = amb.iniciar();
+    auto b = amb.iniciar();
+    QVERIFY(a->waitForStarted());
+    QVERIFY(b->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(a->state() == QProcess::NotRunning
+                                 || b->state() == QProcess::NotRunning,
+                             30000);
+    QProcess *perdeu = a->state() == QProcess::NotRunning ? a.get() : b.get();
+    QProcess *ganhou = perdeu == a.get() ? b.get() : a.get();
+    QCOMPARE(perdeu->exitCode(), 1);
+    const QString recusa = erros(*perdeu);
+    QVERIFY2(recusa.contains(kRecusa), qPrintable(recusa));
+    QVERIFY(!recusa.contains(kRodando));
+    QString saida;
+    QVERIFY2(rodando(*ganhou, saida), qPrintable(saida));
+    QCOMPARE(ganhou->state(), QProcess::Running);
+
+    // A copy started later is refused too; the first one is untouched.
+    auto c = amb.iniciar();
+    QVERIFY(c->waitForFinished(30000));
+    QCOMPARE(c->exitCode(), 1);
+    QVERIFY(erros(*c).contains(kRecusa));
+    QCOMPARE(ganhou->state(), QProcess::Running);
+
+    // The running copy dies without letting go: its lock is free for the next one.
+    ganhou->kill();
+    QVERIFY(ganhou->waitForFinished(30000));
+    auto d = amb.iniciar();
+    saida.clear();
+    QVERIFY2(rodando(*d, saida), qPrintable(saida));
+    QCOMPARE(d->state(), QProcess::Running);
+    d->kill();
+    d->waitForFinished(30000);
+}
+
+void TestStartup::commandLineBackupTakesTheLockToo()
+{
+    Ambiente amb;
+    auto gui = amb.iniciar();
+    QString saida;
+    QVERIFY2(rodando(*gui, saida), qPrintable(saida));
+
+    const QString arquivo = amb.raiz.filePath("copia.bck");
+    auto cli = amb.iniciar({"backup", arquivo});
+    QVERIFY(cli->waitForFinished(30000));
+    QCOMPARE(cli->exitCode(), 2);
+    const QString msg = erros(*cli);
+    QVERIFY2(msg.contains(kRecusa), qPrintable(msg));
+    QVERIFY(!QFileInfo::exists(arquivo));
+    QCOMPARE(gui->state(), QProcess::Running);
+
+    gui->kill();
+    QVERIFY(gui->waitForFinished(30000));
+    auto livre = amb.iniciar({"backup", arquivo});
+    QVERIFY(livre->waitForFinished(60000));
+    const QString ok = erros(*livre);
+    QVERIFY2(!ok.contains(kRecusa), qPrintable(ok));
+#ifdef QUILON_HAVE_BACKUP
+    QVERIFY2(livre->exitCode() == 0, qPrintable(ok));
+    QVERIFY(QFileInfo::exists(arquivo));
+#endif
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"

@@ -1,0 +1,313 @@
+#include "ShellFixture.h"
+
+#include "Formats.h"
+#include "Query.h"
+#include "TFAlteraSenha.h"
+#include "TFUsuarios.h"
+#include "Table.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QVariantMap linha(ShellFixture &f, const QString &login)
+{
+    Query q(f.store.db(), "select * from USUARIOS where LOGIN = :l");
+    q.bind("l", login);
+    q.open();
+    QVariantMap m;
+    if (q.isEmpty())
+        return m;
+    for (const QString &c : q.fieldNames())
+        m.insert(c.toUpper(), q.valueAt(0, c));
+    return m;
+}
+
+void clicar(QWidget *w, const char *name)
+{
+    QWidget *c = w->findChild<QWidget *>(QLatin1String(name));
+    QVERIFY2(c, name);
+    QVERIFY2(c->isEnabled(), name);
+    // A check box takes clicks on its box and caption only, not on the rest of its row.
+    const QPoint onde = qobject_cast<QCheckBox *>(c) ? QPoint(8, c->height() / 2) : QPoint();
+    QTest::mouseClick(c, Qt::LeftButton, {}, onde);
+}
+
+void digitar(QWidget *w, const char *name, const QString &text)
+{
+    auto *e = child<QLineEdit>(w, name);
+    e->setFocus();
+    e->selectAll();
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(e, c.toLatin1());
+        else   // accented letters come as text with no key of their own
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestUsers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Formats::installBrazilianLocale(); }
+    void init()
+    {
+        m_f = std::make_unique<ShellFixture>();
+        m_f->usuario("SUP", "sup", "S", true);
+        m_f->usuario("ANA", "ana", "S", true);
+    }
+    void cleanup() { m_f.reset(); }
+
+    void supervisorRowIsProtected();
+    void newUserIsStoredWithHashedPassword();
+    void editingDatesTheChangeAndKeepsThePassword();
+    void bloqueadoWritesTheStatus();
+    void deleteAsksFirst();
+    void duplicateLoginIsRefused();
+    void passwordChange_data();
+    void passwordChange();
+    void emptyNewPasswordIsAcceptedButCannotLogIn();
+
+private:
+    std::unique_ptr<ShellFixture> m_f;
+};
+
+void TestUsers::supervisorRowIsProtected()
+{
+    TFUsuarios w(m_f->ctx);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Cadastro de Usuários..."));
+    QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!child<QPushButton>(&w, "btnGravar")->isEnabled());
+    QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("SUP"));
+    QVERIFY(!child<QLineEdit>(&w, "EditLogin")->isEnabled());
+    QVERIFY(!child<QPushButton>(&w, "btnExcluir")->isEnabled());
+    QVERIFY(child<QLabel>(&w, "LabelSup")->isVisible());
+    QCOMPARE(child<QLabel>(&w, "LabelSup")->text(),
+             QStringLiteral("Esse Usuario não pode ser deletado Administrador do Sistema!"));
+    QVERIFY(!child<QCheckBox>(&w, "CheckBloqueado")->isVisible());
+
+    clicar(&w, "nbNext");
+    QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("ANA"));
+    QVERIFY(child<QLineEdit>(&w, "EditLogin")->isEnabled());
+    QVERIFY(child<QPushButton>(&w, "btnExcluir")->isEnabled());
+    QVERIFY(!child<QLabel>(&w, "LabelSup")->isVisible());
+    QVERIFY(child<QCheckBox>(&w, "CheckBloqueado")->isVisible());
+
+    clicar(&w, "nbPrior");
+    QVERIFY(!child<QPushButton>(&w, "btnExcluir")->isEnabled());
+    // Novo leaves the supervisor's row: the new one may be anything.
+    clicar(&w, "btnNovo");
+    QVERIFY(child<QLineEdit>(&w, "EditLogin")->isEnabled());
+    QVERIFY(child<QCheckBox>(&w, "CheckBloqueado")->isVisible());
+    QVERIFY(m_f->dialogs.boxes().isEmpty());
+}
+
+void TestUsers::newUserIsStoredWithHashedPassword()
+{
+    TFUsuarios w(m_f->ctx);
+    w.show();
+    clicar(&w, "btnNovo");
+    QVERIFY(child<QPushButton>(&w, "btnGravar")->isEnabled());
+    QCOMPARE(child<QLineEdit>(&w, "EditDtInc")->text(), QStringLiteral("16/12/2026"));
+    digitar(&w, "EditNome", "joão da silva");
+    digitar(&w, "EditLogin", "joao");
+    digitar(&w, "EditSenha", "SeCrEt");
+    QCOMPARE(child<QLineEdit>(&w, "EditNome")->text(), QStringLiteral("JOÃO DA SILVA"));
+    QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("JOAO"));
+    QCOMPARE(child<QLineEdit>(&w, "EditSenha")->text(), QStringLiteral("secret"));
+    QCOMPARE(child<QLineEdit>(&w, "EditSenha")->echoMode(), QLineEdit::Password);
+    clicar(&w, "btnGravar");
+    QVERIFY(m_f->dialogs.boxes().isEmpty());
+
+    const QVariantMap r = linha(*m_f, "JOAO");
+    QCOMPARE(r.value("NOME").toString(), QStringLiteral("JOÃO DA SILVA"));
+    QCOMPARE(r.value("STATUS").toString(), QStringLiteral("S"));
+    QCOMPARE(r.value("DT_INC").toDate(), QDate(2026, 12, 16));
+    QVERIFY(r.value("DT_ALT").isNull());
+    QVERIFY(Passwords::isHashed(r.value("SENHA").toString()));
+    QVERIFY(Passwords::check("secret", r.value("SENHA").toString()));
+    QCOMPARE(child<QLineEdit>(&w, "EditSenha")->text(), QString());
+
+    // The new user can log in.
+    TFLogin login(m_f->ctx);
+    login.show();
+    digitarLogin(login, "joao", "secret");
+    QVERIFY(login.logado());
+}
+
+void TestUsers::editingDatesTheChangeAndKeepsThePassword()
+{
+    TFUsuarios w(m_f->ctx);
+    w.show();
+    clicar(&w, "nbNext");
+    m_f->clock.set(QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
+    digitar(&w, "EditNome", "ana maria");
+    QVERIFY(child<QPushButton>(&w, "btnGravar")->isEnabled());
+    QCOMPARE(child<QLineEdit>(&w, "EditDtAlt")->text(), QStringLiteral("05/01/2027"));
+    clicar(&w, "btnGravar");
+    QVariantMap r = linha(*m_f, "ANA");
+    QCOMPARE(r.value("NOME").toString(), QStringLiteral("ANA MARIA"));
+    QCOMPARE(r.value("DT_ALT").toDate(), QDate(2027, 1, 5));
+    QCOMPARE(r.value("SENHA").toString(), QStringLiteral("ana"));   // untouched box
+
+    // "Gravar" on an unchanged row dates it too; moving on posts a typed password.
+    m_f->clock.set(QDateTime(QDate(2027, 2, 1), QTime(10, 0)));
+    clicar(&w, "btnGravar");
+    QCOMPARE(linha(*m_f, "ANA").value("DT_ALT").toDate(), QDate(2027, 2, 1));
+    digitar(&w, "EditSenha", "nova");
+    clicar(&w, "nbPrior");
+    QVERIFY(Passwords::check("nova", linha(*m_f, "ANA").value("SENHA").toString()));
+    QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("SUP"));
+    QCOMPARE(linha(*m_f, "SUP").value("SENHA").toString(), QStringLiteral("sup"));
+}
+
+void TestUsers::bloqueadoWritesTheStatus()
+{
+    TFUsuarios w(m_f->ctx);
+    w.show();
+    clicar(&w, "nbNext");
+    QVERIFY(!child<QCheckBox>(&w, "CheckBloqueado")->isChecked());
+    clicar(&w, "CheckBloqueado");
+    clicar(&w, "btnGravar");
+    QCOMPARE(linha(*m_f, "ANA").value("STATUS").toString(), QStringLiteral("N"));
+    clicar(&w, "CheckBloqueado");
+    clicar(&w, "btnGravar");
+    QCOMPARE(linha(*m_f, "ANA").value("STATUS").toString(), QStringLiteral("S"));
+}
+
+void TestUsers::deleteAsksFirst()
+{
+    TFUsuarios w(m_f->ctx);
+    w.show();
+    clicar(&w, "nbNext");
+    m_f->dialogs.answerNo();
+    clicar(&w, "btnExcluir");
+    QCOMPARE(m_f->dialogs.boxes().last().text, QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?"));
+    QCOMPARE(m_f->dialogs.boxes().last().caption, QStringLiteral("Exclusão"));
+    QVERIFY(!linha(*m_f, "ANA").isEmpty());
+    m_f->dialogs.answerYes();
+    clicar(&w, "btnExcluir");
+    QVERIFY(linha(*m_f, "ANA").isEmpty());
+    // Back on the supervisor's row, which cannot go.
+    QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("SUP"));
+    QVERIFY(!child<QPushButton>(&w, "btnExcluir")->isEnabled());
+    w.btnExcluirClick();   // even if asked directly
+    QVERIFY(!linha(*m_f, "SUP").isEmpty());
+    QCOMPARE(m_f->dialogs.boxes().size(), 2);
+}
+
+void TestUsers::duplicateLoginIsRefused()
+{
+    TFUsuarios w(m_f->ctx);
+    w.show();
+    clicar(&w, "btnNovo");
+    digitar(&w, "EditLogin", "ana");
+    clicar(&w, "btnGravar");
+    QCOMPARE(m_f->dialogs.boxes().size(), 1);
+    QCOMPARE(m_f->dialogs.boxes().first().function, QStringLiteral("error"));
+    QVERIFY(m_f->dialogs.lastText().contains("ANA"));
+    QVERIFY(w.tabela()->isEditing());
+    QCOMPARE(m_f->store.scalar("select count(*) from USUARIOS").toInt(), 2);
+    // Renaming another user to SUP is refused alike.
+    w.tabela()->cancel();
+    clicar(&w, "nbNext");
+    QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("ANA"));
+    digitar(&w, "EditLogin", "sup");
+    clicar(&w, "btnGravar");
+    QCOMPARE(m_f->dialogs.boxes().size(), 2);
+    QCOMPARE(m_f->store.scalar("select count(*) from USUARIOS where LOGIN = 'SUP'").toInt(), 1);
+}
+
+void TestUsers::passwordChange_data()
+{
+    QTest::addColumn<QString>("atual");
+    QTest::addColumn<QString>("nova");
+    QTest::addColumn<QString>("repetir");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("foco");
+    QTest::newRow("changed") << "ana" << "Nova1" << "nova1" << "Senha Alterada com Sucesso!"
+                             << "Confiração" << "";
+    QTest::newRow("wrong current") << "errada" << "nova1" << "nova1" << "Senha Atual Incorreta"
+                                   << "Erro" << "EditSenhaAtual";
+    QTest::newRow("new ones differ") << "ana" << "nova1" << "nova2"
+                                     << "A Nova Senha não confere com Repetir Nova Senha!"
+                                     << "Erro" << "EditNovaSenha";
+    QTest::newRow("current typed in capitals") << "ANA" << "x" << "x"
+                                               << "Senha Alterada com Sucesso!" << "Confiração"
+                                               << "";
+}
+
+void TestUsers::passwordChange()
+{
+    QFETCH(QString, atual);
+    QFETCH(QString, nova);
+    QFETCH(QString, repetir);
+    QFETCH(QString, texto);
+    QFETCH(QString, caption);
+    QFETCH(QString, foco);
+    m_f->session.logIn("ANA");
+    TFAlteraSenha w(m_f->ctx);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Alteração de Senha"));
+    QTRY_VERIFY(child<QLineEdit>(&w, "EditSenhaAtual")->hasFocus());
+    digitar(&w, "EditSenhaAtual", atual);
+    digitar(&w, "EditNovaSenha", nova);
+    digitar(&w, "EditRepetirSenha", repetir);
+    clicar(&w, "BtnOK");
+    QCOMPARE(m_f->dialogs.texts(), QStringList{texto});
+    QCOMPARE(m_f->dialogs.boxes().first().caption, caption);
+    const QString senha = linha(*m_f, "ANA").value("SENHA").toString();
+    if (foco.isEmpty()) {
+        QCOMPARE(m_f->dialogs.boxes().first().kind, Dialogs::Kind::Information);
+        QVERIFY(!w.isVisible());
+        QVERIFY(Passwords::check(nova.toLower(), senha));
+        QCOMPARE(child<QLineEdit>(&w, "EditSenhaAtual")->text(), QString());
+        QCOMPARE(child<QLineEdit>(&w, "EditNovaSenha")->text(), QString());
+        QCOMPARE(child<QLineEdit>(&w, "EditRepetirSenha")->text(), QString());
+    } else {
+        QCOMPARE(m_f->dialogs.boxes().first().kind, Dialogs::Kind::Error);
+        QVERIFY(w.isVisible());
+        QCOMPARE(senha, QStringLiteral("ana"));
+        QTRY_VERIFY(child<QLineEdit>(&w, qPrintable(foco))->hasFocus());
+    }
+    // Only the current login's row changes.
+    QCOMPARE(linha(*m_f, "SUP").value("SENHA").toString(), QStringLiteral("sup"));
+}
+
+void TestUsers::emptyNewPasswordIsAcceptedButCannotLogIn()
+{
+    m_f->session.logIn("ANA");
+    TFAlteraSenha w(m_f->ctx);
+    w.show();
+    digitar(&w, "EditSenhaAtual", "ana");
+    clicar(&w, "BtnOK");
+    QCOMPARE(m_f->dialogs.lastText(), QStringLiteral("Senha Alterada com Sucesso!"));
+    QVERIFY(Passwords::check("", linha(*m_f, "ANA").value("SENHA").toString()));
+
+    TFLogin login(m_f->ctx);
+    login.show();
+    digitarLogin(login, "ana", "");
+    QVERIFY(login.isVisible());
+    QVERIFY(!login.logado());
+    QCOMPARE(m_f->dialogs.boxes().size(), 1);
+
+    // Cancelar empties the boxes and changes nothing.
+    w.show();
+    digitar(&w, "EditSenhaAtual", "abc");
+    clicar(&w, "BtnCancelar");
+    QVERIFY(!w.isVisible());
+    QCOMPARE(child<QLineEdit>(&w, "EditSenhaAtual")->text(), QString());
+}
+
+QTEST_MAIN(TestUsers)
+#include "test_users.moc"
