@@ -14,12 +14,12 @@
 
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 constexpr int kLines = 10000;
 
-struct Store
-{
+struct Store {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
 
@@ -67,23 +67,36 @@ void declare(Report &r, DataSet *ds)
     t.addText(QStringLiteral("h5"), QStringLiteral("Total Ridovid R$")).at(160, 8).bold().pt(8);
     ReportBand &d = r.addBand(BandType::Detail, 4.5);
     d.addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
-        .geometry(0, 0, 30).mask(QStringLiteral("0000000000000")).pt(9);
+        .geometry(0, 0, 30)
+        .mask(QStringLiteral("0000000000000"))
+        .pt(9);
     d.addField(QStringLiteral("Produto"), QStringLiteral("Produto")).geometry(32, 0, 75).pt(9);
     d.addField(QStringLiteral("VrCompra"), QStringLiteral("VrCompra"))
-        .geometry(110, 0, 22).right().mask(QStringLiteral("#####0.00")).pt(9);
+        .geometry(110, 0, 22)
+        .right()
+        .mask(QStringLiteral("#####0.00"))
+        .pt(9);
     d.addField(QStringLiteral("Estoque"), QStringLiteral("RidovidAtual"))
-        .geometry(135, 0, 15).mask(QStringLiteral("00")).pt(9);
+        .geometry(135, 0, 15)
+        .mask(QStringLiteral("00"))
+        .pt(9);
     auto total = [](const DataSet &s) {
         return QVariant::fromValue(s.money(QStringLiteral("VrCompra"))
                                        .times(s.value(QStringLiteral("RidovidAtual")).toDouble()));
     };
     d.addField(QStringLiteral("Total"), total)
-        .geometry(160, 0, 30).right().mask(QStringLiteral("R$ #####0.00")).pt(9);
+        .geometry(160, 0, 30)
+        .right()
+        .mask(QStringLiteral("R$ #####0.00"))
+        .pt(9);
     ReportBand &s = r.addBand(BandType::Summary, 12);
     s.addSum(QStringLiteral("TotalItens"), QStringLiteral("RidovidAtual"))
-        .at(135, 1).mask(QStringLiteral("00"));
+        .at(135, 1)
+        .mask(QStringLiteral("00"));
     s.addHLine(QStringLiteral("Linha"), 100, 6, 90);
-    s.addSum(QStringLiteral("Total"), total).geometry(160, 7, 30).right()
+    s.addSum(QStringLiteral("Total"), total)
+        .geometry(160, 7, 30)
+        .right()
         .mask(QStringLiteral("R$ #####0.00"));
     r.addBand(BandType::PageFooter, 6)
         .addPageNumber(QStringLiteral("Pagina"), QStringLiteral("Pagina "))

@@ -2,11 +2,12 @@
 
 #include <QPainter>
 
-namespace {
+namespace
+{
 // The label's own size: the symbol keeps these proportions on screen.
 constexpr double kWidthMm = 25.4;
 constexpr double kHeightMm = 15.875;
-}
+} // namespace
 
 BarcodeWidget::BarcodeWidget(QWidget *parent) : QWidget(parent)
 {
@@ -16,8 +17,7 @@ BarcodeWidget::BarcodeWidget(QWidget *parent) : QWidget(parent)
 void BarcodeWidget::setCode(const QString &code)
 {
     m_code = code;
-    m_symbol = code.trimmed().isEmpty() ? nullptr
-                                        : Ean13Symbol::make(code, kWidthMm, kHeightMm);
+    m_symbol = code.trimmed().isEmpty() ? nullptr : Ean13Symbol::make(code, kWidthMm, kHeightMm);
     update();
 }
 

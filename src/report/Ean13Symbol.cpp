@@ -6,7 +6,8 @@
 
 #include <zint.h>
 
-namespace {
+namespace
+{
 const QString kSymbologyName = QStringLiteral("EAN13");
 }
 
@@ -31,8 +32,8 @@ std::shared_ptr<const Ean13Symbol> Ean13Symbol::make(const QString &data, double
     QString digits = data.trimmed();
     if (digits.size() == 12 && ean13CheckDigit(digits) >= 0)
         digits += QString::number(ean13CheckDigit(digits));
-    if (digits.size() != 13 || ean13CheckDigit(digits.left(12)) != digits.right(1).toInt()
-        || ean13CheckDigit(digits.left(12)) < 0) {
+    if (digits.size() != 13 || ean13CheckDigit(digits.left(12)) != digits.right(1).toInt() ||
+        ean13CheckDigit(digits.left(12)) < 0) {
         s->error = QStringLiteral("Código EAN-13 inválido: %1").arg(data);
         return s;
     }

@@ -13,17 +13,15 @@ class QPainter;
 // name, all in millimetres from the box's top-left corner. The bars span the box width
 // (95 modules); the leading digit sits in the quiet zone left of the box, as the
 // standard draws it.
-struct Ean13Symbol
-{
-    struct Text
-    {
+struct Ean13Symbol {
+    struct Text {
         QString text;
-        QPointF baseline;   // left end of the baseline for Left, centre for Center...
+        QPointF baseline; // left end of the baseline for Left, centre for Center...
         Qt::Alignment align = Qt::AlignHCenter;
-        double heightMm = 2;   // pixel height of the font
+        double heightMm = 2; // pixel height of the font
     };
-    QString code;        // the 13 digits drawn
-    QString error;       // why nothing is drawn (empty or malformed code)
+    QString code;  // the 13 digits drawn
+    QString error; // why nothing is drawn (empty or malformed code)
     QList<QRectF> bars;
     QList<Text> texts;
     bool isValid() const { return error.isEmpty(); }

@@ -3,7 +3,8 @@
 #include "Formats.h"
 #include "Money.h"
 
-namespace ReportFormat {
+namespace ReportFormat
+{
 
 QString display(const QVariant &value, const QString &mask, bool moneyField)
 {

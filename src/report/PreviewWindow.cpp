@@ -5,7 +5,6 @@
 #include "XlsxExport.h"
 
 #include <QComboBox>
-#include <QScopedValueRollback>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -119,8 +119,8 @@ PreviewWindow::PreviewWindow(Document doc, Dialogs &dialogs, QWidget *parent)
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize
-        && m_zoom != PreviewOptions::Zoom::Percent && !m_updating)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize &&
+        m_zoom != PreviewOptions::Zoom::Percent && !m_updating)
         updateView();
     return QDialog::eventFilter(watched, event);
 }
@@ -142,10 +142,10 @@ void PreviewWindow::setZoom(PreviewOptions::Zoom zoom, int percent)
 {
     m_zoom = zoom;
     m_percent = std::clamp(percent, 10, 800);
-    const int index = zoom == PreviewOptions::Zoom::FitWidth  ? 0
-                      : zoom == PreviewOptions::Zoom::FitPage ? 1
-                                                              : m_zoomBox->findText(
-                                                                  QString::number(m_percent) + '%');
+    const int index = zoom == PreviewOptions::Zoom::FitWidth ? 0
+                      : zoom == PreviewOptions::Zoom::FitPage
+                          ? 1
+                          : m_zoomBox->findText(QString::number(m_percent) + '%');
     if (index >= 0)
         m_zoomBox->setCurrentIndex(index);
     updateView();
@@ -153,7 +153,7 @@ void PreviewWindow::setZoom(PreviewOptions::Zoom zoom, int percent)
 
 double PreviewWindow::zoomFactor() const
 {
-    const double actual = logicalDpiX() / 25.4;   // px per mm at 100%
+    const double actual = logicalDpiX() / 25.4; // px per mm at 100%
     const QSizeF paper = m_doc.paperSize();
     const QSize area = m_scroll->viewport()->size() - QSize(24, 24);
     switch (m_zoom) {
@@ -253,9 +253,9 @@ void PreviewWindow::printClick()
 
 void PreviewWindow::saveClick()
 {
-    QString path = m_dialogs.saveFile(
-        QStringLiteral("Salvar relatório"), QString(),
-        QStringLiteral("Arquivo PDF (*.pdf);;Planilha Excel (*.xlsx)"), this);
+    QString path =
+        m_dialogs.saveFile(QStringLiteral("Salvar relatório"), QString(),
+                           QStringLiteral("Arquivo PDF (*.pdf);;Planilha Excel (*.xlsx)"), this);
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();

@@ -27,10 +27,10 @@ public:
     const Document &document() const { return m_doc; }
     void setOptions(const PreviewOptions &options);
 
-    int currentPage() const { return m_page; }   // 0-based
+    int currentPage() const { return m_page; } // 0-based
     void setPage(int index);
     void setZoom(PreviewOptions::Zoom zoom, int percent = 100);
-    double zoomFactor() const;   // 1.0 = actual size on this screen
+    double zoomFactor() const; // 1.0 = actual size on this screen
 
     // Saving without dialogs; on failure the reason goes to *error.
     bool savePdf(const QString &path, QString *error = nullptr) const;
@@ -44,8 +44,8 @@ public:
     std::function<bool(QPrinter &)> choosePrinter;
 
 public Q_SLOTS:
-    void printClick();   // "Imprimir": chooses a printer, then prints
-    void saveClick();    // "Salvar": PDF or spreadsheet, by the chosen file name
+    void printClick(); // "Imprimir": chooses a printer, then prints
+    void saveClick();  // "Salvar": PDF or spreadsheet, by the chosen file name
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -409,7 +409,8 @@ void Report::preview(AppContext &ctx, QWidget *parent, const PreviewOptions &opt
 
 // ---- Layout -------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 constexpr double kMeasureDpi = 1200.0;
 constexpr double kPxToMm = 25.4 / kMeasureDpi;
@@ -419,12 +420,11 @@ constexpr double kPxToMm = 25.4 / kMeasureDpi;
 class Measurer
 {
 public:
-    struct Metrics
-    {
+    struct Metrics {
         FontSpec spec;
         QFontMetricsF fm;
-        double lineHeight;   // mm
-        std::array<double, 256> advance;   // per Latin-1 character, mm; < 0 not yet known
+        double lineHeight;               // mm
+        std::array<double, 256> advance; // per Latin-1 character, mm; < 0 not yet known
 
         double width(const QString &s) const { return fm.horizontalAdvance(s) * kPxToMm; }
         // Whether the text fits in `w` on one line. Short texts are checked on the sum of
@@ -515,10 +515,9 @@ QStringList wrapText(const QString &text, Measurer::Metrics &m, double width)
     return out;
 }
 
-struct Accumulator
-{
-    qint64 units = 0;     // money values, exact
-    double number = 0;    // other numbers
+struct Accumulator {
+    qint64 units = 0;  // money values, exact
+    double number = 0; // other numbers
     bool anyNumber = false;
     int count = 0;
 
@@ -606,10 +605,10 @@ private:
     std::vector<ReportBand *> m_byType[8];
 
     int m_col = 0;
-    double m_y = 0;            // from the top of the content area
+    double m_y = 0; // from the top of the content area
     double m_columnTop = 0;
     bool m_columnFresh = true;
-    QList<QPair<int, QPair<int, QString>>> m_pageCounts;   // page, item, prefix
+    QList<QPair<int, QPair<int, QString>>> m_pageCounts; // page, item, prefix
     std::unordered_map<const ReportElement *, Accumulator> m_acc;
     std::vector<const ReportElement *> m_sheetCols;
     QHash<QString, std::shared_ptr<const Ean13Symbol>> m_symbols;
@@ -716,7 +715,7 @@ QString LayoutRun::textOf(const ReportElement &e, DataSet *set, QVariant *raw)
     case ElementKind::PageNumber:
         return d.text + QString::number(m_doc.pages.size());
     case ElementKind::PageCount:
-        return d.text;   // completed once every page is known
+        return d.text; // completed once every page is known
     default:
         return QString();
     }
@@ -762,8 +761,8 @@ void LayoutRun::textItem(DocItem &it, const ReportElement::Data &d, const QStrin
     it.rect.setSize(QSizeF(d.w, h));
 }
 
-double LayoutRun::build(const ReportBand &band, DataSet *set, QPointF origin,
-                        QList<DocItem> &out, QList<QPair<int, QString>> *pageCounts)
+double LayoutRun::build(const ReportBand &band, DataSet *set, QPointF origin, QList<DocItem> &out,
+                        QList<QPair<int, QString>> *pageCounts)
 {
     double height = band.height();
     for (const auto &ep : band.elements()) {
@@ -935,10 +934,9 @@ void LayoutRun::prepareSheet()
         for (const auto &e : b->elements())
             if (e->data().kind == ElementKind::Field && !e->data().source)
                 m_sheetCols.push_back(e.get());
-    std::stable_sort(m_sheetCols.begin(), m_sheetCols.end(),
-                     [](const ReportElement *a, const ReportElement *b) {
-                         return a->data().x < b->data().x;
-                     });
+    std::stable_sort(
+        m_sheetCols.begin(), m_sheetCols.end(),
+        [](const ReportElement *a, const ReportElement *b) { return a->data().x < b->data().x; });
     std::vector<const ReportElement *> headings;
     for (BandType t : {BandType::ColumnHeader, BandType::Title}) {
         for (ReportBand *b : bands(t))
@@ -960,7 +958,8 @@ void LayoutRun::prepareSheet()
                 const double hw = h.w > 0 ? h.w : m_measure.of(h.font).width(h.text);
                 const double overlap = std::min(d.x + w, h.x + hw) - std::max(d.x, h.x);
                 // Headings nearest the lines win over titles higher up.
-                if (overlap > 0.01 && (overlap > best + 0.01 || (h.y > bestY && overlap > best * 0.5))) {
+                if (overlap > 0.01 &&
+                    (overlap > best + 0.01 || (h.y > bestY && overlap > best * 0.5))) {
                     best = overlap;
                     bestY = h.y;
                     title = h.text;

@@ -17,8 +17,7 @@ class QWidget;
 struct AppContext;
 
 // How the preview window opens.
-struct PreviewOptions
-{
+struct PreviewOptions {
     enum class Zoom { FitWidth, FitPage, Percent };
     bool maximized = false;
     Zoom zoom = Zoom::FitWidth;
@@ -33,8 +32,7 @@ class ReportElement
 public:
     using ValueFn = std::function<QVariant(const DataSet &)>;
 
-    struct Data
-    {
+    struct Data {
         ElementKind kind = ElementKind::Text;
         QString name;
         double x = 0, y = 0, w = 0, h = 0;
@@ -43,17 +41,17 @@ public:
         QColor color = Qt::black;
         QColor fill;
         double pen = 0.2;
-        QString text;         // Text: the text; system data and page number: a prefix
-        QString field;        // Field, Sum, Picture, Ean13: the field read
-        ValueFn fn;           // or a value computed from the row
+        QString text;  // Text: the text; system data and page number: a prefix
+        QString field; // Field, Sum, Picture, Ean13: the field read
+        ValueFn fn;    // or a value computed from the row
         QString mask;
-        DataSet *source = nullptr;   // the set read; by default the band's
-        QImage image;         // fixed picture
+        DataSet *source = nullptr; // the set read; by default the band's
+        QImage image;              // fixed picture
         bool keepAspect = false;
         bool stretch = false;
         bool wrap = true;
         bool resetAfterPrint = false;
-        QString columnTitle;  // spreadsheet column title, when not found in the headings
+        QString columnTitle; // spreadsheet column title, when not found in the headings
         bool showDigits = true;
         bool showName = true;
     };

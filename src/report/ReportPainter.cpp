@@ -5,12 +5,13 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-namespace ReportPainter {
-namespace {
+namespace ReportPainter
+{
+namespace
+{
 
 // The font last used on a page, kept while the items that follow share it.
-struct FontCache
-{
+struct FontCache {
     bool valid = false;
     FontSpec spec;
     QFont font;
@@ -40,8 +41,8 @@ void paintText(QPainter &p, const DocItem &it, const QRectF &r, double pxPerMm, 
     for (int i = 0; i < it.lines.size(); ++i) {
         const QString &line = it.lines[i];
         double x = r.left();
-        const bool measure = (it.align & (Qt::AlignRight | Qt::AlignHCenter))
-                             || line.size() * fm.maxWidth() > r.width();
+        const bool measure = (it.align & (Qt::AlignRight | Qt::AlignHCenter)) ||
+                             line.size() * fm.maxWidth() > r.width();
         const double w = measure ? fm.horizontalAdvance(line) : 0;
         if (it.align & Qt::AlignRight)
             x = r.right() - w;
@@ -107,7 +108,7 @@ void paintPage(QPainter &p, const DocPage &page, double pxPerMm, QPointF origin)
         case DocItem::Barcode:
             if (it.symbol)
                 it.symbol->paint(p, r.topLeft(), pxPerMm);
-            fonts.valid = false;   // the symbol sets its own font
+            fonts.valid = false; // the symbol sets its own font
             break;
         }
     }

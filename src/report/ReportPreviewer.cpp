@@ -3,7 +3,8 @@
 #include "AppContext.h"
 #include "PreviewWindow.h"
 
-namespace {
+namespace
+{
 
 class WindowPreviewer : public ReportPreviewer
 {
@@ -43,8 +44,7 @@ PreviewRecorder::~PreviewRecorder()
     swap(m_previous);
 }
 
-void PreviewRecorder::preview(Document doc, const PreviewOptions &options, AppContext &,
-                              QWidget *)
+void PreviewRecorder::preview(Document doc, const PreviewOptions &options, AppContext &, QWidget *)
 {
     m_previews.append({std::move(doc), options});
     if (onPreview)

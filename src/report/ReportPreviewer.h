@@ -30,8 +30,7 @@ protected:
 class PreviewRecorder : public ReportPreviewer
 {
 public:
-    struct Preview
-    {
+    struct Preview {
         Document document;
         PreviewOptions options;
     };

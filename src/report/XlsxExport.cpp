@@ -9,8 +9,10 @@
 
 #include <xlsxwriter.h>
 
-namespace XlsxExport {
-namespace {
+namespace XlsxExport
+{
+namespace
+{
 
 // A zero-padded mask ("00000") marks a code: it keeps its digits as text.
 bool isCodeMask(const QString &mask)
@@ -93,16 +95,15 @@ bool write(const Document &doc, const QString &path, QString *error)
             const bool code = isCodeMask(s.masks[c]);
             if (v.metaType() == QMetaType::fromType<Money>() && !code) {
                 worksheet_write_number(ws, xr, xc, v.value<Money>().toDouble(), colFmt[c]);
-            } else if (!code && (type == QMetaType::Double || type == QMetaType::Int
-                                 || type == QMetaType::LongLong || type == QMetaType::Float
-                                 || type == QMetaType::UInt || type == QMetaType::ULongLong)) {
+            } else if (!code && (type == QMetaType::Double || type == QMetaType::Int ||
+                                 type == QMetaType::LongLong || type == QMetaType::Float ||
+                                 type == QMetaType::UInt || type == QMetaType::ULongLong)) {
                 worksheet_write_number(ws, xr, xc, v.toDouble(), colFmt[c]);
             } else if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
-                const QDateTime dt = type == QMetaType::QDate ? v.toDate().startOfDay()
-                                                              : v.toDateTime();
-                lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(),
-                               dt.time().hour(), dt.time().minute(),
-                               double(dt.time().second())};
+                const QDateTime dt =
+                    type == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+                lxw_datetime x{dt.date().year(), dt.date().month(),  dt.date().day(),
+                               dt.time().hour(), dt.time().minute(), double(dt.time().second())};
                 worksheet_write_datetime(ws, xr, xc, &x, dateFmt);
             } else {
                 const QByteArray t = ReportFormat::display(v, s.masks[c]).toUtf8();

@@ -2,14 +2,16 @@
 
 #include <limits>
 
-namespace Ean13 {
+namespace Ean13
+{
 
 QString conversionError(const QString &text)
 {
     return QStringLiteral("'%1' não é um valor inteiro válido").arg(text);
 }
 
-namespace {
+namespace
+{
 
 // A signed 32-bit whole number as the original conversion read it: leading blanks, an
 // optional sign, decimal digits and nothing else.

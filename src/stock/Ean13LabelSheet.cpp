@@ -2,9 +2,11 @@
 
 #include "Report.h"
 
-namespace Ean13LabelSheet {
+namespace Ean13LabelSheet
+{
 
-namespace {
+namespace
+{
 const double kRowTop[Rows] = {4.23,   25.40,  46.57,  69.85,  93.13,  114.30,
                               135.47, 156.63, 177.80, 198.97, 222.25, 243.42};
 }
@@ -13,12 +15,24 @@ QPointF labelPosition(int row, int column)
 {
     double left = 0;
     switch (column) {
-    case 0: left = 4.23; break;
-    case 1: left = 35.98; break;
-    case 2: left = row < 4 ? 67.73 : 69.85; break;
-    case 3: left = 99.48; break;
-    case 4: left = row == 0 ? 129.12 : 131.23; break;
-    default: left = 160.87; break;
+    case 0:
+        left = 4.23;
+        break;
+    case 1:
+        left = 35.98;
+        break;
+    case 2:
+        left = row < 4 ? 67.73 : 69.85;
+        break;
+    case 3:
+        left = 99.48;
+        break;
+    case 4:
+        left = row == 0 ? 129.12 : 131.23;
+        break;
+    default:
+        left = 160.87;
+        break;
     }
     return QPointF(left, kRowTop[row]);
 }
@@ -37,9 +51,8 @@ void build(Report &report, const QString &code)
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c) {
             const QPointF p = labelPosition(r, c);
-            labels.addEan13(labelName(r, c), code)
-                .geometry(p.x(), p.y(), LabelWidth, LabelHeight);
+            labels.addEan13(labelName(r, c), code).geometry(p.x(), p.y(), LabelWidth, LabelHeight);
         }
 }
 
-}
+} // namespace Ean13LabelSheet

@@ -6,7 +6,8 @@
 class Report;
 
 // The A4 sheet of 72 labels (12 rows of 6) carrying one EAN-13 code.
-namespace Ean13LabelSheet {
+namespace Ean13LabelSheet
+{
 
 constexpr int Rows = 12;
 constexpr int Columns = 6;
@@ -23,4 +24,4 @@ QString labelName(int row, int column);
 // Lays the sheet out in an empty report titled "Quilon Etiquetas EAN13".
 void build(Report &report, const QString &code);
 
-}
+} // namespace Ean13LabelSheet

@@ -56,8 +56,9 @@ void TFGeraCodigoBarra::BtnImprimirClick()
 {
     const QString code = ui->Edit1Barra->text();
     if (code.isEmpty()) {
-        m_ctx.dialogs.message(QStringLiteral("Não exite codigo de barra a ser impresso gere antes!!"),
-                              QString(), Dialogs::Kind::Plain, this);
+        m_ctx.dialogs.message(
+            QStringLiteral("Não exite codigo de barra a ser impresso gere antes!!"), QString(),
+            Dialogs::Kind::Plain, this);
         return;
     }
     Report sheet;

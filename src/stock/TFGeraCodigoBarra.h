@@ -6,7 +6,8 @@
 
 struct AppContext;
 
-namespace Ui {
+namespace Ui
+{
 class TFGeraCodigoBarra;
 }
 

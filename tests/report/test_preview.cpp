@@ -20,7 +20,8 @@
 
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 // Reads one member of a zip file (stored or deflated), enough to look inside an XLSX.
 QByteArray zipMember(const QString &zipPath, const QString &member)
@@ -95,17 +96,23 @@ class TestPreview : public QObject
         h.addText(QStringLiteral("h1"), QStringLiteral("Codigo")).at(0, 0).bold();
         h.addText(QStringLiteral("h2"), QStringLiteral("Produto")).at(35, 0).bold();
         h.addText(QStringLiteral("h3"), QStringLiteral("Data")).at(120, 0).bold();
-        h.addText(QStringLiteral("h4"), QStringLiteral("Preço")).geometry(160, 0, 30).right().bold();
+        h.addText(QStringLiteral("h4"), QStringLiteral("Preço"))
+            .geometry(160, 0, 30)
+            .right()
+            .bold();
         ReportBand &d = r.addBand(BandType::Detail, 5);
         d.addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
-            .geometry(0, 0, 32).mask(QStringLiteral("0000000000000"));
+            .geometry(0, 0, 32)
+            .mask(QStringLiteral("0000000000000"));
         d.addField(QStringLiteral("Produto"), QStringLiteral("Produto")).geometry(35, 0, 80);
         d.addField(QStringLiteral("Data"), QStringLiteral("Data")).geometry(120, 0, 25);
         d.addField(QStringLiteral("Preco"), QStringLiteral("VrVenda"))
-            .geometry(160, 0, 30).right().mask(QStringLiteral("###,##0.00"));
+            .geometry(160, 0, 30)
+            .right()
+            .mask(QStringLiteral("###,##0.00"));
         d.addBox(QStringLiteral("Moldura"), 0, 0, 190, 5);
-        r.addBand(BandType::PageFooter, 6).addPageNumber(QStringLiteral("Pagina"),
-                                                          QStringLiteral("Pagina "));
+        r.addBand(BandType::PageFooter, 6)
+            .addPageNumber(QStringLiteral("Pagina"), QStringLiteral("Pagina "));
     }
     Document listDocument()
     {
@@ -159,10 +166,13 @@ private Q_SLOTS:
 void TestPreview::pdfHasPagesTitleAndPaper_data()
 {
     QTest::addColumn<QString>("paper");
-    QTest::addColumn<QString>("size");   // pdfinfo: whole points
-    QTest::newRow("A4") << "a4" << "595 x 842 pts";
-    QTest::newRow("A4 landscape") << "a4l" << "842 x 595 pts";
-    QTest::newRow("narrow receipt") << "custom" << "197 x 523 pts";
+    QTest::addColumn<QString>("size"); // pdfinfo: whole points
+    QTest::newRow("A4") << "a4"
+                        << "595 x 842 pts";
+    QTest::newRow("A4 landscape") << "a4l"
+                                  << "842 x 595 pts";
+    QTest::newRow("narrow receipt") << "custom"
+                                    << "197 x 523 pts";
 }
 
 void TestPreview::pdfHasPagesTitleAndPaper()
@@ -212,7 +222,7 @@ void TestPreview::pdfShowsTheItemsWhereLaidOut()
     QVERIFY(darkIn(title->rect) > 20);
     const DocItem *box = doc.pages[0].first(QStringLiteral("Moldura"));
     QVERIFY(darkIn(QRectF(box->rect.left() + 20, box->rect.top() - 0.3, 100, 0.6)) > 100);
-    QCOMPARE(darkIn(QRectF(1, 1, 8, 280)), 0);   // left margin
+    QCOMPARE(darkIn(QRectF(1, 1, 8, 280)), 0); // left margin
     // A right-aligned price ends at its right edge.
     const DocItem *price = doc.pages[0].first(QStringLiteral("Preco"));
     QVERIFY(darkIn(QRectF(price->rect.right() - 3, price->rect.top(), 3, 4)) > 0);
@@ -225,11 +235,13 @@ void TestPreview::spreadsheetHoldsTheDetailRows()
     const QString xlsx = m_dir.filePath(QStringLiteral("lista.xlsx"));
     QString error;
     QVERIFY2(w.saveXlsx(xlsx, &error), qPrintable(error));
-    const QString strings = QString::fromUtf8(zipMember(xlsx, QStringLiteral("xl/sharedStrings.xml")));
-    const QString sheet = QString::fromUtf8(zipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString strings =
+        QString::fromUtf8(zipMember(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    const QString sheet =
+        QString::fromUtf8(zipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
     QVERIFY(!sheet.isEmpty());
-    for (const char *t : {"Codigo", "Produto", "Data", "Preço", "PRODUTO 1", "PRODUTO 150",
-                          "7890000000001"})
+    for (const char *t :
+         {"Codigo", "Produto", "Data", "Preço", "PRODUTO 1", "PRODUTO 150", "7890000000001"})
         QVERIFY2(strings.contains(QString::fromUtf8(t)), t);
     // A heading row and one row per product; prices as numbers.
     QCOMPARE(sheet.count(QStringLiteral("<row ")), 151);
@@ -246,7 +258,7 @@ void TestPreview::saveButtonGoesThroughTheFileDialog()
     const QString base = m_dir.filePath(QStringLiteral("salvo"));
     m_dialogs.answer(base);
     action(w, "btnSalvar")->trigger();
-    QVERIFY(QFile::exists(base + QStringLiteral(".pdf")));   // PDF unless a sheet is asked
+    QVERIFY(QFile::exists(base + QStringLiteral(".pdf"))); // PDF unless a sheet is asked
 
     m_dialogs.answer(base + QStringLiteral(".xlsx"));
     action(w, "btnSalvar")->trigger();
@@ -254,9 +266,9 @@ void TestPreview::saveButtonGoesThroughTheFileDialog()
     QVERIFY(x.open(QIODevice::ReadOnly));
     QCOMPARE(x.read(2), QByteArray("PK"));
 
-    m_dialogs.answer(QString());   // cancelled
+    m_dialogs.answer(QString()); // cancelled
     action(w, "btnSalvar")->trigger();
-    QCOMPARE(m_dialogs.boxes().size(), 3);   // only the three file dialogs
+    QCOMPARE(m_dialogs.boxes().size(), 3); // only the three file dialogs
 
     m_dialogs.answer(m_dir.filePath(QStringLiteral("nao/existe/x.pdf")));
     action(w, "btnSalvar")->trigger();

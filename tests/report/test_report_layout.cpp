@@ -38,6 +38,7 @@ class TestReportLayout : public QObject
 private Q_SLOTS:
     void initTestCase() { Formats::installBrazilianLocale(); }
     void multiPageList();
+    void followsTheViewAsItStands();
     void linesAreNeverSplit();
     void twoColumns();
     void customPaperWithoutMargins();
@@ -71,31 +72,36 @@ void TestReportLayout::multiPageList()
     head.addText(QStringLiteral("hProduto"), QStringLiteral("Produto")).at(35, 0).bold();
     ReportBand &det = r.addBand(BandType::Detail, lineH);
     det.addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
-        .geometry(0, 0, 32, 4).mask(QStringLiteral("0000000000000"));
+        .geometry(0, 0, 32, 4)
+        .mask(QStringLiteral("0000000000000"));
     det.addField(QStringLiteral("Produto"), QStringLiteral("Produto")).geometry(35, 0, 80, 4);
     det.addField(QStringLiteral("Total"),
                  [](const DataSet &d) {
-                     return QVariant::fromValue(d.money(QStringLiteral("VrCompra"))
-                                                    .times(d.value(QStringLiteral("RidovidAtual"))
-                                                               .toDouble()));
+                     return QVariant::fromValue(
+                         d.money(QStringLiteral("VrCompra"))
+                             .times(d.value(QStringLiteral("RidovidAtual")).toDouble()));
                  })
-        .geometry(150, 0, 30, 4).mask(QStringLiteral("R$ #####0.00")).right();
+        .geometry(150, 0, 30, 4)
+        .mask(QStringLiteral("R$ #####0.00"))
+        .right();
     int refreshed = 0;
-    det.addField(QStringLiteral("Ordem"), [&](const DataSet &) { return refreshed; })
-        .at(185, 0);
+    det.addField(QStringLiteral("Ordem"), [&](const DataSet &) { return refreshed; }).at(185, 0);
     r.beforeDetail = [&](DataSet &) { ++refreshed; };
     ReportBand &sum = r.addBand(BandType::Summary, summaryH);
     sum.addSum(QStringLiteral("SomaCompra"), QStringLiteral("VrCompra"))
-        .at(100, 0).mask(QStringLiteral("###,###,##0.00"));
+        .at(100, 0)
+        .mask(QStringLiteral("###,###,##0.00"));
     sum.addSum(QStringLiteral("SomaTotal"),
                [](const DataSet &d) {
-                   return QVariant::fromValue(d.money(QStringLiteral("VrCompra"))
-                                                  .times(d.value(QStringLiteral("RidovidAtual"))
-                                                             .toDouble()));
+                   return QVariant::fromValue(
+                       d.money(QStringLiteral("VrCompra"))
+                           .times(d.value(QStringLiteral("RidovidAtual")).toDouble()));
                })
-        .at(150, 0).mask(QStringLiteral("R$ #####0.00"));
+        .at(150, 0)
+        .mask(QStringLiteral("R$ #####0.00"));
     sum.addSum(QStringLiteral("SomaEstoque"), QStringLiteral("RidovidAtual"))
-        .at(150, 5).mask(QStringLiteral("00"));
+        .at(150, 5)
+        .mask(QStringLiteral("00"));
     sum.addCount(QStringLiteral("Linhas")).at(10, 0);
     ReportBand &foot = r.addBand(BandType::PageFooter, footerH);
     foot.addPageNumber(QStringLiteral("Pagina"), QStringLiteral("Pagina ")).at(150, 2);
@@ -161,12 +167,12 @@ void TestReportLayout::multiPageList()
     const DocPage &last = d.pages.last();
     const auto lines = last.find(QStringLiteral("Codigo"));
     if (!lines.isEmpty())
-        QVERIFY(last.first(QStringLiteral("Linhas"))->rect.top()
-                >= lines.last()->rect.top() + lineH - 1e-6);
+        QVERIFY(last.first(QStringLiteral("Linhas"))->rect.top() >=
+                lines.last()->rect.top() + lineH - 1e-6);
     QCOMPARE(d.texts(QStringLiteral("Linhas")), QStringList{QString::number(n)});
     QCOMPARE(d.texts(QStringLiteral("SomaCompra")),
              QStringList{Formats::formatMoney(total, QStringLiteral("###,###,##0.00"))});
-    QVERIFY(d.texts(QStringLiteral("SomaCompra")).first().contains('.'));   // thousands point
+    QVERIFY(d.texts(QStringLiteral("SomaCompra")).first().contains('.')); // thousands point
     QCOMPARE(d.texts(QStringLiteral("SomaTotal")),
              QStringList{QStringLiteral("R$ ") + totalValue.toString(2, false)});
     QCOMPARE(d.texts(QStringLiteral("SomaEstoque")), QStringList{QString::number(stock, 'f', 0)});
@@ -180,6 +186,44 @@ void TestReportLayout::multiPageList()
     QCOMPARE(t.value(QStringLiteral("Codigo")), before);
 }
 
+// The rows printed are the view's rows: its order, its key range and its filter.
+void TestReportLayout::followsTheViewAsItStands()
+{
+    TempStore s;
+    addProducts(s, 40);
+    Table t(s.db(), QStringLiteral("TbProduto"));
+    t.open();
+    t.setIndexName(QStringLiteral("byCodigo"));
+    t.setRange({7890000000000.0 + 10}, {7890000000000.0 + 30});
+    t.setFilter(QStringLiteral("RidovidAtual >= 2"));
+    t.setFiltered(true);
+    Report r(QStringLiteral("Lista"));
+    r.setDataSet(&t);
+    r.addBand(BandType::Detail, 5)
+        .addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
+        .mask(QStringLiteral("0"));
+    r.addBand(BandType::Summary, 5).addCount(QStringLiteral("N"));
+    QStringList expected;
+    for (int i = 10; i <= 30; ++i)
+        if (i % 4 >= 2)
+            expected << QString::number(7890000000000LL + i);
+    QCOMPARE(r.layout(m_now).texts(QStringLiteral("Codigo")), expected);
+
+    t.cancelRange();
+    t.setIndexName(QStringLiteral("ByProduto"));
+    Document d = r.layout(m_now);
+    QStringList names;
+    for (int i = 1; i <= 40; ++i)
+        if (i % 4 >= 2)
+            names << QStringLiteral("%1").arg(i);
+    const QStringList codes = d.texts(QStringLiteral("Codigo"));
+    QCOMPARE(codes.size(), names.size());
+    QCOMPARE(d.texts(QStringLiteral("N")), QStringList{QString::number(names.size())});
+    // In name order, "PRODUTO 10" comes before "PRODUTO 2".
+    QVERIFY(codes.indexOf(QStringLiteral("7890000000010")) <
+            codes.indexOf(QStringLiteral("7890000000002")));
+}
+
 void TestReportLayout::linesAreNeverSplit()
 {
     TempStore s;
@@ -190,8 +234,10 @@ void TestReportLayout::linesAreNeverSplit()
     r.setDataSet(&q);
     ReportBand &det = r.addBand(BandType::Detail, 5);
     det.addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
-        .geometry(0, 0, 30, 4).mask(QStringLiteral("0000000000000"));
-    det.addField(QStringLiteral("Produto"), QStringLiteral("Produto")).geometry(40, 0, 35, 4)
+        .geometry(0, 0, 30, 4)
+        .mask(QStringLiteral("0000000000000"));
+    det.addField(QStringLiteral("Produto"), QStringLiteral("Produto"))
+        .geometry(40, 0, 35, 4)
         .stretch();
     det.addBox(QStringLiteral("Moldura"), 0, 0, 190, 5);
     r.addBand(BandType::PageFooter, 10).addPageNumber(QStringLiteral("Pagina")).at(0, 0);
@@ -232,22 +278,29 @@ void TestReportLayout::twoColumns()
     Report r(QStringLiteral("Entradas"));
     r.setDataSet(&q);
     r.setPage(PageSetup::a4().withColumns(2, 10));
-    r.addBand(BandType::Title, 15).addText(QStringLiteral("Titulo"), QStringLiteral("Entradas"))
+    r.addBand(BandType::Title, 15)
+        .addText(QStringLiteral("Titulo"), QStringLiteral("Entradas"))
         .at(80, 0);
-    r.addBand(BandType::ColumnHeader, 5).addText(QStringLiteral("hValor"), QStringLiteral("Valor"))
+    r.addBand(BandType::ColumnHeader, 5)
+        .addText(QStringLiteral("hValor"), QStringLiteral("Valor"))
         .at(50, 0);
     ReportBand &det = r.addBand(BandType::Detail, 4);
     det.addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
-        .at(0, 0).mask(QStringLiteral("0000000000000"));
+        .at(0, 0)
+        .mask(QStringLiteral("0000000000000"));
     det.addField(QStringLiteral("Valor"), QStringLiteral("VrCompra"))
-        .geometry(50, 0, 30, 4).right().mask(QStringLiteral("###,##0.00"));
-    r.addBand(BandType::Summary, 6).addSum(QStringLiteral("Total"), QStringLiteral("VrCompra"))
-        .at(50, 0).mask(QStringLiteral("###,##0.00"));
+        .geometry(50, 0, 30, 4)
+        .right()
+        .mask(QStringLiteral("###,##0.00"));
+    r.addBand(BandType::Summary, 6)
+        .addSum(QStringLiteral("Total"), QStringLiteral("VrCompra"))
+        .at(50, 0)
+        .mask(QStringLiteral("###,##0.00"));
 
     const Document d = r.layout(m_now);
     const double colW = (190 - 10) / 2.0;
     const double col2 = 10 + colW + 10;
-    QCOMPARE(d.pages[0].find(QStringLiteral("hValor")).size(), 2);   // one per column
+    QCOMPARE(d.pages[0].find(QStringLiteral("hValor")).size(), 2); // one per column
     const auto p1 = d.pages[0].find(QStringLiteral("Codigo"));
     int inFirst = 0;
     while (inFirst < p1.size() && qFuzzyCompare(p1[inFirst]->rect.left(), 10.0))
@@ -280,14 +333,23 @@ void TestReportLayout::customPaperWithoutMargins()
     Report r(QStringLiteral("Impressão para Impressoras Não Fiscal!"));
     r.setDataSet(&q);
     r.setPage(PageSetup::custom(69.6, 184.4));
-    r.addBand(BandType::Title, 12).addText(QStringLiteral("Empresa"), QStringLiteral("LOJA"))
+    r.addBand(BandType::Title, 12)
+        .addText(QStringLiteral("Empresa"), QStringLiteral("LOJA"))
         .bold();
     ReportBand &det = r.addBand(BandType::Detail, 4);
-    det.addField(QStringLiteral("Produto"), QStringLiteral("Produto")).geometry(0, 0, 45, 3.5).pt(7);
+    det.addField(QStringLiteral("Produto"), QStringLiteral("Produto"))
+        .geometry(0, 0, 45, 3.5)
+        .pt(7);
     det.addField(QStringLiteral("Valor"), QStringLiteral("VrCompra"))
-        .geometry(45, 0, 24.6, 3.5).pt(7).right().mask(QStringLiteral("###,##0.00"));
-    r.addBand(BandType::Summary, 6).addSum(QStringLiteral("Total"), QStringLiteral("VrCompra"))
-        .geometry(30, 0, 39.6, 5).right().mask(QStringLiteral("###,##0.00"));
+        .geometry(45, 0, 24.6, 3.5)
+        .pt(7)
+        .right()
+        .mask(QStringLiteral("###,##0.00"));
+    r.addBand(BandType::Summary, 6)
+        .addSum(QStringLiteral("Total"), QStringLiteral("VrCompra"))
+        .geometry(30, 0, 39.6, 5)
+        .right()
+        .mask(QStringLiteral("###,##0.00"));
 
     const Document d = r.layout(m_now);
     QCOMPARE(d.paperSize(), QSizeF(69.6, 184.4));
@@ -306,7 +368,9 @@ void TestReportLayout::landscapeAndLetter()
 {
     Report r(QStringLiteral("Entradas"));
     r.setPage(PageSetup::letter(true));
-    r.addBand(BandType::Title, 10).addText(QStringLiteral("T"), QStringLiteral("Entradas")).at(0, 0);
+    r.addBand(BandType::Title, 10)
+        .addText(QStringLiteral("T"), QStringLiteral("Entradas"))
+        .at(0, 0);
     r.addBand(BandType::PageFooter, 5).addPageNumber(QStringLiteral("P")).at(0, 0);
     Document d = r.layout(m_now);
     QCOMPARE(d.paperSize(), QSizeF(279.4, 215.9));
@@ -361,27 +425,32 @@ void TestReportLayout::wrappingAndAutomaticWidth()
 void TestReportLayout::groupFootersAndSubDetail()
 {
     TempStore s;
-    addProducts(s, 15);   // models A (1-5), B (6-10), C (11-15)
+    addProducts(s, 15); // models A (1-5), B (6-10), C (11-15)
     Query q(s.db(), QStringLiteral("select Modelo, Codigo, VrCompra from tbproduto "
                                    "order by Modelo, Codigo"));
     q.open();
     Report r(QStringLiteral("Grupos"));
     r.setDataSet(&q);
-    r.addBand(BandType::Detail, 5).addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
-        .at(0, 0).mask(QStringLiteral("0"));
+    r.addBand(BandType::Detail, 5)
+        .addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
+        .at(0, 0)
+        .mask(QStringLiteral("0"));
     ReportBand &g = r.addBand(BandType::GroupFooter, 6).setGroupField(QStringLiteral("Modelo"));
     g.addField(QStringLiteral("gModelo"), QStringLiteral("Modelo")).at(0, 0);
     g.addSum(QStringLiteral("gSoma"), QStringLiteral("VrCompra"))
-        .at(50, 0).mask(QStringLiteral("#####0.00")).resetAfterPrint();
+        .at(50, 0)
+        .mask(QStringLiteral("#####0.00"))
+        .resetAfterPrint();
     g.addCount(QStringLiteral("gLinhas")).at(80, 0).resetAfterPrint();
     r.addBand(BandType::GroupFooter, 6).addText(QStringLiteral("FimLinhas"), QStringLiteral("fim"));
-    r.addBand(BandType::Summary, 6).addSum(QStringLiteral("Soma"), QStringLiteral("VrCompra"))
+    r.addBand(BandType::Summary, 6)
+        .addSum(QStringLiteral("Soma"), QStringLiteral("VrCompra"))
         .mask(QStringLiteral("#####0.00"));
 
     Document d = r.layout(m_now);
     QCOMPARE(d.texts(QStringLiteral("gModelo")), (QStringList{"A", "B", "C"}));
     QCOMPARE(d.texts(QStringLiteral("gSoma")),
-             (QStringList{"18,75", "50,00", "81,25"}));   // 1,25 x (1+..+5), (6+..+10), ...
+             (QStringList{"18,75", "50,00", "81,25"})); // 1,25 x (1+..+5), (6+..+10), ...
     QCOMPARE(d.texts(QStringLiteral("gLinhas")), (QStringList{"5", "5", "5"}));
     QCOMPARE(d.texts(QStringLiteral("Soma")), QStringList{"150,00"});
     // Each group footer follows its group's last line; the keyless one follows the last line.
@@ -393,13 +462,16 @@ void TestReportLayout::groupFootersAndSubDetail()
     QVERIFY(d.pages[0].first(QStringLiteral("FimLinhas"))->rect.top() > footers[2]->rect.top());
 
     // Orders with their items: the item band prints the linked rows after each order.
-    const qint64 a = s.insert(QStringLiteral("tbControle"), {{"Nº Controle", 1.0}, {"Nome", "ANA"}});
-    const qint64 b = s.insert(QStringLiteral("tbControle"), {{"Nº Controle", 2.0}, {"Nome", "BIA"}});
+    const qint64 a =
+        s.insert(QStringLiteral("tbControle"), {{"Nº Controle", 1.0}, {"Nome", "ANA"}});
+    const qint64 b =
+        s.insert(QStringLiteral("tbControle"), {{"Nº Controle", 2.0}, {"Nome", "BIA"}});
     Q_UNUSED(a);
     Q_UNUSED(b);
     for (int i = 1; i <= 3; ++i)
-        s.insert(QStringLiteral("tbItem"),
-                 {{"Link", 1}, {"Conteúdo", QStringLiteral("ITEM A%1").arg(i)}, {"Total", 10.0 * i}});
+        s.insert(
+            QStringLiteral("tbItem"),
+            {{"Link", 1}, {"Conteúdo", QStringLiteral("ITEM A%1").arg(i)}, {"Total", 10.0 * i}});
     s.insert(QStringLiteral("tbItem"), {{"Link", 2}, {"Conteúdo", "ITEM B1"}, {"Total", 7.5}});
     Table orders(s.db(), QStringLiteral("tbControle"));
     orders.open();
@@ -413,8 +485,10 @@ void TestReportLayout::groupFootersAndSubDetail()
     ReportBand &sub = o.addBand(BandType::SubDetail, 5).setDataSet(&items);
     sub.addField(QStringLiteral("Item"), QStringLiteral("Conteúdo")).at(10, 0);
     sub.addField(QStringLiteral("Valor"), QStringLiteral("Total")).at(80, 0);
-    o.addBand(BandType::Summary, 6).addSum(QStringLiteral("Itens"), QStringLiteral("Total"))
-        .from(&items).mask(QStringLiteral("R$ ###,##0.00"));
+    o.addBand(BandType::Summary, 6)
+        .addSum(QStringLiteral("Itens"), QStringLiteral("Total"))
+        .from(&items)
+        .mask(QStringLiteral("R$ ###,##0.00"));
     d = o.layout(m_now);
     QCOMPARE(d.texts(QStringLiteral("Nome")), (QStringList{"ANA", "BIA"}));
     QCOMPARE(d.texts(QStringLiteral("Item")),
@@ -440,7 +514,8 @@ void TestReportLayout::emptySet()
     ReportBand &sum = r.addBand(BandType::Summary, 5);
     sum.addText(QStringLiteral("Rotulo"), QStringLiteral("TOTAL"));
     sum.addSum(QStringLiteral("Soma"), QStringLiteral("VrCompra"))
-        .at(50, 0).mask(QStringLiteral("###,##0.00"));
+        .at(50, 0)
+        .mask(QStringLiteral("###,##0.00"));
     sum.addCount(QStringLiteral("N")).at(90, 0);
     Document d = r.layout(m_now);
     QCOMPARE(d.pageCount(), 1);
@@ -473,13 +548,16 @@ void TestReportLayout::picturesAndPageElements()
     Report r(QStringLiteral("Recibo"));
     r.setDataSet(&q);
     ReportBand &title = r.addBand(BandType::Title, 60);
-    title.addPicture(QStringLiteral("Logo"), QStringLiteral("Logo")).from(&t)
+    title.addPicture(QStringLiteral("Logo"), QStringLiteral("Logo"))
+        .from(&t)
         .geometry(69.8, 0, 63.8, 57.4);
     title.addPicture(QStringLiteral("Fundo"), background).geometry(0, 0, 50, 30).keepAspect();
     r.addBand(BandType::Detail, 6).addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"));
     // Elements on the paper itself: above the top margin, on every page.
-    r.pageBand().addSysData(QStringLiteral("QRSysData1"), ElementKind::SysDateTime)
-        .at(10.6, 4.2).pt(10);
+    r.pageBand()
+        .addSysData(QStringLiteral("QRSysData1"), ElementKind::SysDateTime)
+        .at(10.6, 4.2)
+        .pt(10);
 
     const Document d = r.layout(m_now);
     QVERIFY(d.pageCount() >= 2);
@@ -504,17 +582,25 @@ void TestReportLayout::displayMasks_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two decimals") << QVariant(1234.5) << "#####0.00" << "1234,50";
-    QTest::newRow("thousands") << QVariant(1234567.891) << "###,###,##0.00" << "1.234.567,89";
+    QTest::newRow("two decimals") << QVariant(1234.5) << "#####0.00"
+                                  << "1234,50";
+    QTest::newRow("thousands") << QVariant(1234567.891) << "###,###,##0.00"
+                               << "1.234.567,89";
     QTest::newRow("money prefix") << QVariant::fromValue(Money::fromDouble(99.995))
-                                  << "R$ #####0.00" << "R$ 100,00";
-    QTest::newRow("order number") << QVariant(42.0) << "00000" << "00042";
+                                  << "R$ #####0.00"
+                                  << "R$ 100,00";
+    QTest::newRow("order number") << QVariant(42.0) << "00000"
+                                  << "00042";
     QTest::newRow("product code") << QVariant(7891234567895.0) << "0000000000000"
                                   << "7891234567895";
-    QTest::newRow("stock as int") << QVariant(5) << "00" << "05";
-    QTest::newRow("negative") << QVariant(-3.5) << "###,##0.00" << "-3,50";
-    QTest::newRow("date") << QVariant(QDate(2026, 3, 5)) << "" << "05/03/2026";
-    QTest::newRow("plain number") << QVariant(2.5) << "" << "2,5";
+    QTest::newRow("stock as int") << QVariant(5) << "00"
+                                  << "05";
+    QTest::newRow("negative") << QVariant(-3.5) << "###,##0.00"
+                              << "-3,50";
+    QTest::newRow("date") << QVariant(QDate(2026, 3, 5)) << ""
+                          << "05/03/2026";
+    QTest::newRow("plain number") << QVariant(2.5) << ""
+                                  << "2,5";
 }
 
 // Values go through the Brazilian masks whatever the machine's locale.

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -27,8 +27,7 @@ class TestGeraCodigoBarra : public QObject
     Session m_session;
     AppContext m_ctx{m_store.db(), m_dialogs, m_clock, m_session, QString(), nullptr};
 
-    template <typename T>
-    static T *child(QWidget &w, const char *name)
+    template <typename T> static T *child(QWidget &w, const char *name)
     {
         T *c = w.findChild<T *>(QLatin1String(name));
         if (!c)
@@ -49,10 +48,7 @@ class TestGeraCodigoBarra : public QObject
     {
         QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
     }
-    static QString field(QWidget &w, const char *name)
-    {
-        return child<QLineEdit>(w, name)->text();
-    }
+    static QString field(QWidget &w, const char *name) { return child<QLineEdit>(w, name)->text(); }
     static bool resultsShown(QWidget &w)
     {
         const bool label = !child<QLabel>(w, "Label3")->isHidden();
@@ -99,21 +95,60 @@ void TestGeraCodigoBarra::gerar_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("digit");
-    QTest::addColumn<QString>("box");   // "" none, "message" length, "error" conversion
+    QTest::addColumn<QString>("box"); // "" none, "message" length, "error" conversion
 
-    QTest::newRow("three digits") << "123" << "000000000123" << "6" << "";
-    QTest::newRow("one digit") << "1" << "000000000001" << "7" << "";
-    QTest::newRow("leading zeros") << "0012" << "000000000012" << "3" << "";
-    QTest::newRow("sum multiple of ten") << "000000000000" << "000000000000" << "0" << "";
-    QTest::newRow("twelve taken as typed") << "789123456789" << "789123456789" << "5" << "";
-    QTest::newRow("largest int") << "2147483647" << "002147483647" << "6" << "";
-    QTest::newRow("ten digits") << "1234567890" << "001234567890" << "5" << "";
-    QTest::newRow("above int") << "2147483648" << "" << "" << "error";
-    QTest::newRow("not a number") << "12a" << "" << "" << "error";
-    QTest::newRow("negative") << "-5" << "" << "" << "error";
-    QTest::newRow("twelve with letter") << "78912345678X" << "" << "" << "error";
-    QTest::newRow("eleven") << "12345678901" << "" << "" << "message";
-    QTest::newRow("empty") << "" << "" << "" << "message";
+    QTest::newRow("three digits") << "123"
+                                  << "000000000123"
+                                  << "6"
+                                  << "";
+    QTest::newRow("one digit") << "1"
+                               << "000000000001"
+                               << "7"
+                               << "";
+    QTest::newRow("leading zeros") << "0012"
+                                   << "000000000012"
+                                   << "3"
+                                   << "";
+    QTest::newRow("sum multiple of ten") << "000000000000"
+                                         << "000000000000"
+                                         << "0"
+                                         << "";
+    QTest::newRow("twelve taken as typed") << "789123456789"
+                                           << "789123456789"
+                                           << "5"
+                                           << "";
+    QTest::newRow("largest int") << "2147483647"
+                                 << "002147483647"
+                                 << "6"
+                                 << "";
+    QTest::newRow("ten digits") << "1234567890"
+                                << "001234567890"
+                                << "5"
+                                << "";
+    QTest::newRow("above int") << "2147483648"
+                               << ""
+                               << ""
+                               << "error";
+    QTest::newRow("not a number") << "12a"
+                                  << ""
+                                  << ""
+                                  << "error";
+    QTest::newRow("negative") << "-5"
+                              << ""
+                              << ""
+                              << "error";
+    QTest::newRow("twelve with letter") << "78912345678X"
+                                        << ""
+                                        << ""
+                                        << "error";
+    QTest::newRow("eleven") << "12345678901"
+                            << ""
+                            << ""
+                            << "message";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "message";
 }
 
 void TestGeraCodigoBarra::gerar()
@@ -165,7 +200,7 @@ void TestGeraCodigoBarra::resultItemsFollowTheFields()
     auto w = openWindow();
     QVERIFY(!resultsShown(*w));
     typeNumber(*w, QStringLiteral("123"));
-    QVERIFY(!resultsShown(*w));   // no check digit yet
+    QVERIFY(!resultsShown(*w)); // no check digit yet
     click(*w, "BtnGerar");
     QVERIFY(resultsShown(*w));
 
@@ -239,8 +274,8 @@ void TestGeraCodigoBarra::labelSheetLayout()
     const double tops[12] = {4.23,   25.40,  46.57,  69.85,  93.13,  114.30,
                              135.47, 156.63, 177.80, 198.97, 222.25, 243.42};
     auto left = [](int row, int col) {
-        const double l[6] = {4.23, 35.98, row < 4 ? 67.73 : 69.85, 99.48,
-                             row == 0 ? 129.12 : 131.23, 160.87};
+        const double l[6] = {
+            4.23, 35.98, row < 4 ? 67.73 : 69.85, 99.48, row == 0 ? 129.12 : 131.23, 160.87};
         return l[col];
     };
     int barcodes = 0;
