@@ -202,9 +202,11 @@ void Query::open()
     const QSqlRecord rec = q.record();
     const Engine &engine = m_db->engine();
     m_columns.clear();
+    m_exactColumns.clear();
     m_columnDefs.clear();
     for (int i = 0; i < rec.count(); ++i) {
         m_columns << rec.fieldName(i);
+        m_exactColumns.insert(rec.fieldName(i), i);
         const FieldDef *def = nullptr;
         for (const QString &t : tables)
             if ((def = Schema::instance().table(t)->field(rec.fieldName(i))))
@@ -252,6 +254,7 @@ void Query::close()
     m_open = false;
     m_rows.clear();
     m_columns.clear();
+    m_exactColumns.clear();
     m_columnDefs.clear();
     m_pos = -1;
     Q_EMIT rowsReset();
@@ -270,6 +273,8 @@ bool Query::moveTo(int row)
 
 int Query::column(const QString &name) const
 {
+    if (const auto it = m_exactColumns.constFind(name); it != m_exactColumns.constEnd())
+        return *it;
     const QString wanted = Schema::fold(name);
     for (int i = 0; i < m_columns.size(); ++i)
         if (Schema::fold(m_columns[i]) == wanted)

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <QVector>
 
@@ -47,6 +48,7 @@ private:
     QVariantMap m_binds;
     bool m_open = false;
     QStringList m_columns;
+    QHash<QString, int> m_exactColumns;
     QVector<const FieldDef *> m_columnDefs;
     QVector<QVector<QVariant>> m_rows;
     int m_pos = -1;

@@ -70,6 +70,10 @@ Schema::Schema()
         t.sqlName = sqlNameOf(t.fileName);
         t.fields = std::move(fields);
         t.indexes = std::move(indexes);
+        for (int i = 0; i < t.fields.size(); ++i) {
+            t.exactNames.insert(t.fields[i].name, i);
+            t.foldedNames.insert(fold(t.fields[i].name), i);
+        }
         if (t.hasAutoInc()) {
             IndexDef pk;
             pk.fields << t.autoIncField();
@@ -223,11 +227,9 @@ const TableDef *Schema::table(const QString &anySpelling) const
 
 int TableDef::fieldIndex(const QString &name) const
 {
-    const QString wanted = Schema::fold(name.trimmed());
-    for (int i = 0; i < fields.size(); ++i)
-        if (Schema::fold(fields[i].name) == wanted)
-            return i;
-    return -1;
+    if (const auto it = exactNames.constFind(name); it != exactNames.constEnd())
+        return *it;
+    return foldedNames.value(Schema::fold(name.trimmed()), -1);
 }
 
 const FieldDef *TableDef::field(const QString &name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,10 @@ struct TableDef
     const IndexDef *indexForFields(const QString &fieldNames) const;
     bool hasAutoInc() const;
     QString autoIncField() const;
+
+    // Name lookups without allocating on the common path (exact spelling first).
+    QHash<QString, int> exactNames;
+    QHash<QString, int> foldedNames;
 };
 
 // Every table of the store, defined once. Names resolve without regard to case.

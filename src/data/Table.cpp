@@ -584,12 +584,7 @@ QStringList Table::fieldNames() const
 
 bool Table::hasField(const QString &name) const
 {
-    if (m_def->fieldIndex(name) >= 0)
-        return true;
-    for (const auto &c : m_calc)
-        if (Schema::fold(c.first) == Schema::fold(name))
-            return true;
-    return false;
+    return m_def->fieldIndex(name) >= 0 || calcIndex(name) >= 0;
 }
 
 void Table::addCalculatedField(const QString &name, CalcFn fn)
@@ -654,11 +649,26 @@ QVariant Table::storedValue(int rowPos, int field) const
     return row(rowPos).value(field);
 }
 
+int Table::calcIndex(const QString &name) const
+{
+    if (m_calc.isEmpty())
+        return -1;
+    for (int i = 0; i < m_calc.size(); ++i)
+        if (m_calc[i].first == name)
+            return i;
+    if (m_def->fieldIndex(name) >= 0)
+        return -1;
+    const QString wanted = Schema::fold(name);
+    for (int i = 0; i < m_calc.size(); ++i)
+        if (Schema::fold(m_calc[i].first) == wanted)
+            return i;
+    return -1;
+}
+
 QVariant Table::value(const QString &field) const
 {
-    for (const auto &c : m_calc)
-        if (Schema::fold(c.first) == Schema::fold(field))
-            return c.second(Row(*this, -1));
+    if (const int c = calcIndex(field); c >= 0)
+        return m_calc[c].second(Row(*this, -1));
     const int i = requireField(field);
     if (isEditing())
         return m_buffer.value(i);
@@ -671,9 +681,8 @@ QVariant Table::valueAt(int rowPos, const QString &field) const
 {
     if (m_state == State::Insert && rowPos == m_insertPos)
         return value(field);
-    for (const auto &c : m_calc)
-        if (Schema::fold(c.first) == Schema::fold(field))
-            return c.second(Row(*this, rowPos == m_pos ? -1 : rowPos));
+    if (const int c = calcIndex(field); c >= 0)
+        return m_calc[c].second(Row(*this, rowPos == m_pos ? -1 : rowPos));
     return storedValue(rowPos, requireField(field));
 }
 

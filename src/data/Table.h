@@ -143,6 +143,7 @@ private:
     void scrolled();
     std::optional<qint64> firstMatch(const QString &extraSql, const QVariantList &binds) const;
     int positionOf(qint64 id) const;
+    int calcIndex(const QString &name) const;
     bool editKeepsPlace() const;
     bool appendsInOrder() const;
     static int compareValues(const FieldDef &f, const QVariant &a, const QVariant &b);
