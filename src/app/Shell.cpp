@@ -13,13 +13,11 @@
 #include "TFUsuarios.h"
 #include "TFormInicial.h"
 #include "TFormMenu.h"
+#include "Theme.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QSettings>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -46,20 +44,6 @@ void nomesDoPrograma()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Quilon"));
     QCoreApplication::setApplicationName(QStringLiteral("Quilon"));
-}
-
-void aparencia(QApplication &app)
-{
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion);
-    QPalette pal = app.style()->standardPalette();
-    pal.setColor(QPalette::Window, QColor(0xf3, 0xf5, 0xf8));
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::AlternateBase, QColor(0xf4, 0xf7, 0xfb));
-    pal.setColor(QPalette::Highlight, QColor(0x2d, 0x7d, 0xd2));
-    pal.setColor(QPalette::Button, QColor(0xf7, 0xf8, 0xfa));
-    app.setPalette(pal);
-    app.setWindowIcon(AppIcons::icon(AppIcons::Glyph::Venda));
 }
 
 int linhaDeComando(int argc, char **argv, const ShellHooks &hooks)
@@ -150,9 +134,9 @@ int run(int argc, char **argv, const ShellHooks &hooks)
         if (mensagensNoTerminal()) {
             escreverErro(QString::fromUtf8(kAvisoAberto));
         } else {
-            QMessageBox box(QMessageBox::Information, QStringLiteral("Atenção"),
-                            QString::fromUtf8(kAvisoAberto), QMessageBox::Ok);
-            box.exec();
+            QtDialogs aviso;
+            aviso.message(QString::fromUtf8(kAvisoAberto), QStringLiteral("Atenção"),
+                          Dialogs::Kind::Information, nullptr);
         }
         return 1;
     }
@@ -160,7 +144,9 @@ int run(int argc, char **argv, const ShellHooks &hooks)
         escreverErro(QStringLiteral("quilon: em execução"));
 
     installDateFormat();
-    aparencia(app);
+    // The skin is active from the start; the logo window switches it off while it is open.
+    Theme::install();
+    QApplication::setWindowIcon(AppIcons::icon(AppIcons::Glyph::Venda));
 
     QtDialogs qtDialogs;
     Dialogs &dialogs = qtDialogs;

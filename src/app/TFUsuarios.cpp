@@ -24,6 +24,12 @@ TFUsuarios::TFUsuarios(AppContext &ctx, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_ui->LabelSup->setStyleSheet(QStringLiteral("color: #b42318; font-weight: bold;"));
     m_ui->LabelSup->hide();
+    // Read-only boxes: what the store decides (the code and the two dates).
+    for (QLabel *l : {m_ui->EditID, m_ui->EditDtInc, m_ui->EditDtAlt}) {
+        l->setMinimumHeight(m_ui->EditNome->sizeHint().height());
+        l->setStyleSheet(QStringLiteral("QLabel { background: #f0f2f5; border: 1px solid #c9d0da;"
+                                        " border-radius: 3px; padding: 0 4px; }"));
+    }
     forceLowerCase(m_ui->EditSenha);
 
     Table &t = *m_tabela;
@@ -45,9 +51,9 @@ TFUsuarios::TFUsuarios(AppContext &ctx, QWidget *parent)
     connect(&t, &Table::afterCancel, this, limparSenha);
 
     m_binder = new FormBinder(&t, this, &ctx.dialogs);
-    m_binder->bind(m_ui->EditID, QStringLiteral("ID"), BindOptions().asReadOnly());
-    m_binder->bind(m_ui->EditDtInc, QStringLiteral("DT_INC"), BindOptions().asReadOnly());
-    m_binder->bind(m_ui->EditDtAlt, QStringLiteral("DT_ALT"), BindOptions().asReadOnly());
+    m_binder->bind(m_ui->EditID, QStringLiteral("ID"));
+    m_binder->bind(m_ui->EditDtInc, QStringLiteral("DT_INC"));
+    m_binder->bind(m_ui->EditDtAlt, QStringLiteral("DT_ALT"));
     m_binder->bind(m_ui->EditNome, QStringLiteral("NOME"), BindOptions().upper());
     m_binder->bind(m_ui->EditLogin, QStringLiteral("LOGIN"), BindOptions().upper());
     // Ticked means blocked.

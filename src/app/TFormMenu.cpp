@@ -10,6 +10,7 @@
 #include "TFLogin.h"
 #include "TFormInicial.h"
 #include "TableModel.h"
+#include "Theme.h"
 #include "Table.h"
 #include "UsersStore.h"
 #include "WindowRegistry.h"
@@ -299,7 +300,7 @@ void TFormMenu::criarMenus()
     QMenu *config = menu(bar, "Configuracoes1", QStringLiteral("Configurações"));
     entry(config, "DadosdaEmpresa1", QStringLiteral("Dados da Empresa"),
           abre(Janela::DadosEmpresa));
-    entry(config, "LogoMarca1", QStringLiteral("&Logo Marca"), abre(Janela::LogoMarca));
+    entry(config, "LogoMarca1", QStringLiteral("&Logo Marca"), [this] { logoMarca(); });
     entry(config, "LogoTelaInicial1", QStringLiteral("Logo Tela &Inicial"),
           [this] { mostrarPainelLogo(); });
     entry(config, "ImpressoraNaoFiscal1", QStringLiteral("Impressora Não Fiscal"),
@@ -525,8 +526,13 @@ void TFormMenu::criarBarraStatus()
     for (int i = 0; i < 5; ++i) {
         auto *l = new QLabel(sb);
         l->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        if (i < 4)
+        if (i == 3) {
+            // Wide enough for its fixed text whatever the font.
+            l->setText(kPainel4);
+            l->setFixedWidth(qMax(larguras[i], l->sizeHint().width() + 4));
+        } else if (i < 4) {
             l->setFixedWidth(larguras[i]);
+        }
         else
             l->setMinimumWidth(larguras[i]);
         if (i < 2)
@@ -534,7 +540,6 @@ void TFormMenu::criarBarraStatus()
         sb->addWidget(l, i == 4 ? 1 : 0);
         m_painel[i] = l;
     }
-    m_painel[3]->setText(kPainel4);
     setStatusBar(sb);
 }
 
@@ -988,6 +993,16 @@ void TFormMenu::atualizar()
     if (!m_launch(updater, m_ctx.programFolder))
         m_ctx.dialogs.message(QStringLiteral("Não foi possível iniciar o programa de atualização."),
                               QStringLiteral("Atualização"), Dialogs::Kind::Error, this);
+}
+
+void TFormMenu::logoMarca()
+{
+    // The skin is off while the logo window is open, and back as it was however it closes.
+    const bool ativo = Theme::isActive();
+    if (m_janelas.contains(QLatin1String(Janela::LogoMarca)))
+        Theme::setActive(false);
+    abrir(QLatin1String(Janela::LogoMarca));
+    Theme::setActive(ativo);
 }
 
 void TFormMenu::backup()

@@ -95,6 +95,7 @@ private:
     void calculadora();
     void atualizar();
     void backup();
+    void logoMarca();
     void mostrarPainelLogo();
 
     QWidget *controle(const QString &name) const;

@@ -6,6 +6,8 @@
 #include "TFormMenu.h"
 #include "Table.h"
 #include "TableModel.h"
+#include "Theme.h"
+#include "StoreError.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -106,6 +108,7 @@ private Q_SLOTS:
     void everyEntryOpensItsWindow();
     void windowsNotYetThereSaySo();
     void exits();
+    void logoMarcaSwitchesTheSkinOff();
     void backgroundPictureFromTheStore();
     void unreadableBackgroundPicture();
     void backgroundPicturePanel();
@@ -276,7 +279,7 @@ void TestMainWindow::clockAndStatusPanels()
     QCOMPARE(m.w.painel(4), QStringLiteral(" Programa Atualizado - 18/05/2016"));
     QCOMPARE(m.w.painel(5), QString());
     QCOMPARE(child<QLabel>(&m.w, "StatusPanel1")->width(), 100);
-    QCOMPARE(child<QLabel>(&m.w, "StatusPanel4")->width(), 200);
+    QVERIFY(child<QLabel>(&m.w, "StatusPanel4")->width() >= 200);
     QVERIFY(m.ativar());
     QCOMPARE(m.w.painel(5), QStringLiteral(" Usuário: SUP"));
 }
@@ -453,6 +456,25 @@ void TestMainWindow::exits()
         QCOMPARE(fechado.size(), 1);
         QVERIFY(m_f->dialogs.boxes().isEmpty());
     }
+}
+
+void TestMainWindow::logoMarcaSwitchesTheSkinOff()
+{
+    Theme::install();
+    Menu m(*m_f);
+    QVERIFY(m.ativar());
+    QVERIFY(Theme::isActive());
+    m.acao("LogoMarca1")->trigger();   // nothing there yet: the skin is left alone
+    QVERIFY(Theme::isActive());
+    bool durante = true;
+    m_f->registry.add(Janela::LogoMarca, [&](AppContext &, QWidget *) {
+        durante = Theme::isActive();
+        throw StoreError("tabela logo.db indisponível");
+    });
+    m.acao("LogoMarca1")->trigger();
+    QVERIFY(!durante);
+    QVERIFY(Theme::isActive());
+    QCOMPARE(m_f->dialogs.lastText(), QStringLiteral("tabela logo.db indisponível"));
 }
 
 void TestMainWindow::backgroundPictureFromTheStore()

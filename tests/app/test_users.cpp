@@ -116,7 +116,7 @@ void TestUsers::newUserIsStoredWithHashedPassword()
     w.show();
     clicar(&w, "btnNovo");
     QVERIFY(child<QPushButton>(&w, "btnGravar")->isEnabled());
-    QCOMPARE(child<QLineEdit>(&w, "EditDtInc")->text(), QStringLiteral("16/12/2026"));
+    QCOMPARE(child<QLabel>(&w, "EditDtInc")->text(), QStringLiteral("16/12/2026"));
     digitar(&w, "EditNome", "joão da silva");
     digitar(&w, "EditLogin", "joao");
     digitar(&w, "EditSenha", "SeCrEt");
@@ -151,7 +151,7 @@ void TestUsers::editingDatesTheChangeAndKeepsThePassword()
     m_f->clock.set(QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
     digitar(&w, "EditNome", "ana maria");
     QVERIFY(child<QPushButton>(&w, "btnGravar")->isEnabled());
-    QCOMPARE(child<QLineEdit>(&w, "EditDtAlt")->text(), QStringLiteral("05/01/2027"));
+    QCOMPARE(child<QLabel>(&w, "EditDtAlt")->text(), QStringLiteral("05/01/2027"));
     clicar(&w, "btnGravar");
     QVariantMap r = linha(*m_f, "ANA");
     QCOMPARE(r.value("NOME").toString(), QStringLiteral("ANA MARIA"));
