@@ -732,17 +732,17 @@ void TFormControle::btnDeletarClick()
                   Dialogs::Kind::Plain, this);
 }
 
-void TFormControle::navega(void (TFormControle::*move)())
+void TFormControle::navega(void (DataSet::*move)())
 {
     TabelaControle->refresh();
-    (this->*move)();
+    (TabelaControle.get()->*move)();
     VerificaBloqueio();
 }
 
-void TFormControle::primeiro() { TabelaControle->first(); }
-void TFormControle::anterior() { TabelaControle->prior(); }
-void TFormControle::proximo() { TabelaControle->next(); }
-void TFormControle::ultimo() { TabelaControle->last(); }
+void TFormControle::primeiro() { navega(&DataSet::first); }
+void TFormControle::anterior() { navega(&DataSet::prior); }
+void TFormControle::proximo() { navega(&DataSet::next); }
+void TFormControle::ultimo() { navega(&DataSet::last); }
 
 void TFormControle::btnSairClick()
 {

@@ -10,6 +10,7 @@
 #include <memory>
 
 struct AppContext;
+class DataSet;
 class Dialogs;
 class FormBinder;
 class QAbstractButton;
@@ -88,7 +89,7 @@ private:
     void btnGravarClick();
     void btnCancelarClick();
     void btnDeletarClick();
-    void navega(void (TFormControle::*move)());
+    void navega(void (DataSet::*move)());
     void btnSairClick();
     void btnAjudaClick();
     void btnAlterarVendaClick();

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "AppContext.h"
+#include "Clock.h"
+#include "Database.h"
+#include "Formats.h"
+#include "Passwords.h"
+#include "ScriptedDialogs.h"
+#include "Session.h"
+#include "TFormControle.h"
+#include "Table.h"
+#include "TempStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// A fresh store, scripted boxes, a fixed day and the sales window shown and active, driven
+// as the operator drives it: keys and clicks on its controls by name.
+class JanelaVenda
+{
+public:
+    static inline const QDate hoje{2026, 3, 10};
+
+    JanelaVenda() : clock(QDateTime(hoje, QTime(10, 0))) {}
+    ~JanelaVenda()
+    {
+        janela.reset();
+    }
+
+    TempStore store;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    Session session;
+    AppContext ctx{store.db(), dialogs, clock, session, QString(), nullptr};
+    std::unique_ptr<TFormControle> janela;
+
+    // Opens the window on the store as it is; the boxes of the opening are dropped.
+    bool abre()
+    {
+        janela = std::make_unique<TFormControle>(ctx);
+        janela->show();
+        if (!QTest::qWaitForWindowActive(janela.get()))
+            return false;
+        QApplication::processEvents();
+        dialogs.clear();
+        return true;
+    }
+
+    template <typename T = QWidget>
+    T *w(const char *name) const
+    {
+        T *c = janela->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control named %s", name);
+        return c;
+    }
+    QLineEdit *edit(const char *name) const { return w<QLineEdit>(name); }
+    QString texto(const char *name) const { return edit(name)->text(); }
+
+    // A key where the focus is, as the operator presses it.
+    void tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *alvo = QApplication::focusWidget();
+        QTest::keyClick(alvo ? alvo : janela.get(), Qt::Key(key), mods);
+    }
+    void digita(const char *name, const QString &text, bool enter = false)
+    {
+        QWidget *c = w(name);
+        QApplication::processEvents();   // panels just shown get their place first
+        c->setFocus(Qt::TabFocusReason);
+        if (auto *le = qobject_cast<QLineEdit *>(c))
+            le->selectAll();
+        QTest::keyClicks(c, text);
+        if (enter)
+            QTest::keyClick(c, Qt::Key_Return);
+    }
+    void clica(const char *name)
+    {
+        QApplication::processEvents();
+        QWidget *c = w(name);
+        // Radio buttons and check boxes take clicks on their mark, not their whole width.
+        const bool marca = qobject_cast<QRadioButton *>(c) || qobject_cast<QCheckBox *>(c);
+        QTest::mouseClick(c, Qt::LeftButton, {}, marca ? QPoint(8, c->height() / 2) : QPoint());
+    }
+    // The window is active again after a dialog of its own closed (what the window manager
+    // does on a desktop).
+    bool reativa()
+    {
+        janela->activateWindow();
+        return QTest::qWaitForWindowActive(janela.get());
+    }
+    // Acts on the next modal dialog as soon as it is up (the window opens it and waits).
+    void quandoAbrir(std::function<void(QDialog *)> acao)
+    {
+        auto *timer = new QTimer(janela.get());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, acao] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            acao(d);
+        });
+        timer->start();
+    }
+    // A barcode reader: the code, then Enter, into the code field.
+    void escaneia(const QString &code)
+    {
+        QLineEdit *campo = edit("EditCodigoBarra");
+        if (!campo->hasFocus())
+            campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, code);
+        QTest::keyClick(campo, Qt::Key_Return);
+    }
+    void novoPedido(bool venda = true)
+    {
+        tecla(Qt::Key_F9);
+        tecla(venda ? Qt::Key_P : Qt::Key_O, Qt::ControlModifier);
+    }
+
+    // The store as it is now.
+    QVariant sql(const QString &text, const QVariantMap &binds = {})
+    {
+        return store.scalar(text, binds);
+    }
+    QVariant pedido(const QString &field)
+    {
+        return store.scalar(QStringLiteral("SELECT [%1] FROM tbControle WHERE [Nº Controle] = :n")
+                                .arg(field),
+                            {{QStringLiteral("n"), numeroAtual()}});
+    }
+    double numeroAtual() const
+    {
+        return janela->tabelaControle().value(QStringLiteral("Nº Controle")).toDouble();
+    }
+    Money money(const QVariant &v) const { return Money::fromVariant(v); }
+
+    qint64 produto(double codigo, const QString &nome, double preco)
+    {
+        return store.insert(QStringLiteral("TbProduto"),
+                            {{QStringLiteral("Codigo"), codigo},
+                             {QStringLiteral("Produto"), nome},
+                             {QStringLiteral("VrVenda"), preco},
+                             {QStringLiteral("Qtd"), 10.0}});
+    }
+    void supervisor(const QString &senha, bool hashed = true)
+    {
+        store.insert(QStringLiteral("USUARIOS"),
+                     {{QStringLiteral("LOGIN"), QStringLiteral("SUP")},
+                      {QStringLiteral("NOME"), QStringLiteral("SUPERVISOR")},
+                      {QStringLiteral("STATUS"), QStringLiteral("S")},
+                      {QStringLiteral("SENHA"), hashed ? Passwords::hash(senha) : senha}});
+    }
+    qint64 pedidoGravado(double numero, const QVariantMap &extra = {})
+    {
+        QVariantMap v{{QStringLiteral("Nº Controle"), numero},
+                      {QStringLiteral("Data"), hoje},
+                      {QStringLiteral("MODELO"), QStringLiteral("EM ABERTO")},
+                      {QStringLiteral("Valor2"), 0.0}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            v[it.key()] = it.value();
+        return store.insert(QStringLiteral("tbControle"), v);
+    }
+
+    QStringList caixas() const { return dialogs.texts(); }
+    bool semSurpresas() const { return dialogs.unexpected().isEmpty() && !dialogs.pendingAnswers(); }
+};
