@@ -17,6 +17,8 @@
 #include "WindowRegistry.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QSettings>
 
 #include <cstdio>
@@ -144,6 +146,12 @@ int run(int argc, char **argv, const ShellHooks &hooks)
         escreverErro(QStringLiteral("quilon: em execução"));
 
     installDateFormat();
+    // Qt's own buttons and dialogs in Portuguese ("Cancelar", "Sim"), when the translations
+    // are installed.
+    QTranslator qtPortugues;
+    if (qtPortugues.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtPortugues);
     // The skin is active from the start; the logo window switches it off while it is open.
     Theme::install();
     QApplication::setWindowIcon(AppIcons::icon(AppIcons::Glyph::Venda));

@@ -79,6 +79,9 @@ void TFormInicial::Timer1Timer()
     }
     m_main->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_main, &QObject::destroyed, this, &QWidget::close);
+    // The whole screen even where no window manager maximises it.
+    if (const QScreen *s = screen())
+        m_main->setGeometry(s->availableGeometry());
     m_main->showMaximized();
 }
 

@@ -192,7 +192,8 @@ void TFormMenu::criarBotoes()
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::TabFocus);
-        b->setMinimumWidth(96);
+        // Captions whole, never elided; a little air around the short ones.
+        b->setMinimumWidth(qMax(84, b->sizeHint().width()));
         b->setFixedHeight(86);
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         h->addWidget(b);

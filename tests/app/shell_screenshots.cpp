@@ -129,6 +129,7 @@ int main(int argc, char **argv)
     menu.show();
     menu.setGeometry(tela);
     save(&menu, out, "menu_lembrete" + sufixo);
+    std::printf("largura mínima da janela principal: %d\n", menu.minimumSizeHint().width());
 
     menu.findChild<QPushButton *>("BtnFecharLembrete")->click();
     menu.findChild<QAction *>("PermissaodeAcesso1")->trigger();
