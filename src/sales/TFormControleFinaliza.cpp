@@ -76,7 +76,7 @@ void TFormControle::Br_finalizarClick()
                       QString(), Dialogs::Kind::Plain, this);
         return;
     }
-    if (status == QLatin1String("Orçamento")) {
+    if (status == QStringLiteral("Orçamento")) {
         if (TabelaControle->isEditing())
             TabelaControle->post();   // a quote never stored keeps its own data
         try {

@@ -1,0 +1,374 @@
+// Item entry by code and barcode, the line and order totals, discount, removal and the
+// supervisor's price edit.
+#include "JanelaVenda.h"
+
+#include <QAction>
+
+namespace {
+const QString kCabo = QStringLiteral("7891000100103");
+const QString kMouse = QStringLiteral("7891000100110");
+} // namespace
+
+class TestItens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Formats::installBrazilianLocale(); }
+
+    void primeiroItemPreencheLinhaVazia();
+    void quantidadeVezesPreco_data();
+    void quantidadeVezesPreco();
+    void semDerivaEmTrezentasLinhas();
+    void mesmoCodigoDuasVezes();
+    void recusas_data();
+    void recusas();
+    void quantidadeQueNaoENumero();
+    void codigoDeNoMaximoTrezeDigitos();
+    void desconto();
+    void remocaoDeItens();
+    void gradeSemTeclasDaJanela();
+    void edicaoDePreco();
+    void rajadaDeLeituras();
+    void codigoDaConsultaDePreco();
+};
+
+void TestItens::primeiroItemPreencheLinhaVazia()
+{
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.escaneia(kCabo);
+    const QVariant chave = t.janela->tabelaControle().value("Chave");
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem").toInt(), 1);
+    QCOMPARE(t.sql("SELECT Link FROM tbItem"), chave);
+    QCOMPARE(t.sql("SELECT Codigo FROM tbItem").toDouble(), kCabo.toDouble());
+    QCOMPARE(t.sql("SELECT [Conteúdo] FROM tbItem").toString(), QStringLiteral("CABO USB"));
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(40000));
+    QCOMPARE(t.texto("EditDescricaoProdu"), QStringLiteral("CABO USB"));
+    QCOMPARE(t.texto("Edit_ValorUnitario"), QStringLiteral("4,00"));
+    QCOMPARE(t.texto("Edit_Qtd"), QStringLiteral("01"));
+    QVERIFY(t.texto("EditCodigoBarra").isEmpty());
+    QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("4,00"));
+
+    // An order finished without items keeps one empty row.
+    t.tecla(Qt::Key_F9);
+    t.tecla(Qt::Key_O, Qt::ControlModifier);
+    t.tecla(Qt::Key_F6);
+    const QVariant outra = t.janela->tabelaControle().value("Chave");
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Link = :l", {{"l", outra}}).toInt(), 1);
+    QVERIFY(t.sql("SELECT Codigo FROM tbItem WHERE Link = :l", {{"l", outra}}).isNull());
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Link IS NULL").toInt(), 0);
+}
+
+void TestItens::quantidadeVezesPreco_data()
+{
+    QTest::addColumn<QString>("quantidade");
+    QTest::addColumn<double>("preco");
+    QTest::addColumn<double>("qtdGuardada");
+    QTest::addColumn<qint64>("linha");   // ten-thousandths
+    QTest::newRow("2,5 x 4") << "2,5" << 4.0 << 2.5 << qint64(100000);
+    QTest::newRow("3 x 1,99") << "3" << 1.99 << 3.0 << qint64(59700);
+    QTest::newRow("0,5 x 37,40") << "0,5" << 37.40 << 0.5 << qint64(187000);
+    QTest::newRow("1,25 x 0,33") << "1,25" << 0.33 << 1.25 << qint64(4125);
+    QTest::newRow("preço com centavo a arredondar") << "2" << 3.335 << 2.0 << qint64(66800);
+}
+
+void TestItens::quantidadeVezesPreco()
+{
+    QFETCH(QString, quantidade);
+    QFETCH(double, preco);
+    QFETCH(double, qtdGuardada);
+    QFETCH(qint64, linha);
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", preco);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.digita("Edit_Qtd", quantidade, true);
+    QVERIFY(t.w("EditCodigoBarra")->hasFocus());
+    t.escaneia(kCabo);
+    QCOMPARE(t.sql("SELECT QTD FROM tbItem").toDouble(), qtdGuardada);
+    QCOMPARE(t.money(t.sql("SELECT Valor FROM tbItem")).units(), linha);
+    QCOMPARE(t.money(t.pedido("Pago")).units(), linha);
+    QCOMPARE(t.money(t.pedido("Valor")).units(), linha);
+}
+
+void TestItens::semDerivaEmTrezentasLinhas()
+{
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "PARAFUSO", 0.07);
+    t.produto(kMouse.toDouble(), "ARRUELA", 0.01);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    for (int i = 0; i < 300; ++i)
+        t.escaneia(i % 3 ? kCabo : kMouse);
+    // 200 x 0,07 + 100 x 0,01, exactly.
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem").toInt(), 300);
+    QCOMPARE(t.money(t.pedido("Pago")).units(), qint64(150000));
+    QCOMPARE(t.money(t.pedido("Valor")).units(), qint64(150000));
+    QCOMPARE(t.texto("DBEditSubTotal"), QStringLiteral("R$ 15,00"));
+}
+
+void TestItens::mesmoCodigoDuasVezes()
+{
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.escaneia(kCabo);
+    t.escaneia(kCabo);
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE QTD = 1").toInt(), 2);
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(80000));
+    QCOMPARE(t.janela->tabelaItem().recordCount(), 2);
+}
+
+void TestItens::recusas_data()
+{
+    QTest::addColumn<bool>("finalizado");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("descricao");
+    QTest::newRow("código vazio")
+        << false << ""
+        << "Entre com codigo do Produto ou faça a leitura do mesmo usando o leitor de barra!" << "";
+    QTest::newRow("não cadastrado") << false << "123"
+                                    << "Codigo 123 não cadastrado digite novamente!"
+                                    << "Codigo Não Cadastrado";
+    QTest::newRow("pedido finalizado")
+        << true << kCabo
+        << "Prezado Operador:\r\nVenda ja finalizada Não Possivel mais Alteração!\r\n     Para "
+           "Inserir Nova Venda Tecle (F9)!"
+        << "";
+}
+
+void TestItens::recusas()
+{
+    QFETCH(bool, finalizado);
+    QFETCH(QString, codigo);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, descricao);
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    t.pedidoGravado(1, {{"Status", "Pedido de Venda"},
+                        {"MODELO", finalizado ? "FINALIZADO" : "EM ABERTO"}});
+    QVERIFY(t.abre());
+    t.digita("Edit_Qtd", QStringLiteral("3"));
+    t.dialogs.clear();
+    t.escaneia(codigo);
+    QCOMPARE(t.caixas(), QStringList{mensagem});
+    QCOMPARE(t.texto("EditDescricaoProdu"), descricao);
+    QVERIFY(t.texto("EditCodigoBarra").isEmpty());
+    QVERIFY(t.w("EditCodigoBarra")->hasFocus());
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo IS NOT NULL").toInt(), 0);
+    if (codigo == QLatin1String("123"))
+        QCOMPARE(t.texto("Edit_Qtd"), QStringLiteral("01"));
+}
+
+void TestItens::quantidadeQueNaoENumero()
+{
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.digita("Edit_Qtd", QStringLiteral("2x"));
+    t.escaneia(kCabo);
+    QCOMPARE(t.dialogs.boxes().size(), 1);
+    QCOMPARE(t.dialogs.boxes().at(0).function, QStringLiteral("error"));
+    QVERIFY(t.dialogs.lastText().contains(QStringLiteral("QTD")));
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo IS NOT NULL").toInt(), 0);
+    QVERIFY(!t.janela->tabelaItem().isEditing());
+
+    t.dialogs.clear();
+    t.escaneia(QStringLiteral("78910A"));
+    QCOMPARE(t.dialogs.boxes().size(), 1);
+    QCOMPARE(t.dialogs.boxes().at(0).function, QStringLiteral("error"));
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo IS NOT NULL").toInt(), 0);
+}
+
+void TestItens::codigoDeNoMaximoTrezeDigitos()
+{
+    JanelaVenda t;
+    QVERIFY(t.abre());
+    t.tecla(Qt::Key_F9);
+    t.digita("EditCodigoBarra", QStringLiteral("789100010010312"));
+    QCOMPARE(t.texto("EditCodigoBarra"), QStringLiteral("7891000100103"));
+}
+
+void TestItens::desconto()
+{
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.digita("Edit_Qtd", QStringLiteral("2,5"), true);
+    t.escaneia(kCabo);
+
+    t.digita("DbDesconto", QStringLiteral("15"), true);
+    QCOMPARE(t.money(t.pedido("Valor")), Money::fromUnits(-50000));
+    QCOMPARE(t.pedido("Valor2").toDouble(), 15.0);
+    QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("-5,00"));
+    QVERIFY(t.w("EditCodigoBarra")->hasFocus());
+
+    // A blank discount becomes 0,00 and the total the subtotal; the focus stays.
+    t.w("DbDesconto")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(t.w("DbDesconto"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t.w("DbDesconto"), Qt::Key_Delete);
+    QTest::keyClick(t.w("DbDesconto"), Qt::Key_Return);
+    QCOMPARE(t.pedido("Valor2").toDouble(), 0.0);
+    QVERIFY(!t.pedido("Valor2").isNull());
+    QCOMPARE(t.money(t.pedido("Valor")), Money::fromUnits(100000));
+    QVERIFY(t.w("DbDesconto")->hasFocus());
+    QCOMPARE(t.texto("DbDesconto"), QStringLiteral("0,00"));
+}
+
+void TestItens::remocaoDeItens()
+{
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    t.produto(kMouse.toDouble(), "MOUSE", 10);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.escaneia(kCabo);
+    t.escaneia(kMouse);
+    t.escaneia(kCabo);
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(180000));
+
+    // "Remover Produto": the current line goes, the totals follow at once.
+    t.janela->tabelaItem().last();
+    t.clica("BtnRemoverProduto");
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem").toInt(), 2);
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(140000));
+    QCOMPARE(t.texto("Edit_Qtd"), QStringLiteral("01"));
+
+    // The grid's menu deletes without recomputing; the next event that computes does.
+    auto *grade = t.w<QTableView>("DBGrid1");
+    grade->setCurrentIndex(grade->model()->index(1, 1));
+    QCOMPARE(t.janela->tabelaItem().value("Conteúdo").toString(), QStringLiteral("MOUSE"));
+    t.janela->findChild<QAction *>("DeletarItemSelecionado")->trigger();
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem").toInt(), 1);
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(140000));
+    t.w("EditCodigoBarra")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(40000));
+
+    // With the last item gone the order is back to its one empty row and a zero total.
+    t.janela->tabelaItem().first();
+    t.clica("BtnRemoverProduto");
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem").toInt(), 1);
+    QVERIFY(t.sql("SELECT Codigo FROM tbItem").isNull());
+    QVERIFY(t.money(t.pedido("Pago")).isZero());
+    QVERIFY(t.caixas().isEmpty());
+}
+
+void TestItens::gradeSemTeclasDaJanela()
+{
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.escaneia(kCabo);
+    auto *grade = t.w<QTableView>("DBGrid1");
+    grade->setFocus(Qt::TabFocusReason);
+    grade->setCurrentIndex(grade->model()->index(0, 1));
+    t.tecla(Qt::Key_F9);   // key preview is off in the grid
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbControle").toInt(), 1);
+    QVERIFY(!t.janela->tabelaControle().isEditing());
+    t.tecla(Qt::Key_Return);
+    QCOMPARE(grade->currentIndex().column(), 2);
+    t.tecla(Qt::Key_Escape);
+    t.tecla(Qt::Key_Escape);
+    QCOMPARE(grade->currentIndex().column(), 0);
+    QVERIFY(t.janela->isVisible());
+
+    // Out of the grid the window takes its keys again.
+    t.w("EditCodigoBarra")->setFocus(Qt::TabFocusReason);
+    t.tecla(Qt::Key_F9);
+    QCOMPARE(t.numeroAtual(), 2.0);
+}
+
+void TestItens::edicaoDePreco()
+{
+    JanelaVenda t;
+    t.supervisor(QStringLiteral("segredo"));
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.digita("Edit_Qtd", QStringLiteral("3"), true);
+    t.escaneia(kCabo);
+
+    t.janela->findChild<QAction *>("AlterarPrecoUnit")->trigger();
+    QVERIFY(t.w("PanelSenhaPreco")->isVisible());
+    t.digita("EditSenhaPreco", QStringLiteral("errada"), true);
+    QCOMPARE(t.dialogs.lastText(),
+             QStringLiteral("Senha Do Administrador Errada! Digite a Senha do Usuário SUP "
+                            "Corretamente para continuar!"));
+    QVERIFY(t.w("PanelSenhaPreco")->isVisible());
+    QVERIFY(!t.w("PanelEdicaoPreco")->isVisible());
+    QVERIFY(t.texto("EditSenhaPreco").isEmpty());
+
+    t.digita("EditSenhaPreco", QStringLiteral("segredo"));
+    t.clica("BtnOkPreco");
+    QVERIFY(!t.w("PanelSenhaPreco")->isVisible());
+    QVERIFY(t.w("PanelEdicaoPreco")->isVisible());
+    auto *grade = t.w<QTableView>("GridEdicaoPreco");
+    QVERIFY(grade->hasFocus());
+    grade->setCurrentIndex(grade->model()->index(0, 3));
+    QTest::keyClicks(grade, QStringLiteral("5"));   // typing opens the cell
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();   // the grid commits the cell once the key is handled
+    t.clica("BtnFecharEdicao");
+    QVERIFY(!t.w("PanelEdicaoPreco")->isVisible());
+    QCOMPARE(t.money(t.sql("SELECT Punitario FROM tbItem")), Money::fromUnits(50000));
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(150000));
+    // The line total stays as it was entered.
+    QCOMPARE(t.money(t.sql("SELECT Valor FROM tbItem")), Money::fromUnits(120000));
+}
+
+void TestItens::rajadaDeLeituras()
+{
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    t.produto(kMouse.toDouble(), "MOUSE", 10);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    QWidget *campo = t.w("EditCodigoBarra");
+    campo->setFocus(Qt::TabFocusReason);
+    // The reader types code and Enter at full speed; nothing waits between scans.
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClicks(campo, i % 2 ? kMouse : kCabo);
+        QTest::keyClick(campo, Qt::Key_Return);
+    }
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem").toInt(), 30);
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo = :c", {{"c", kCabo.toDouble()}}).toInt(),
+             15);
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(15 * 40000 + 15 * 100000));
+    QVERIFY(t.caixas().isEmpty());
+}
+
+void TestItens::codigoDaConsultaDePreco()
+{
+    JanelaVenda t;
+    t.produto(kMouse.toDouble(), "MOUSE", 10);
+    QVERIFY(t.abre());
+    QVERIFY(!t.w("BtnConsultaF2")->isEnabled());   // no query window to open
+    int aberturas = 0;
+    t.janela->setPriceQueryOpener([&](AppContext &, ProductCodeReceiver &janela, QWidget *) {
+        ++aberturas;
+        janela.receiveProductCode(QStringLiteral("7891000100110"));
+    });
+    QVERIFY(t.w("BtnConsultaF2")->isEnabled());
+    t.novoPedido();
+    t.tecla(Qt::Key_F2);
+    QCOMPARE(aberturas, 1);
+    QCOMPARE(t.texto("EditCodigoBarra"), kMouse);
+    QVERIFY(t.w("EditCodigoBarra")->hasFocus());
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo IS NOT NULL").toInt(), 0);
+    t.tecla(Qt::Key_F5);
+    t.clica("BtnConsultarRidovid");
+    QCOMPARE(aberturas, 3);
+    t.tecla(Qt::Key_Return);
+    QCOMPARE(t.sql("SELECT [Conteúdo] FROM tbItem WHERE Codigo IS NOT NULL").toString(),
+             QStringLiteral("MOUSE"));
+}
+
+QTEST_MAIN(TestItens)
+#include "test_itens.moc"
