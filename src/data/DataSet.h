@@ -30,8 +30,8 @@ public:
 
     void first();
     void last();
-    void next();
-    void prior();
+    virtual void next();
+    virtual void prior();
     bool eof() const { return m_eof || recordCount() == 0; }
     bool bof() const { return m_bof || recordCount() == 0; }
     bool isEmpty() const { return recordCount() == 0; }
@@ -50,6 +50,8 @@ public:
     bool isNull(const QString &field) const { return value(field).isNull(); }
 
     Database *database() const { return m_db; }
+    // The store undid work (a rolled-back transaction): read the rows again.
+    virtual void resync() {}
     // Called by the store when it goes away first.
     void detachFromStore();
 

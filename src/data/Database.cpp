@@ -92,7 +92,9 @@ void Database::closeAllConnections()
             db.close();
         }
     }
-    m_txDepth = 0;
+    // Closing undid any open transaction: its commit must not report success.
+    if (m_txDepth > 0)
+        m_txFailed = true;
     ++m_globalGeneration;
 }
 
@@ -110,6 +112,7 @@ void Database::exec(const QString &sql, const QVariantMap &binds)
         q.bindValue(':' + it.key(), it.value());
     if (!q.exec())
         throw StoreError(q.lastError().text());
+    ++m_globalGeneration;   // any table may have changed
 }
 
 qint64 Database::nextCode(const QString &table, const QString &field)
@@ -131,11 +134,20 @@ qint64 Database::nextCode(const QString &table, const QString &field)
 
 void Database::begin()
 {
-    if (m_txDepth++ == 0) {
+    if (m_txDepth == 0) {
         m_txFailed = false;
         if (!connection().transaction())
             throw StoreError(connection().lastError().text());
     }
+    ++m_txDepth;
+}
+
+void Database::resyncViews()
+{
+    ++m_globalGeneration;
+    const auto sets = m_sets;
+    for (DataSet *s : sets)
+        s->resync();
 }
 
 void Database::commit()
@@ -145,13 +157,13 @@ void Database::commit()
     if (--m_txDepth == 0) {
         if (m_txFailed) {
             connection().rollback();
-            ++m_globalGeneration;
+            resyncViews();
             throw StoreError(QStringLiteral("A transação foi desfeita."));
         }
         if (!connection().commit()) {
             const QString err = connection().lastError().text();
             connection().rollback();
-            ++m_globalGeneration;
+            resyncViews();
             throw StoreError(err);
         }
     }
@@ -163,7 +175,7 @@ void Database::rollback()
         return;
     if (--m_txDepth == 0) {
         connection().rollback();
-        ++m_globalGeneration;
+        resyncViews();
     } else {
         m_txFailed = true;
     }

@@ -65,6 +65,7 @@ public:
 
 private:
     void createSchema();
+    void resyncViews();
 
     DatabaseOptions m_options;
     std::unique_ptr<Engine> m_engine;

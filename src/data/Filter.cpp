@@ -186,7 +186,7 @@ private:
             m_binds << raw;
             return QStringLiteral("substr(%1, 1, %2) = ?").arg(col).arg(raw.size());
         }
-        if (raw.isEmpty() && text) {
+        if (raw.isEmpty() && lit.kind == Token::String) {
             // A blank value: equal only to blank fields, lower than every other value.
             if (op == QLatin1String("="))
                 return col + QStringLiteral(" IS NULL");
@@ -256,4 +256,11 @@ SqlCondition parseFilter(const QString &text, const TableDef &table, const Engin
     if (text.trimmed().isEmpty())
         return {};
     return Parser(text, table, engine).parse();
+}
+
+QString quoteFilterLiteral(const QString &value)
+{
+    QString v = value;
+    v.replace('\'', QLatin1String("''"));
+    return '\'' + v + '\'';
 }

@@ -20,4 +20,7 @@ struct SqlCondition
 //   numbers, dates 'dd/mm/yyyy'; 'text*' matches values starting with text;
 //   a blank value compares lower than every other value.
 // Throws StoreError with a Portuguese message on a malformed text or an unknown field.
+// A value written into a filter text as a literal: 'D''ÁGUA'.
+QString quoteFilterLiteral(const QString &value);
+
 SqlCondition parseFilter(const QString &text, const TableDef &table, const Engine &engine);

@@ -42,7 +42,9 @@ std::optional<Money> Money::parse(const QString &input)
         intPart = text.left(comma);
         fracPart = text.mid(comma + 1);
         intPart.remove('.');
-    } else if (text.count('.') == 1 && text.section('.', 1).size() != 3) {
+    } else if (text.count('.') == 1
+               && (text.section('.', 1).size() != 3 || text.section('.', 0, 0).isEmpty()
+                   || text.section('.', 0, 0) == QLatin1String("0"))) {
         // "12.5" typed with a point as decimal separator.
         intPart = text.section('.', 0, 0);
         fracPart = text.section('.', 1);

@@ -96,6 +96,7 @@ void Query::setSql(const QString &sql)
 {
     close();
     m_sql = sql;
+    m_binds.clear();
 }
 
 void Query::bind(const QString &name, const QVariant &value)
@@ -145,6 +146,23 @@ QString Query::rewrite(const QString &sql, QStringList *tablesOut)
                 i += 2;
                 break;
             }
+            // A double-quoted token compared with something is a string literal.
+            const Tok *prev = i > 0 ? &toks[i - 1] : nullptr;
+            int back = i - 1;
+            while (back >= 0 && toks[back].kind == Tok::Other && toks[back].text.trimmed().isEmpty())
+                --back;
+            prev = back >= 0 ? &toks[back] : nullptr;
+            const bool compared = prev
+                                  && ((prev->kind == Tok::Other
+                                       && (prev->text == QLatin1String("=") || prev->text == QLatin1String("<")
+                                           || prev->text == QLatin1String(">")))
+                                      || (prev->kind == Tok::Ident
+                                          && (prev->text.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0
+                                              || prev->text.compare(QLatin1String("between"), Qt::CaseInsensitive) == 0)));
+            if (t.kind == Tok::Quoted && compared) {
+                out += quoteLiteral(t.text);
+                break;
+            }
             const QString field = fieldName(t.text);
             const bool keyword = t.kind == Tok::Ident && !afterDot && keywords().contains(t.text.toLower());
             if (!field.isEmpty() && !keyword) {
@@ -177,6 +195,9 @@ QVariant Query::convertBind(const QVariant &v) const
         return v.toDateTime().date().toString(Qt::ISODate);
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QString:
+        // A blank text is stored as blank (NULL), as the table views store it.
+        return v.toString().isEmpty() ? QVariant() : v;
     default:
         if (v.metaType() == QMetaType::fromType<Money>())
             return v.value<Money>().toDouble();

@@ -189,6 +189,7 @@ void Table::close()
         return;
     m_state = State::Inactive;
     m_ids.clear();
+    m_positions.clear();
     m_pos = -1;
     m_buffer.clear();
     m_modified = false;
@@ -217,7 +218,27 @@ SqlCondition Table::whereClause() const
     }
     if (m_rangeStart && !m_orderFields.isEmpty()) {
         const int n = int(std::min<qsizetype>(m_rangeStart->size(), m_orderFields.size()));
+        QStringList cols;
+        QVariantList los, his;
         for (int i = 0; i < n; ++i) {
+            const FieldDef *f = m_def->field(m_orderFields[i]);
+            cols << Engine::quote(f->name);
+            los << engine.toStore(*f, convertValue(*f, m_rangeStart->at(i)).value_or(QVariant()));
+            his << engine.toStore(*f, convertValue(*f, m_rangeEnd->value(i)).value_or(QVariant()));
+        }
+        const bool noBlanks = std::none_of(los.begin(), los.end(), [](const QVariant &v) { return v.isNull(); })
+                              && std::none_of(his.begin(), his.end(), [](const QVariant &v) { return v.isNull(); });
+        if (n > 1 && noBlanks) {
+            // A composite range orders whole keys: ("A",1) .. ("C",9) holds ("B",20).
+            QStringList marks;
+            for (int i = 0; i < n; ++i)
+                marks << QStringLiteral("?");
+            const QString key = '(' + cols.join(',') + ')';
+            const QString val = '(' + marks.join(',') + ')';
+            parts << key + QStringLiteral(" >= ") + val << key + QStringLiteral(" <= ") + val;
+            binds << los << his;
+        }
+        for (int i = 0; i < n && !(n > 1 && noBlanks); ++i) {
             const FieldDef *f = m_def->field(m_orderFields[i]);
             const QString col = Engine::quote(f->name);
             const QVariant lo = engine.toStore(*f, convertValue(*f, m_rangeStart->at(i)).value_or(QVariant()));
@@ -276,6 +297,7 @@ void Table::reload(std::optional<qint64> keep, int fallbackPos)
     while (q.next())
         ids.push_back(q.value(0).toLongLong());
     m_ids = std::move(ids);
+    m_positions.clear();
     m_cache.clear();
     m_cacheGeneration = m_db->generation(m_def->sqlName);
     int pos = keep ? int(m_ids.indexOf(*keep)) : -1;
@@ -283,6 +305,14 @@ void Table::reload(std::optional<qint64> keep, int fallbackPos)
         pos = std::clamp(fallbackPos, 0, int(m_ids.size()) - 1);
     m_pos = m_ids.isEmpty() ? -1 : pos;
     Q_EMIT rowsReset();
+}
+
+void Table::resync()
+{
+    if (!isOpen() || !m_db)
+        return;
+    reload(m_pos >= 0 && m_pos < m_ids.size() ? std::optional<qint64>(m_ids[m_pos]) : std::nullopt,
+           m_pos);
 }
 
 void Table::refresh()
@@ -342,6 +372,49 @@ void Table::scrolled()
     Q_EMIT afterScroll();
 }
 
+void Table::next()
+{
+    step(+1);
+}
+
+void Table::prior()
+{
+    step(-1);
+}
+
+void Table::step(int direction)
+{
+    ensureOpen();
+    const bool wasInsert = m_state == State::Insert;
+    const qint64 id = (!wasInsert && m_pos >= 0 && m_pos < m_ids.size()) ? m_ids[m_pos] : -1;
+    const int oldPos = m_pos;
+    // Posting may move the row or drop it from the view; step from where it went.
+    checkBrowseMode();
+    int target;
+    if (wasInsert || id < 0) {
+        target = m_pos + direction;
+    } else {
+        const int now = positionOf(id);
+        if (now >= 0)
+            target = now + direction;
+        else   // it left the view: the row that took its place is the next one
+            target = direction > 0 ? oldPos : oldPos - 1;
+    }
+    const int n = int(m_ids.size());
+    if (target >= 0 && target < n) {
+        moveTo(target);
+        setEofBof(false, false);
+    } else if (direction > 0) {
+        if (m_pos >= n)
+            m_pos = n - 1;
+        setEofBof(true, n == 0);
+    } else {
+        if (m_pos < 0 && n > 0)
+            m_pos = 0;
+        setEofBof(n == 0, true);
+    }
+}
+
 bool Table::moveTo(int row)
 {
     ensureOpen();
@@ -369,7 +442,14 @@ bool Table::gotoBookmark(Bookmark b)
 
 int Table::positionOf(qint64 id) const
 {
-    return int(m_ids.indexOf(id));
+    if (m_ids.size() < 512)
+        return int(m_ids.indexOf(id));
+    if (m_positions.isEmpty()) {
+        m_positions.reserve(m_ids.size());
+        for (int i = 0; i < m_ids.size(); ++i)
+            m_positions.insert(m_ids[i], i);
+    }
+    return m_positions.value(id, -1);
 }
 
 std::optional<qint64> Table::firstMatch(const QString &extraSql, const QVariantList &binds) const
@@ -545,12 +625,15 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
 
 void Table::setMaster(Table *master, const QString &masterField, const QString &detailField)
 {
-    if (m_master)
+    if (m_master) {
         disconnect(m_master, nullptr, this, nullptr);
+        m_master->m_details.removeAll(QPointer<Table>(this));
+    }
     m_master = master;
     m_masterField = masterField;
     m_detailField = m_def->fields[requireField(detailField)].name;
     if (master) {
+        master->m_details.append(QPointer<Table>(this));
         connect(master, &DataSet::afterScroll, this, &Table::masterMoved);
         connect(master, &Table::afterPost, this, &Table::masterMoved);
         connect(master, &Table::afterInsert, this, &Table::masterMoved);
@@ -712,16 +795,32 @@ void Table::insert()
 {
     ensureOpen();
     checkBrowseMode();
+    QVariant link;
+    if (m_master) {
+        // An item needs its order: a master still being typed is posted first.
+        if (m_master->isEditing())
+            m_master->post();
+        if (!m_master->isOpen() || m_master->isEmpty())
+            throw StoreError(QStringLiteral("Não há registro em %1 para ligar o novo registro de %2.")
+                                 .arg(m_master->tableName(), m_def->fileName));
+        link = m_master->value(m_masterField);
+    }
     if (beforeInsert)
         beforeInsert(*this);
     m_insertPos = std::max(m_pos, 0);
     m_buffer = QVector<QVariant>(m_def->fields.size());
-    if (m_master && m_master->isOpen() && !m_master->isEmpty()
-        && m_master->state() != State::Insert)
-        m_buffer[m_def->fieldIndex(m_detailField)] = m_master->value(m_masterField);
+    if (m_master)
+        m_buffer[m_def->fieldIndex(m_detailField)] = link;
     setState(State::Insert);
-    if (onNewRecord)
-        onNewRecord(*this);
+    try {
+        if (onNewRecord)
+            onNewRecord(*this);
+    } catch (...) {
+        m_buffer.clear();
+        m_insertPos = -1;
+        setState(State::Browse);
+        throw;
+    }
     m_modified = false;
     Q_EMIT rowsReset();
     Q_EMIT afterInsert();
@@ -732,6 +831,26 @@ void Table::append()
     insert();
     m_insertPos = int(m_ids.size());
     Q_EMIT rowsReset();
+}
+
+QVector<QVariant> Table::readRow(qint64 id) const
+{
+    QStringList cols;
+    for (const FieldDef &f : m_def->fields)
+        cols << Engine::quote(f.name);
+    const Engine &engine = m_db->engine();
+    QSqlQuery q(m_db->connection());
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                  .arg(cols.join(','), Engine::quote(m_def->sqlName), engine.rowId()));
+    q.bindValue(0, id);
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    if (!q.next())
+        return {};
+    QVector<QVariant> values(m_def->fields.size());
+    for (int i = 0; i < values.size(); ++i)
+        values[i] = engine.fromStore(m_def->fields[i], q.value(i));
+    return values;
 }
 
 void Table::edit()
@@ -745,10 +864,13 @@ void Table::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    m_buffer = row(m_pos);
-    m_original = m_buffer;
-    if (m_buffer.size() != m_def->fields.size())
+    // Edit what is stored now, not what this view read earlier: another view or
+    // terminal may have changed the row since.
+    m_buffer = readRow(m_ids[m_pos]);
+    if (m_buffer.isEmpty())
         throw StoreError(QStringLiteral("O registro foi excluído por outro usuário."));
+    m_cache.insert(m_ids[m_pos], m_buffer);
+    m_original = m_buffer;
     m_modified = false;
     setState(State::Edit);
     Q_EMIT afterEdit();
@@ -782,6 +904,16 @@ void Table::post()
         return;
     if (beforePost)
         beforePost(*this);
+    const bool inserting = m_state == State::Insert;
+    if (inserting && m_master) {
+        const int li = m_def->fieldIndex(m_detailField);
+        if (m_buffer[li].isNull() && m_master->isOpen() && !m_master->isEmpty()
+            && !m_master->isEditing())
+            m_buffer[li] = m_master->value(m_masterField);
+        if (m_buffer[li].isNull())
+            throw StoreError(QStringLiteral("Não há registro em %1 para ligar o novo registro de %2.")
+                                 .arg(m_master->tableName(), m_def->fileName));
+    }
     validate();
     const Engine &engine = m_db->engine();
     QStringList cols, marks;
@@ -790,91 +922,139 @@ void Table::post()
         const FieldDef &f = m_def->fields[i];
         if (f.type == FieldType::AutoInc)
             continue;
+        // An edit writes only what changed, so it never undoes another view's change.
+        if (!inserting && m_buffer[i] == m_original.value(i)
+            && m_buffer[i].isNull() == m_original.value(i).isNull())
+            continue;
         cols << Engine::quote(f.name);
         marks << QStringLiteral("?");
         binds << engine.toStore(f, m_buffer[i]);
     }
-    QSqlQuery q(m_db->connection());
-    QString sql;
-    const bool inserting = m_state == State::Insert;
-    if (inserting) {
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(Engine::quote(m_def->sqlName), cols.join(','), marks.join(','));
-    } else {
-        QStringList sets;
-        for (const QString &c : cols)
-            sets << c + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                  .arg(Engine::quote(m_def->sqlName), sets.join(','), engine.rowId());
-        binds << m_ids[m_pos];
+    const qint64 editedId = inserting ? -1 : m_ids[m_pos];
+    if (inserting || !cols.isEmpty()) {
+        QSqlQuery q(m_db->connection());
+        QString sql;
+        if (inserting) {
+            sql = cols.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Engine::quote(m_def->sqlName))
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Engine::quote(m_def->sqlName), cols.join(','), marks.join(','));
+        } else {
+            QStringList sets;
+            for (const QString &c : cols)
+                sets << c + QStringLiteral(" = ?");
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(Engine::quote(m_def->sqlName), sets.join(','), engine.rowId());
+            binds << editedId;
+        }
+        if (!q.prepare(sql))
+            throw StoreError(q.lastError().text());
+        bindAll(q, binds);
+        if (!q.exec()) {
+            const QString err = q.lastError().text();
+            if (err.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+                throw StoreError(QStringLiteral("Violação de chave: já existe um registro com essa "
+                                                "chave na tabela %1 (%2).").arg(m_def->fileName, err));
+            throw StoreError(QStringLiteral("Erro ao gravar na tabela %1: %2").arg(m_def->fileName, err));
+        }
+        if (!inserting && q.numRowsAffected() == 0)
+            throw StoreError(QStringLiteral("O registro foi excluído por outro usuário."));
+        const qint64 newId = inserting ? q.lastInsertId().toLongLong() : editedId;
+        // Only this row changed: the rest of what this view read stays good.
+        const bool cacheWasCurrent = m_cacheGeneration == m_db->generation(m_def->sqlName);
+        m_db->touch(m_def->sqlName);
+        m_cache.remove(newId);
+        if (cacheWasCurrent)
+            m_cacheGeneration = m_db->generation(m_def->sqlName);
+        place(newId, inserting);
+        m_cache.remove(newId);
     }
-    if (!q.prepare(sql))
-        throw StoreError(q.lastError().text());
-    bindAll(q, binds);
-    if (!q.exec()) {
-        const QString err = q.lastError().text();
-        if (err.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
-            throw StoreError(QStringLiteral("Violação de chave: já existe um registro com essa "
-                                            "chave na tabela %1.").arg(m_def->fileName));
-        throw StoreError(QStringLiteral("Erro ao gravar na tabela %1: %2").arg(m_def->fileName, err));
-    }
-    const qint64 id = inserting ? q.lastInsertId().toLongLong() : m_ids[m_pos];
-    const int oldPos = inserting ? m_insertPos : m_pos;
-    const bool keepsPlace = inserting ? appendsInOrder() : editKeepsPlace();
-    m_db->touch(m_def->sqlName);
     m_buffer.clear();
     m_original.clear();
     m_modified = false;
     m_insertPos = -1;
     m_state = State::Browse;
-    if (keepsPlace) {
-        // The row's place in the view is known: no need to read the whole view again.
-        if (inserting) {
-            m_ids.append(id);
-            m_pos = int(m_ids.size()) - 1;
-            Q_EMIT rowsReset();
-        }
-        m_cache.clear();
-        m_cacheGeneration = m_db->generation(m_def->sqlName);
-    } else {
-        reload(id, oldPos);
-    }
     setEofBof(false, false);
+    Q_EMIT rowsReset();
     Q_EMIT stateChanged();
     Q_EMIT afterPost();
     scrolled();
 }
 
-bool Table::editKeepsPlace() const
+bool Table::hasCondition() const
 {
-    if (m_filtered || m_rangeStart || m_master)
-        return false;
-    for (const QString &f : m_orderFields) {
-        const int i = m_def->fieldIndex(f);
-        if (m_buffer.value(i) != m_original.value(i))
-            return false;
-    }
-    return true;
+    return m_master || m_rangeStart || (m_filtered && !m_filterSql.sql.isEmpty());
 }
 
-bool Table::appendsInOrder() const
+bool Table::rowMatches(qint64 id) const
 {
-    if (m_filtered || m_rangeStart || m_master)
-        return false;
-    if (m_ids.isEmpty())
+    if (!hasCondition())
         return true;
-    // A new row's identity is the highest, so it goes last when its key is not below the
-    // last row's key.
-    const QVector<QVariant> &lastRow = row(int(m_ids.size()) - 1);
-    if (lastRow.isEmpty())
-        return false;
+    const SqlCondition where = whereClause();
+    QSqlQuery q(m_db->connection());
+    q.prepare(QStringLiteral("SELECT 1 FROM %1").arg(Engine::quote(m_def->sqlName)) + where.sql
+              + QStringLiteral(" AND %1 = ?").arg(m_db->engine().rowId()));
+    bindAll(q, where.binds + QVariantList{id});
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    return q.next();
+}
+
+void Table::place(qint64 id, bool inserted)
+{
+    // Puts the posted row where the view's order wants it, without reading every row id
+    // again: one look-up for the view's condition, a binary search for the place.
+    if (!inserted && m_pos >= 0 && m_pos < m_ids.size() && m_ids[m_pos] == id) {
+        bool orderChanged = false;
+        for (const QString &f : m_orderFields) {
+            const int i = m_def->fieldIndex(f);
+            orderChanged = orderChanged || m_buffer.value(i) != m_original.value(i);
+        }
+        if (!rowMatches(id)) {
+            m_ids.remove(m_pos);
+            m_positions.clear();
+            if (m_pos >= m_ids.size())
+                m_pos = int(m_ids.size()) - 1;
+            return;
+        }
+        if (!orderChanged)
+            return;
+        m_ids.remove(m_pos);
+    } else if (!rowMatches(id)) {
+        m_positions.clear();
+        return;   // stays where it was; the view does not hold it
+    }
+    m_positions.clear();
+    int lo = 0, hi = int(m_ids.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (compareKeys(m_buffer, id, keyRow(m_ids[mid]), m_ids[mid]) < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    m_ids.insert(lo, id);
+    m_pos = lo;
+}
+
+QVector<QVariant> Table::keyRow(qint64 id) const
+{
+    const auto it = m_cache.constFind(id);
+    if (it != m_cache.constEnd() && m_cacheGeneration == m_db->generation(m_def->sqlName))
+        return *it;
+    return readRow(id);
+}
+
+int Table::compareKeys(const QVector<QVariant> &a, qint64 aId, const QVector<QVariant> &b,
+                       qint64 bId) const
+{
     for (const QString &name : m_orderFields) {
         const int i = m_def->fieldIndex(name);
-        const int c = compareValues(m_def->fields[i], m_buffer.value(i), lastRow.value(i));
+        const int c = compareValues(m_def->fields[i], a.value(i), b.value(i));
         if (c != 0)
-            return c > 0;
+            return c;
     }
-    return true;
+    return aId < bId ? -1 : (aId > bId ? 1 : 0);
 }
 
 int Table::compareValues(const FieldDef &f, const QVariant &a, const QVariant &b)
@@ -922,6 +1102,9 @@ void Table::cancel()
 
 void Table::checkBrowseMode()
 {
+    for (const QPointer<Table> &d : std::as_const(m_details))
+        if (d && d->isEditing())
+            d->checkBrowseMode();
     if (!isEditing())
         return;
     if (m_modified)
@@ -956,6 +1139,7 @@ void Table::remove()
     m_db->touch(m_def->sqlName);
     m_cache.remove(m_ids[m_pos]);
     m_ids.remove(m_pos);
+    m_positions.clear();
     if (m_pos >= m_ids.size())
         m_pos = int(m_ids.size()) - 1;
     setEofBof(m_ids.isEmpty(), m_ids.isEmpty());

@@ -4,6 +4,7 @@
 #include "Filter.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QVector>
 
 #include <functional>
@@ -53,6 +54,8 @@ public:
     bool isOpen() const override { return m_state != State::Inactive; }
     // Reads the rows again, keeping the current row when it still exists.
     void refresh();
+    // Reads the row ids again without posting (after a rollback of the store).
+    void resync() override;
 
     // Order
     void setIndexName(const QString &name);          // "" = order of the row identity
@@ -65,7 +68,10 @@ public:
     int recNo() const override;
     bool moveTo(int row) override;
     Bookmark bookmark() const;
-    bool bookmarkValid(Bookmark b) const { return m_ids.contains(b); }
+    bool bookmarkValid(Bookmark b) const { return positionOf(b) >= 0; }
+    // Post a pending change first, then step from wherever the row went.
+    void next() override;
+    void prior() override;
     bool gotoBookmark(Bookmark b);
 
     // Keys on the current order
@@ -144,8 +150,13 @@ private:
     std::optional<qint64> firstMatch(const QString &extraSql, const QVariantList &binds) const;
     int positionOf(qint64 id) const;
     int calcIndex(const QString &name) const;
-    bool editKeepsPlace() const;
-    bool appendsInOrder() const;
+    QVector<QVariant> readRow(qint64 id) const;
+    bool hasCondition() const;
+    bool rowMatches(qint64 id) const;
+    void place(qint64 id, bool inserted);
+    QVector<QVariant> keyRow(qint64 id) const;
+    int compareKeys(const QVector<QVariant> &a, qint64 aId, const QVector<QVariant> &b,
+                    qint64 bId) const;
     static int compareValues(const FieldDef &f, const QVariant &a, const QVariant &b);
 
     const TableDef *m_def;
@@ -156,7 +167,8 @@ private:
     QString m_filterText;
     bool m_filtered = false;
     SqlCondition m_filterSql;
-    Table *m_master = nullptr;
+    QPointer<Table> m_master;
+    QList<QPointer<Table>> m_details;
     QString m_masterField, m_detailField;
     QList<QPair<QString, CalcFn>> m_calc;
     QVariant storedValue(int row, int field) const;
@@ -169,6 +181,8 @@ private:
     bool m_modified = false;
     int m_insertPos = -1;
 
+    void step(int direction);
+    mutable QHash<qint64, int> m_positions;   // row identity -> position, built on demand
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     mutable quint64 m_cacheGeneration = 0;
 };

@@ -63,6 +63,8 @@ void TestFilter::filters_data()
     QTest::newRow("prefix is case sensitive") << c << "MODELO = 'em*'" << 0;
     QTest::newRow("whole value") << c << "MODELO = 'EM'" << 0;
     QTest::newRow("blank text") << c << "Nome = ''" << 4;
+    QTest::newRow("blank date") << p << "DataPagamento = ''" << 3;
+    QTest::newRow("not blank date") << p << "DataVencimento <> ''" << 3;
     QTest::newRow("bracketed name") << c << "[Nº Controle] = 0" << 0;
     QTest::newRow("quote inside literal") << c << "MODELO = 'D''ÁGUA'" << 0;
     QTest::newRow("empty text") << c << "" << 4;

@@ -24,6 +24,7 @@ void TestMoney::parse_data()
     QTest::newRow("thousands") << "1.234,56" << qint64(12345600) << true;
     QTest::newRow("point decimal") << "12.5" << qint64(125000) << true;
     QTest::newRow("point thousands") << "1.234" << qint64(12340000) << true;
+    QTest::newRow("point after zero") << "0.125" << qint64(1250) << true;
     QTest::newRow("currency") << "R$ 10,00" << qint64(100000) << true;
     QTest::newRow("negative") << "-5" << qint64(-50000) << true;
     QTest::newRow("rounds fifth decimal") << "0,00005" << qint64(1) << true;

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void resultTypes();
     void execTouchesViews();
     void errors();
+    void reuseAndBlankValues();
 
 private:
     std::unique_ptr<TempStore> m_store;
@@ -115,6 +116,21 @@ void TestQuery::errors()
     Query q(m_store->db(), QStringLiteral("select Nome from tbcontrole"));
     q.open();
     QVERIFY_THROWS_EXCEPTION(StoreError, q.value(QStringLiteral("Valor")));
+}
+
+void TestQuery::reuseAndBlankValues()
+{
+    TempStore s;
+    Query q(s.db(), QStringLiteral("insert into tbcliente (Nome, Codigo) values (:n, 1)"));
+    q.bind(QStringLiteral("n"), QString());
+    q.exec();
+    q.setSql(QStringLiteral("select count(*) as n from tbcliente where Nome is null"));
+    q.open();   // the earlier parameter is gone with the earlier statement
+    QCOMPARE(q.value(QStringLiteral("n")).toInt(), 1);
+    s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("MODELO"), QStringLiteral("Nome")}});
+    q.setSql(QStringLiteral("select count(*) as n from tbcontrole where MODELO = \"Nome\""));
+    q.open();
+    QCOMPARE(q.value(QStringLiteral("n")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestQuery)

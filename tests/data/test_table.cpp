@@ -32,6 +32,15 @@ private Q_SLOTS:
     void usersTablePassword();
     void closeAllConnections();
     void otherViewsSeeWrites();
+    void loopThatEditsRowsOutOfTheView();
+    void detailOfAMasterBeingTyped();
+    void detailPostedBeforeMasterMoves();
+    void editKeepsOtherViewsChanges();
+    void postOnARowDeletedElsewhere();
+    void rollbackResyncsViews();
+    void failingNewRecordHookLeavesBrowse();
+    void compositeRange();
+    void postedRowsTakeTheirPlaceInOrder();
 };
 
 void TestTable::namesResolveWithoutCase_data()
@@ -503,6 +512,214 @@ void TestTable::otherViewsSeeWrites()
     a.setValue(QStringLiteral("Qtd"), 8);
     a.post();
     QCOMPARE(b.value(QStringLiteral("Qtd")).toDouble(), 8.0);
+}
+
+void TestTable::loopThatEditsRowsOutOfTheView()
+{
+    TempStore s;
+    for (int i = 1; i <= 5; ++i)
+        s.insert(QStringLiteral("tbreceber.DB"), {{QStringLiteral("Codigo"), i}});
+    Table t(s.db(), QStringLiteral("tbreceber.DB"));
+    t.setIndexName(QStringLiteral("ByCodigo"));
+    t.setFilter(QStringLiteral("DataPagamento < '01/01/1990'"));
+    t.setFiltered(true);
+    t.open();
+    int visits = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        ++visits;
+        t.edit();
+        t.setValue(QStringLiteral("DataPagamento"), QDate(2026, 12, 16));
+    }
+    QCOMPARE(visits, 5);
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbreceber where DataPagamento is null")).toInt(), 0);
+    QVERIFY(t.isEmpty());
+}
+
+void TestTable::detailOfAMasterBeingTyped()
+{
+    TempStore s;
+    Table c(s.db(), QStringLiteral("tbControle.DB"));
+    c.open();
+    Table it(s.db(), QStringLiteral("tbItem.db"));
+    it.setMaster(&c, QStringLiteral("Chave"), QStringLiteral("Link"));
+    it.open();
+    c.append();
+    c.setValue(QStringLiteral("Nome"), QStringLiteral("ANA"));
+    it.append();   // the order is posted first so that the item has its Link
+    QCOMPARE(c.state(), Table::State::Browse);
+    it.setValue(QStringLiteral("QTD"), 1);
+    it.post();
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbitem where Link is null")).toInt(), 0);
+    QCOMPARE(it.value(QStringLiteral("Link")), c.value(QStringLiteral("Chave")));
+
+    TempStore empty;
+    Table emptyMaster(empty.db(), QStringLiteral("tbControle.DB"));
+    emptyMaster.open();
+    Table emptyItems(empty.db(), QStringLiteral("tbItem.db"));
+    emptyItems.setMaster(&emptyMaster, QStringLiteral("Chave"), QStringLiteral("Link"));
+    emptyItems.open();
+    QVERIFY_THROWS_EXCEPTION(StoreError, emptyItems.append());
+    QCOMPARE(emptyItems.state(), Table::State::Browse);
+}
+
+void TestTable::detailPostedBeforeMasterMoves()
+{
+    TempStore s;
+    const qint64 a = s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nome"), QStringLiteral("A")}});
+    s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nome"), QStringLiteral("B")}});
+    s.insert(QStringLiteral("tbItem.db"), {{QStringLiteral("Link"), a}});
+    Table c(s.db(), QStringLiteral("tbControle.DB"));
+    c.open();
+    Table it(s.db(), QStringLiteral("tbItem.db"));
+    it.setMaster(&c, QStringLiteral("Chave"), QStringLiteral("Link"));
+    it.open();
+    it.edit();
+    it.setValue(QStringLiteral("Produto"), QString(60, 'X'));   // wider than the field
+    QVERIFY_THROWS_EXCEPTION(StoreError, c.next());
+    QCOMPARE(c.value(QStringLiteral("Nome")).toString(), QStringLiteral("A"));   // did not move
+    QCOMPARE(it.state(), Table::State::Edit);
+    it.setValue(QStringLiteral("Produto"), QStringLiteral("CABO"));
+    c.next();
+    QCOMPARE(c.value(QStringLiteral("Nome")).toString(), QStringLiteral("B"));
+    QCOMPARE(s.scalar(QStringLiteral("select Produto from tbitem")).toString(), QStringLiteral("CABO"));
+}
+
+void TestTable::editKeepsOtherViewsChanges()
+{
+    TempStore s;
+    s.insert(QStringLiteral("TbProduto.DB"), {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Qtd"), 10}});
+    // A second connection stands for another terminal.
+    DatabaseOptions o;
+    o.dataFolder = s.folder();
+    Database other(o);
+    other.open();
+    Table a(s.db(), QStringLiteral("TbProduto.DB"));
+    a.open();
+    QCOMPARE(a.value(QStringLiteral("Qtd")).toDouble(), 10.0);
+    Table b(other, QStringLiteral("TbProduto.DB"));
+    b.open();
+    b.edit();
+    b.setValue(QStringLiteral("Qtd"), 25);
+    b.post();
+    a.edit();
+    a.setValue(QStringLiteral("RidovidAtual"), 3);
+    a.post();
+    QCOMPARE(s.scalar(QStringLiteral("select Qtd from tbproduto")).toDouble(), 25.0);
+    s.db().exec(QStringLiteral("update tbproduto set Qtd = 30"));
+    QCOMPARE(a.value(QStringLiteral("Qtd")).toDouble(), 30.0);
+}
+
+void TestTable::postOnARowDeletedElsewhere()
+{
+    TempStore s;
+    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), 1}});
+    Table a(s.db(), QStringLiteral("tbCliente.DB"));
+    Table b(s.db(), QStringLiteral("tbCliente.DB"));
+    a.open();
+    b.open();
+    a.edit();
+    a.setValue(QStringLiteral("Nome"), QStringLiteral("ANA"));
+    b.remove();
+    QVERIFY_THROWS_EXCEPTION(StoreError, a.post());
+    QCOMPARE(a.state(), Table::State::Edit);
+    a.cancel();
+    a.refresh();
+    QVERIFY(a.isEmpty());
+}
+
+void TestTable::rollbackResyncsViews()
+{
+    TempStore s;
+    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), 1}});
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.open();
+    {
+        Transaction tx(s.db());
+        t.append();
+        t.setValue(QStringLiteral("Codigo"), 2);
+        t.post();
+        t.first();
+        t.remove();
+        QCOMPARE(t.recordCount(), 1);
+    }   // never committed
+    QCOMPARE(t.recordCount(), 1);
+    QCOMPARE(t.value(QStringLiteral("Codigo")).toInt(), 1);
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbcliente")).toInt(), 1);
+
+    // A transaction cut by closing the store does not commit quietly.
+    s.db().begin();
+    t.append();
+    t.setValue(QStringLiteral("Codigo"), 3);
+    t.post();
+    s.db().closeAllConnections();
+    QVERIFY_THROWS_EXCEPTION(StoreError, s.db().commit());
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbcliente")).toInt(), 1);
+    // Nesting works again afterwards.
+    {
+        Transaction tx(s.db());
+        s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), 4}});
+        tx.commit();
+    }
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbcliente")).toInt(), 2);
+}
+
+void TestTable::failingNewRecordHookLeavesBrowse()
+{
+    TempStore s;
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.onNewRecord = [](Table &) { throw StoreError(QStringLiteral("não")); };
+    t.open();
+    QVERIFY_THROWS_EXCEPTION(StoreError, t.insert());
+    QCOMPARE(t.state(), Table::State::Browse);
+    QVERIFY_THROWS_EXCEPTION(StoreError, t.setValue(QStringLiteral("Nome"), QStringLiteral("X")));
+}
+
+void TestTable::compositeRange()
+{
+    TempStore s;
+    for (auto [name, code] : {std::pair{"A", 1}, {"B", 20}, {"C", 9}, {"C", 10}, {"D", 1}})
+        s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), QString::fromLatin1(name)}, {QStringLiteral("Codigo"), code}});
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.setIndexFieldNames(QStringLiteral("Nome;Codigo"));
+    t.open();
+    t.setRange({QStringLiteral("A"), 1}, {QStringLiteral("C"), 9});
+    QCOMPARE(t.recordCount(), 3);
+}
+
+void TestTable::postedRowsTakeTheirPlaceInOrder()
+{
+    TempStore s;
+    for (const char *n : {"BRUNO", "DANIEL", "FABIO", "HUGO"})
+        s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), QString::fromLatin1(n)}, {QStringLiteral("UF"), QStringLiteral("SP")}});
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.setIndexName(QStringLiteral("byNome"));
+    t.setFilter(QStringLiteral("UF = 'SP'"));
+    t.setFiltered(true);
+    t.open();
+    auto names = [&t] {
+        QStringList out;
+        for (int i = 0; i < t.recordCount(); ++i)
+            out << t.valueAt(i, QStringLiteral("Nome")).toString();
+        return out;
+    };
+    t.append();
+    t.setValue(QStringLiteral("Nome"), QStringLiteral("CARLA"));
+    t.setValue(QStringLiteral("UF"), QStringLiteral("SP"));
+    t.post();
+    QCOMPARE(names(), QStringList({"BRUNO", "CARLA", "DANIEL", "FABIO", "HUGO"}));
+    QCOMPARE(t.value(QStringLiteral("Nome")).toString(), QStringLiteral("CARLA"));
+    t.edit();
+    t.setValue(QStringLiteral("Nome"), QStringLiteral("GABI"));
+    t.post();
+    QCOMPARE(names(), QStringList({"BRUNO", "DANIEL", "FABIO", "GABI", "HUGO"}));
+    QCOMPARE(t.recNo(), 3);
+    t.edit();
+    t.setValue(QStringLiteral("UF"), QStringLiteral("RJ"));   // leaves the view
+    t.post();
+    QCOMPARE(names(), QStringList({"BRUNO", "DANIEL", "FABIO", "HUGO"}));
+    QCOMPARE(t.value(QStringLiteral("Nome")).toString(), QStringLiteral("HUGO"));
+    t.refresh();
+    QCOMPARE(t.recordCount(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestTable)
