@@ -6,35 +6,59 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace AppIcons {
+namespace AppIcons
+{
 
-namespace {
+namespace
+{
 
 QColor colorOf(Glyph g)
 {
     switch (g) {
-    case Glyph::Vendedores: return QColor(0x7b, 0x5e, 0xa7);
-    case Glyph::Cliente: return QColor(0x2d, 0x7d, 0xd2);
-    case Glyph::Venda: return QColor(0xf2, 0x8c, 0x28);
-    case Glyph::Pesquisa: return QColor(0x0f, 0x9a, 0xa8);
-    case Glyph::Recibo: return QColor(0x3f, 0x51, 0xb5);
-    case Glyph::Promissoria: return QColor(0x5c, 0x6b, 0xc0);
-    case Glyph::Pagar: return QColor(0xd6, 0x45, 0x45);
-    case Glyph::Receber: return QColor(0x2e, 0x9e, 0x57);
-    case Glyph::Fluxo: return QColor(0x00, 0x89, 0x7b);
-    case Glyph::CodigoBarra: return QColor(0x45, 0x55, 0x6a);
-    case Glyph::Sair: return QColor(0x8a, 0x2b, 0x2b);
-    case Glyph::Cadeado: return QColor(0x2d, 0x7d, 0xd2);
-    case Glyph::Chave: return QColor(0xc7, 0x8b, 0x12);
-    case Glyph::Usuarios: return QColor(0x7b, 0x5e, 0xa7);
-    case Glyph::Relatorio: return QColor(0x3f, 0x51, 0xb5);
-    case Glyph::Produto: return QColor(0xa0, 0x6a, 0x2c);
-    case Glyph::Ferramentas: return QColor(0x5a, 0x67, 0x78);
-    case Glyph::Configuracoes: return QColor(0x5a, 0x67, 0x78);
-    case Glyph::Mapa: return QColor(0x2e, 0x9e, 0x57);
-    case Glyph::Calculadora: return QColor(0x45, 0x55, 0x6a);
-    case Glyph::Atualizar: return QColor(0x0f, 0x9a, 0xa8);
-    case Glyph::Backup: return QColor(0x2d, 0x7d, 0xd2);
+    case Glyph::Vendedores:
+        return QColor(0x7b, 0x5e, 0xa7);
+    case Glyph::Cliente:
+        return QColor(0x2d, 0x7d, 0xd2);
+    case Glyph::Venda:
+        return QColor(0xf2, 0x8c, 0x28);
+    case Glyph::Pesquisa:
+        return QColor(0x0f, 0x9a, 0xa8);
+    case Glyph::Recibo:
+        return QColor(0x3f, 0x51, 0xb5);
+    case Glyph::Promissoria:
+        return QColor(0x5c, 0x6b, 0xc0);
+    case Glyph::Pagar:
+        return QColor(0xd6, 0x45, 0x45);
+    case Glyph::Receber:
+        return QColor(0x2e, 0x9e, 0x57);
+    case Glyph::Fluxo:
+        return QColor(0x00, 0x89, 0x7b);
+    case Glyph::CodigoBarra:
+        return QColor(0x45, 0x55, 0x6a);
+    case Glyph::Sair:
+        return QColor(0x8a, 0x2b, 0x2b);
+    case Glyph::Cadeado:
+        return QColor(0x2d, 0x7d, 0xd2);
+    case Glyph::Chave:
+        return QColor(0xc7, 0x8b, 0x12);
+    case Glyph::Usuarios:
+        return QColor(0x7b, 0x5e, 0xa7);
+    case Glyph::Relatorio:
+        return QColor(0x3f, 0x51, 0xb5);
+    case Glyph::Produto:
+        return QColor(0xa0, 0x6a, 0x2c);
+    case Glyph::Ferramentas:
+        return QColor(0x5a, 0x67, 0x78);
+    case Glyph::Configuracoes:
+        return QColor(0x5a, 0x67, 0x78);
+    case Glyph::Mapa:
+        return QColor(0x2e, 0x9e, 0x57);
+    case Glyph::Calculadora:
+        return QColor(0x45, 0x55, 0x6a);
+    case Glyph::Atualizar:
+        return QColor(0x0f, 0x9a, 0xa8);
+    case Glyph::Backup:
+        return QColor(0x2d, 0x7d, 0xd2);
     }
     return Qt::gray;
 }
@@ -44,8 +68,8 @@ void person(QPainter &p, QPointF at, qreal s)
     p.drawEllipse(QPointF(at.x(), at.y() - 5 * s), 4.2 * s, 4.2 * s);
     QPainterPath body;
     body.moveTo(at.x() - 8 * s, at.y() + 9 * s);
-    body.cubicTo(at.x() - 8 * s, at.y() + 1 * s, at.x() + 8 * s, at.y() + 1 * s,
-                 at.x() + 8 * s, at.y() + 9 * s);
+    body.cubicTo(at.x() - 8 * s, at.y() + 1 * s, at.x() + 8 * s, at.y() + 1 * s, at.x() + 8 * s,
+                 at.y() + 9 * s);
     body.closeSubpath();
     p.drawPath(body);
 }
@@ -164,8 +188,8 @@ void drawGlyph(QPainter &p, Glyph g)
         p.drawRect(QRectF(20, 20, 6, 18));
         p.drawRect(QRectF(30, 14, 6, 24));
         p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(9, 20), QPointF(19, 14), QPointF(27, 16),
-                                  QPointF(39, 8)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(9, 20), QPointF(19, 14), QPointF(27, 16), QPointF(39, 8)}));
         break;
     case Glyph::CodigoBarra: {
         p.setPen(Qt::NoPen);
@@ -317,7 +341,8 @@ QPixmap pixmap(Glyph glyph, int size, qreal devicePixelRatio)
     return pm;
 }
 
-namespace {
+namespace
+{
 void drawBrand(QPainter &p, const QRectF &r, qreal scale, const QColor &ink)
 {
     QFont title(QStringLiteral("DejaVu Sans"));
@@ -329,8 +354,7 @@ void drawBrand(QPainter &p, const QRectF &r, qreal scale, const QColor &ink)
     sub.setLetterSpacing(QFont::PercentageSpacing, 130);
     p.setPen(ink);
     p.setFont(title);
-    p.drawText(r.adjusted(0, 0, 0, -r.height() * 0.18), Qt::AlignCenter,
-               QStringLiteral("QUILON"));
+    p.drawText(r.adjusted(0, 0, 0, -r.height() * 0.18), Qt::AlignCenter, QStringLiteral("QUILON"));
     p.setFont(sub);
     p.drawText(r.adjusted(0, r.height() * 0.36, 0, 0), Qt::AlignCenter,
                QStringLiteral("RIDOVID & ZOZIRU"));

@@ -5,7 +5,8 @@
 
 // The program's own glyphs, drawn rather than shipped, so they are sharp at any size and
 // need no icon theme on the shop's machine.
-namespace AppIcons {
+namespace AppIcons
+{
 
 enum class Glyph {
     Vendedores,

@@ -3,7 +3,8 @@
 #include <QLineEdit>
 #include <QValidator>
 
-namespace {
+namespace
+{
 class CaseValidator : public QValidator
 {
 public:

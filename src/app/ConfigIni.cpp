@@ -1,18 +1,19 @@
 #include "ConfigIni.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 QString ConfigIni::defaultNome()
 {
     return QStringLiteral("NOME DA EMPRESA");
 }
 
-namespace {
+namespace
+{
 // Reads an INI file the way Windows does: sections and keys without regard to case, the value
 // as it stands after "=" (commas included), UTF-8 or, failing that, Latin-1.
 QHash<QString, QString> readIni(const QString &fileName)

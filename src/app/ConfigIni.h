@@ -4,14 +4,13 @@
 
 // The company header and the non-fiscal printer read from CONFIG.INI beside the program.
 // Missing file or keys take the defaults, without a message.
-struct ConfigIni
-{
+struct ConfigIni {
     QString nome;
     QString endereco;
     QString bairro;
     QString cidade;
     QString telefone;
-    QString naoFiscal;   // the non-fiscal printer's device
+    QString naoFiscal; // the non-fiscal printer's device
     QString cnpj;
     QString ie;
 

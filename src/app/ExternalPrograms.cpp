@@ -5,7 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace ExternalPrograms {
+namespace ExternalPrograms
+{
 
 QStringList calculatorCandidates()
 {

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The outside programs the main window starts and never waits for.
-namespace ExternalPrograms {
+namespace ExternalPrograms
+{
 
 // Desktop calculators, in the order they are looked for on the PATH.
 QStringList calculatorCandidates();

@@ -16,7 +16,8 @@
 #include "TFBackup.h"
 #endif
 
-namespace {
+namespace
+{
 
 void registerStock(WindowRegistry &r)
 {

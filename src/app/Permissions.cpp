@@ -4,7 +4,8 @@
 
 #include <QHash>
 
-namespace Permissions {
+namespace Permissions
+{
 
 const QList<Entry> &entries()
 {
@@ -19,8 +20,7 @@ const QList<Entry> &entries()
         {"06", "Cadastrar Vendedores", G::CadastroPermitir, "btnVendedores", E::Enable},
         {"07", "Cadastro Atendentes", G::CadastroPermitir, "", E::None},
         {"09", "Entrada de Produtos", G::CadastroPermitir, "CadastrodeProduto1", E::Enable},
-        {"10", "Reposição de Ridovid", G::CadastroPermitir, "EntradaRidovidReposicao1",
-         E::Enable},
+        {"10", "Reposição de Ridovid", G::CadastroPermitir, "EntradaRidovidReposicao1", E::Enable},
         {"11", "Menu Cadastro", G::CadastroPermitir, "Cadastro1", E::Show},
         {"12", "Menu Produtos", G::CadastroPermitir, "Produtos1", E::Show},
         {"13", "Configurações do Sistema", G::CadastroPermitir, "Configuracoes1", E::Show},

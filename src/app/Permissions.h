@@ -8,17 +8,17 @@ class Database;
 
 // The shared permissions of secondary users: one row of Checkbox.db, each field "True" or
 // "False". A permission is granted unless its field reads "False".
-namespace Permissions {
+namespace Permissions
+{
 
 enum class Effect { Show, Enable, None };
 enum class Group { Permitir, CadastroPermitir };
 
-struct Entry
-{
-    QString field;     // "01" ... "15"
-    QString caption;   // the check box's caption
+struct Entry {
+    QString field;   // "01" ... "15"
+    QString caption; // the check box's caption
     Group group;
-    QString control;   // objectName of the button, menu or menu entry of the main window
+    QString control; // objectName of the button, menu or menu entry of the main window
     Effect effect;
 };
 

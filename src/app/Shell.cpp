@@ -18,14 +18,16 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QSettings>
+#include <QTranslator>
 
 #include <cstdio>
 
-namespace Shell {
+namespace Shell
+{
 
-namespace {
+namespace
+{
 
 const char kAvisoAberto[] = "Atenção o programa já está aberto!.";
 
@@ -54,9 +56,9 @@ int linhaDeComando(int argc, char **argv, const ShellHooks &hooks)
     nomesDoPrograma();
     SingleInstance lock(titulo());
     if (!lock.tryLock()) {
-        escreverErro(QString::fromUtf8(kAvisoAberto)
-                     + QStringLiteral(" Feche o programa antes de fazer a cópia de segurança ou "
-                                      "a restauração."));
+        escreverErro(QString::fromUtf8(kAvisoAberto) +
+                     QStringLiteral(" Feche o programa antes de fazer a cópia de segurança ou "
+                                    "a restauração."));
         return 2;
     }
     if (!hooks.commandLine) {
@@ -89,9 +91,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             continue;
         positional << a;
     }
-    if (!positional.isEmpty()
-        && (positional.first() == QLatin1String("backup")
-            || positional.first() == QLatin1String("restaurar"))) {
+    if (!positional.isEmpty() && (positional.first() == QLatin1String("backup") ||
+                                  positional.first() == QLatin1String("restaurar"))) {
         cmd.verb = positional.takeFirst();
         cmd.args = positional;
     }

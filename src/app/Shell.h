@@ -11,8 +11,7 @@ class WindowRegistry;
 
 // What the executable adds to the shell: the feature windows it was built with and the
 // command-line backup.
-struct ShellHooks
-{
+struct ShellHooks {
     std::function<void(WindowRegistry &)> registerWindows;
     // "quilon backup [ARQUIVO.bck]" and "quilon restaurar ARQUIVO.bck": the arguments as given
     // (program name excluded) and the store they act on; returns the exit code. Runs without
@@ -20,14 +19,14 @@ struct ShellHooks
     std::function<int(const QStringList &args, const DatabaseOptions &store)> commandLine;
 };
 
-namespace Shell {
+namespace Shell
+{
 
-QString titulo();   // "QUILON RIDOVID & ZOZIRU": the application title and the lock's name
+QString titulo(); // "QUILON RIDOVID & ZOZIRU": the application title and the lock's name
 
 // The command line: the verb ("backup", "restaurar" or empty) and the arguments after it;
 // --dados DIR is left to the store settings.
-struct CommandLine
-{
+struct CommandLine {
     QString verb;
     QStringList args;
 };

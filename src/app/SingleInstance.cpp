@@ -5,7 +5,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 // Keeps the name readable while making it safe as a file name on every system.
 QString fileNameFor(const QString &name)
 {

@@ -41,9 +41,9 @@ void TFAlteraSenha::BtnOKClick()
         // The row of the current login whose password is the one typed.
         bool achou = false;
         for (usuarios.first(); !usuarios.eof(); usuarios.next()) {
-            if (usuarios.value(QStringLiteral("LOGIN")).toString() == login
-                && Passwords::check(m_ui->EditSenhaAtual->text(),
-                                    usuarios.value(QStringLiteral("SENHA")).toString())) {
+            if (usuarios.value(QStringLiteral("LOGIN")).toString() == login &&
+                Passwords::check(m_ui->EditSenhaAtual->text(),
+                                 usuarios.value(QStringLiteral("SENHA")).toString())) {
                 achou = true;
                 break;
             }

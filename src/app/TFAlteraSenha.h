@@ -5,7 +5,8 @@
 #include <memory>
 
 struct AppContext;
-namespace Ui {
+namespace Ui
+{
 class TFAlteraSenha;
 }
 

@@ -14,8 +14,8 @@ TFLogin::TFLogin(AppContext &ctx, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_ui(std::make_unique<Ui::TFLogin>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint);
     setFixedSize(390, 207);
     m_ui->Image1->setPixmap(AppIcons::pixmap(AppIcons::Glyph::Cadeado, 88, devicePixelRatioF()));
     QFont heading = m_ui->Label3->font();

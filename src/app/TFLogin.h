@@ -5,7 +5,8 @@
 #include <memory>
 
 struct AppContext;
-namespace Ui {
+namespace Ui
+{
 class TFLogin;
 }
 
@@ -40,5 +41,5 @@ private:
     AppContext &m_ctx;
     std::unique_ptr<Ui::TFLogin> m_ui;
     bool m_logado = false;
-    bool m_saindo = false;   // set only by OK and Cancelar, the two ways out
+    bool m_saindo = false; // set only by OK and Cancelar, the two ways out
 };

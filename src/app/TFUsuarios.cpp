@@ -12,7 +12,8 @@
 
 #include <QCloseEvent>
 
-namespace {
+namespace
+{
 const QString kSup = QStringLiteral("SUP");
 } // namespace
 

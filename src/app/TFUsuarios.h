@@ -8,7 +8,8 @@
 struct AppContext;
 class FormBinder;
 class Table;
-namespace Ui {
+namespace Ui
+{
 class TFUsuarios;
 }
 

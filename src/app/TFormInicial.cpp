@@ -13,8 +13,7 @@
 #include <QTimer>
 
 TFormInicial::TFormInicial(AppContext &ctx, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), m_ctx(ctx),
-      m_timer1(new QTimer(this))
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), m_ctx(ctx), m_timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFormInicial"));
     setFixedSize(362, 233);

@@ -9,9 +9,9 @@
 #include "StoreError.h"
 #include "TFLogin.h"
 #include "TFormInicial.h"
+#include "Table.h"
 #include "TableModel.h"
 #include "Theme.h"
-#include "Table.h"
 #include "UsersStore.h"
 #include "WindowRegistry.h"
 
@@ -37,7 +37,8 @@
 
 using AppIcons::Glyph;
 
-namespace {
+namespace
+{
 
 const QString kPainel4 = QStringLiteral(" Programa Atualizado - 18/05/2016");
 const QString kTotalZero = QStringLiteral("Total: 0,00");
@@ -47,8 +48,7 @@ QString dataTexto(const QDate &d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-struct Botao
-{
+struct Botao {
     const char *name;
     const char *caption;
     const char *hint;
@@ -66,8 +66,7 @@ const Botao kBotoes[] = {
     {"btnPesquisaGeral", "Pesquisa Geral", "Pesquisar Zoziru / Orçamentos", Janela::PesquisaGeral,
      Glyph::Pesquisa},
     {"btnEmitirRecibo", "Emitir Recibo", "Emitir Recibo!", Janela::EmitirRecibo, Glyph::Recibo},
-    {"btnEmitirNP", "Emitir NP", "Emitir Nota Promissória!", Janela::EmitirNP,
-     Glyph::Promissoria},
+    {"btnEmitirNP", "Emitir NP", "Emitir Nota Promissória!", Janela::EmitirNP, Glyph::Promissoria},
     {"btnContasPagar", "Contas à Pagar", "Contas à pagar", Janela::ContasPagar, Glyph::Pagar},
     {"btnContasReceber", "Contas à Receber", "Contas à receber!", Janela::ContasReceber,
      Glyph::Receber},
@@ -253,8 +252,8 @@ void TFormMenu::criarMenus()
     };
 
     QMenu *arquivo = menu(bar, "Arquivo1", QStringLiteral("&Arquivo"));
-    m_logoff = entry(arquivo, "Logoffde1", QStringLiteral("Logoff de:"),
-                     [this] { Logoffde1Click(); });
+    m_logoff =
+        entry(arquivo, "Logoffde1", QStringLiteral("Logoff de:"), [this] { Logoffde1Click(); });
     entry(arquivo, "ProcurarAtualizacao1", QStringLiteral("Procurar Atualização"),
           [this] { atualizar(); });
     arquivo->addSeparator();
@@ -278,9 +277,9 @@ void TFormMenu::criarMenus()
           abre(Janela::ControleUsuarios))
         ->setVisible(false);
     entry(acesso, "AlterarSenha1", QStringLiteral("Alterar Senha"), abre(Janela::AlterarSenha));
-    entry(acesso, "PermissaodeAcesso1", QStringLiteral("Permissão de Acesso"),
-          [this] { mostrarPainelPermissao(); })
-        ->setVisible(false);
+    entry(acesso, "PermissaodeAcesso1", QStringLiteral("Permissão de Acesso"), [this] {
+        mostrarPainelPermissao();
+    })->setVisible(false);
 
     QMenu *produtos = menu(bar, "Produtos1", QStringLiteral("Produtos"));
     entry(produtos, "CadastrodeProduto1", QStringLiteral("Cadastro de Produto"),
@@ -322,8 +321,7 @@ void TFormMenu::criarMenus()
     entry(utilitarios, "Calculadora2", QStringLiteral("Calculadora"), [this] { calculadora(); });
 
     QMenu *sair = menu(bar, "Sair2", QStringLiteral("&Sair"));
-    entry(sair, "SairdoPrograma1", QStringLiteral("Sair do Programa"),
-          [this] { perguntarSair(); });
+    entry(sair, "SairdoPrograma1", QStringLiteral("Sair do Programa"), [this] { perguntarSair(); });
 }
 
 void TFormMenu::criarAreaTrabalho()
@@ -444,7 +442,8 @@ void TFormMenu::criarPainelPermissao()
     m_panPermissao->setObjectName(QStringLiteral("Pan_premissao"));
     auto *v = new QVBoxLayout(m_panPermissao);
     v->setContentsMargins(20, 14, 20, 14);
-    auto *titulo = new QLabel(QStringLiteral("Permissões dos Usuários Secundários"), m_panPermissao);
+    auto *titulo =
+        new QLabel(QStringLiteral("Permissões dos Usuários Secundários"), m_panPermissao);
     titulo->setObjectName(QStringLiteral("TituloPermissao"));
     QFont f = titulo->font();
     f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -533,8 +532,7 @@ void TFormMenu::criarBarraStatus()
             l->setFixedWidth(qMax(larguras[i], l->sizeHint().width() + 4));
         } else if (i < 4) {
             l->setFixedWidth(larguras[i]);
-        }
-        else
+        } else
             l->setMinimumWidth(larguras[i]);
         if (i < 2)
             l->setAlignment(Qt::AlignCenter);
@@ -687,7 +685,8 @@ void TFormMenu::Aviso_vencidas()
     }
 }
 
-namespace {
+namespace
+{
 QString totalDe(Table &t)
 {
     Money soma;
@@ -775,7 +774,6 @@ void TFormMenu::carregarFundo()
 
 void TFormMenu::mostrarImagem(const QImage &image)
 {
-    m_imagemFundo = image;
     QPixmap pm = QPixmap::fromImage(image);
     // Centred as it is; a picture larger than the work area is shrunk to fit.
     const QSize area = m_areaTrabalho->size() - QSize(32, 32);
@@ -801,7 +799,8 @@ void TFormMenu::mostrarPainelLogo()
     m_panel5->raise();
 }
 
-namespace {
+namespace
+{
 // Puts the single row of a settings table into edit, starting it when the table is empty.
 void editarUnica(Table &t)
 {
@@ -946,8 +945,8 @@ void TFormMenu::BtnSalvarTestarClick()
         Table &t = *m_tbCheckBox;
         editarUnica(t);
         for (auto it = m_checks.constBegin(); it != m_checks.constEnd(); ++it)
-            t.setValue(it.key(), it.value()->isChecked() ? QStringLiteral("True")
-                                                         : QStringLiteral("False"));
+            t.setValue(it.key(),
+                       it.value()->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
         t.post();
     } catch (const StoreError &e) {
         m_tbCheckBox->cancel();

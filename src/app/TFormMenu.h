@@ -47,8 +47,6 @@ public:
     QTimer *timerAviso() const { return m_timerAviso; }
     // The text of a status bar panel, 1 to 5.
     QString painel(int n) const;
-    // The three reminder dates: start and end of the due-today range, and the overdue date.
-    QString dataInicio() const { return m_dataInicio; }
 
     // Handlers, with their design names.
     void FormActivate();
@@ -112,17 +110,16 @@ private:
 
     QString m_dataInicio, m_dataFim, m_dataVencidas;
 
-    std::unique_ptr<Table> m_tapagarAviso;   // Tapagar_aviso
-    std::unique_ptr<Table> m_taviso2;        // Taviso2
-    std::unique_ptr<Table> m_dadosImagen;    // Dados_Imagen
-    std::unique_ptr<Table> m_tbCheckBox;     // Tb_CheckBox
+    std::unique_ptr<Table> m_tapagarAviso; // Tapagar_aviso
+    std::unique_ptr<Table> m_taviso2;      // Taviso2
+    std::unique_ptr<Table> m_dadosImagen;  // Dados_Imagen
+    std::unique_ptr<Table> m_tbCheckBox;   // Tb_CheckBox
 
     QTimer *m_timer1 = nullptr;
     QTimer *m_timerAviso = nullptr;
     QLabel *m_painel[5] = {};
     QWidget *m_areaTrabalho = nullptr;
     QLabel *m_image1 = nullptr;
-    QImage m_imagemFundo;
 
     QFrame *m_paviso = nullptr;
     QLabel *m_ldataDia = nullptr;

@@ -9,9 +9,11 @@
 
 #include <QSettings>
 
-namespace UsersStore {
+namespace UsersStore
+{
 
-namespace {
+namespace
+{
 void requireUnlocked(Database &db)
 {
     if (!db.usersTableUnlocked())
@@ -33,7 +35,8 @@ void unlock(AppContext &ctx)
 QVector<UserRow> matching(Database &db, const QString &login, const QString &password)
 {
     requireUnlocked(db);
-    Query q(db, QStringLiteral("select ID, LOGIN, STATUS, SENHA from USUARIOS where LOGIN = :login"));
+    Query q(db,
+            QStringLiteral("select ID, LOGIN, STATUS, SENHA from USUARIOS where LOGIN = :login"));
     q.bind(QStringLiteral("login"), login);
     q.open();
     QVector<UserRow> rows;

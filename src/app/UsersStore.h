@@ -11,10 +11,10 @@ class QSettings;
 class QWidget;
 
 // The few store functions of the login and the users windows on USUARIOS.DB.
-namespace UsersStore {
-
-struct UserRow
+namespace UsersStore
 {
+
+struct UserRow {
     qint64 id = 0;
     QString login;
     QString status;

@@ -89,7 +89,8 @@ void WindowRegistry::destroyStartupWindows()
     m_startup.clear();
 }
 
-namespace {
+namespace
+{
 // Ends a local event loop when the watched window hides or goes away.
 class CloseWatcher : public QObject
 {

@@ -35,14 +35,13 @@ public:
     void addStartupWindow(int order, const QString &className, Factory create);
     void createStartupWindows(AppContext &ctx);
     QWidget *startupWindow(const QString &className) const;
-    QStringList startupOrder() const;   // class names in the order they were created
+    QStringList startupOrder() const; // class names in the order they were created
     void destroyStartupWindows();
 
     static QString notAvailableText();
 
 private:
-    struct Startup
-    {
+    struct Startup {
         int order;
         QString className;
         Factory create;

@@ -20,8 +20,7 @@
 
 // A fresh store, scripted boxes, a fixed clock and a program folder of its own: what the shell
 // windows need, as main() would give it.
-struct ShellFixture
-{
+struct ShellFixture {
     explicit ShellFixture(const QString &usersTablePassword = {})
         : store(usersTablePassword),
           settings(programDir.filePath(QStringLiteral("quilon.ini")), QSettings::IniFormat)
@@ -52,8 +51,7 @@ struct ShellFixture
     WindowRegistry registry;
 };
 
-template <typename T = QWidget>
-T *child(QWidget *w, const char *name)
+template <typename T = QWidget> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QLatin1String(name));
     if (!c)
@@ -79,8 +77,7 @@ inline void digitarLogin(TFLogin &dlg, const QString &nome, const QString &senha
 class ModalScript : public QObject
 {
 public:
-    ModalScript(QWidget *window, QList<std::function<void()>> steps,
-                std::function<void()> release)
+    ModalScript(QWidget *window, QList<std::function<void()>> steps, std::function<void()> release)
         : m_window(window), m_steps(std::move(steps)), m_release(std::move(release))
     {
         m_timer.setInterval(5);
@@ -115,8 +112,7 @@ private:
     bool m_done = false;
 };
 
-inline std::unique_ptr<ModalScript> roteiroLogin(TFLogin &dlg,
-                                                 QList<std::function<void()>> steps)
+inline std::unique_ptr<ModalScript> roteiroLogin(TFLogin &dlg, QList<std::function<void()>> steps)
 {
     return std::make_unique<ModalScript>(&dlg, std::move(steps), [&dlg] {
         QTest::mouseClick(child<QPushButton>(&dlg, "Button2"), Qt::LeftButton);

@@ -25,7 +25,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 class PrintedDialogs : public Dialogs
 {
@@ -94,9 +95,13 @@ int main(int argc, char **argv)
     Session session;
     QTemporaryDir programa;
     AppContext ctx{store.db(), dialogs, clock, session, programa.path(), nullptr};
-    store.insert("USUARIOS.DB", {{"LOGIN", "SUP"}, {"NOME", "SUPERVISOR"}, {"STATUS", "S"},
+    store.insert("USUARIOS.DB", {{"LOGIN", "SUP"},
+                                 {"NOME", "SUPERVISOR"},
+                                 {"STATUS", "S"},
                                  {"SENHA", Passwords::hash("sup")}});
-    store.insert("USUARIOS.DB", {{"LOGIN", "ANA"}, {"NOME", "ANA PAULA"}, {"STATUS", "S"},
+    store.insert("USUARIOS.DB", {{"LOGIN", "ANA"},
+                                 {"NOME", "ANA PAULA"},
+                                 {"STATUS", "S"},
                                  {"SENHA", Passwords::hash("ana")}});
     const QList<QVariantList> contas = {{"ENERGIA", "COELBA", 0, 312.47},
                                         {"ALUGUEL", "IMOBILIARIA CENTRO LTDA", 0, 2500.0},
@@ -104,7 +109,9 @@ int main(int argc, char **argv)
                                         {"INTERNET", "PROVEDOR NET", -2, 99.9}};
     int codigo = 1;
     for (const QVariantList &c : contas)
-        store.insert("tbpagar.DB", {{"Codigo", codigo++}, {"Fantasia", c[0]}, {"Nome", c[1]},
+        store.insert("tbpagar.DB", {{"Codigo", codigo++},
+                                    {"Fantasia", c[0]},
+                                    {"Nome", c[1]},
                                     {"DataVencimento", clock.today().addDays(c[2].toInt())},
                                     {"Valordocumento", c[3]}});
 

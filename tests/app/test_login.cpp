@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using Rows = QList<QStringList>;   // login, password, status, "plain" for a legacy row
+using Rows = QList<QStringList>; // login, password, status, "plain" for a legacy row
 
 class TestLogin : public QObject
 {
@@ -86,33 +86,50 @@ void TestLogin::outcomes_data()
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("senha");
-    QTest::addColumn<QString>("outcome");   // ok, invalido, bloqueado, nada
+    QTest::addColumn<QString>("outcome"); // ok, invalido, bloqueado, nada
 
     const QString invalido = "invalido";
-    QTest::newRow("right name and password") << Rows{{"ANA", "abc", "S"}} << "ana" << "abc" << "ok";
-    QTest::newRow("wrong password") << Rows{{"ANA", "abc", "S"}} << "ana" << "abd" << invalido;
-    QTest::newRow("unknown name") << Rows{{"ANA", "abc", "S"}} << "bia" << "abc" << invalido;
-    QTest::newRow("empty password does nothing")
-        << Rows{{"ANA", "abc", "S"}} << "ana" << "" << "nada";
-    QTest::newRow("empty name does nothing") << Rows{{"ANA", "abc", "S"}} << "" << "abc" << "nada";
-    QTest::newRow("blocked user") << Rows{{"ANA", "abc", "N"}} << "ana" << "abc" << "bloqueado";
-    QTest::newRow("blocked supervisor") << Rows{{"SUP", "abc", "N"}} << "sup" << "abc" << "bloqueado";
-    QTest::newRow("blank status counts as blocked")
-        << Rows{{"ANA", "abc", ""}} << "ana" << "abc" << "bloqueado";
+    QTest::newRow("right name and password") << Rows{{"ANA", "abc", "S"}} << "ana"
+                                             << "abc"
+                                             << "ok";
+    QTest::newRow("wrong password") << Rows{{"ANA", "abc", "S"}} << "ana"
+                                    << "abd" << invalido;
+    QTest::newRow("unknown name") << Rows{{"ANA", "abc", "S"}} << "bia"
+                                  << "abc" << invalido;
+    QTest::newRow("empty password does nothing") << Rows{{"ANA", "abc", "S"}} << "ana"
+                                                 << ""
+                                                 << "nada";
+    QTest::newRow("empty name does nothing") << Rows{{"ANA", "abc", "S"}} << ""
+                                             << "abc"
+                                             << "nada";
+    QTest::newRow("blocked user") << Rows{{"ANA", "abc", "N"}} << "ana"
+                                  << "abc"
+                                  << "bloqueado";
+    QTest::newRow("blocked supervisor") << Rows{{"SUP", "abc", "N"}} << "sup"
+                                        << "abc"
+                                        << "bloqueado";
+    QTest::newRow("blank status counts as blocked") << Rows{{"ANA", "abc", ""}} << "ana"
+                                                    << "abc"
+                                                    << "bloqueado";
     QTest::newRow("two rows match") << Rows{{"ANA", "abc", "S"}, {"ANA", "abc", "S"}} << "ana"
                                     << "abc" << invalido;
     QTest::newRow("same login, only one password matches")
-        << Rows{{"ANA", "abc", "S"}, {"ANA", "xyz", "S"}} << "ana" << "xyz" << "ok";
-    QTest::newRow("stored login in other case does not match")
-        << Rows{{"Ana", "abc", "S"}} << "ana" << "abc" << invalido;
-    QTest::newRow("legacy plain password") << Rows{{"ANA", "abc", "S", "plain"}} << "ana" << "abc"
+        << Rows{{"ANA", "abc", "S"}, {"ANA", "xyz", "S"}} << "ana"
+        << "xyz"
+        << "ok";
+    QTest::newRow("stored login in other case does not match") << Rows{{"Ana", "abc", "S"}} << "ana"
+                                                               << "abc" << invalido;
+    QTest::newRow("legacy plain password") << Rows{{"ANA", "abc", "S", "plain"}} << "ana"
+                                           << "abc"
                                            << "ok";
-    QTest::newRow("legacy plain password, wrong")
-        << Rows{{"ANA", "abc", "S", "plain"}} << "ana" << "ab" << invalido;
-    QTest::newRow("password typed in capitals is lower case")
-        << Rows{{"ANA", "abc", "S"}} << "ANA" << "ABC" << "ok";
+    QTest::newRow("legacy plain password, wrong") << Rows{{"ANA", "abc", "S", "plain"}} << "ana"
+                                                  << "ab" << invalido;
+    QTest::newRow("password typed in capitals is lower case") << Rows{{"ANA", "abc", "S"}} << "ANA"
+                                                              << "ABC"
+                                                              << "ok";
     QTest::newRow("a password with capitals stored can never be typed")
-        << Rows{{"ANA", "ABC", "S"}} << "ana" << "ABC" << invalido;
+        << Rows{{"ANA", "ABC", "S"}} << "ana"
+        << "ABC" << invalido;
 }
 
 void TestLogin::outcomes()
@@ -241,7 +258,7 @@ void TestLogin::usersTablePasswordComesFromTheSettings()
 {
     ShellFixture f(QStringLiteral("chave-da-tabela"));
     f.usuario("ANA", "abc");
-    f.store.db().setTablePassword(QString());   // a fresh run has handed nothing yet
+    f.store.db().setTablePassword(QString()); // a fresh run has handed nothing yet
     TFLogin dlg(f.ctx);
     dlg.show();
     digitarLogin(dlg, "ana", "abc");

@@ -3,11 +3,11 @@
 #include "Formats.h"
 #include "Query.h"
 #include "ShellActions.h"
+#include "StoreError.h"
 #include "TFormMenu.h"
 #include "Table.h"
 #include "TableModel.h"
 #include "Theme.h"
-#include "StoreError.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -23,32 +23,31 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace {
-
-struct Conta
+namespace
 {
-    int dias;        // due date relative to today
+
+struct Conta {
+    int dias; // due date relative to today
     bool paga;
     double valor;
 };
 using Contas = QList<Conta>;
 
 // The main window with its login dialog, over a store holding SUP and ANA.
-struct Menu
-{
+struct Menu {
     explicit Menu(ShellFixture &f) : f(f), login(f.ctx), w(f.ctx, f.registry, login) {}
 
     // First activation: the login is answered as the operator would.
     bool ativar(const QString &nome = "sup", const QString &senha = "sup")
     {
-        auto script = roteiroLogin(login, {[=] { digitarLogin(login, nome, senha); }});
+        auto script = roteiroLogin(login, {[this, nome, senha] { digitarLogin(login, nome, senha); }});
         w.FormActivate();
         w.show();
         return script->finished() && !script->released();
     }
     bool logoff(const QString &nome, const QString &senha)
     {
-        auto script = roteiroLogin(login, {[=] { digitarLogin(login, nome, senha); }});
+        auto script = roteiroLogin(login, {[this, nome, senha] { digitarLogin(login, nome, senha); }});
         acao("Logoffde1")->trigger();
         return script->finished() && !script->released();
     }
@@ -142,11 +141,12 @@ void TestMainWindow::logoffThenCancelarEndsTheProgram()
     QSignalSpy fechado(&m.w, &TFormMenu::fechado);
     QVERIFY(m.ativar("ana", "ana"));
     QCOMPARE(fechado.size(), 0);
-    auto script = roteiroLogin(m.login, {[&] {
-        // The boxes were emptied for the next operator.
-        QCOMPARE(child<QLineEdit>(&m.login, "ValorNome")->text(), QString());
-        QTest::mouseClick(child<QPushButton>(&m.login, "Button2"), Qt::LeftButton);
-    }});
+    auto script =
+        roteiroLogin(m.login, {[&] {
+                         // The boxes were emptied for the next operator.
+                         QCOMPARE(child<QLineEdit>(&m.login, "ValorNome")->text(), QString());
+                         QTest::mouseClick(child<QPushButton>(&m.login, "Button2"), Qt::LeftButton);
+                     }});
     m.acao("Logoffde1")->trigger();
     QVERIFY(script->finished());
     QCOMPARE(fechado.size(), 1);
@@ -155,29 +155,29 @@ void TestMainWindow::logoffThenCancelarEndsTheProgram()
 void TestMainWindow::reminders_data()
 {
     QTest::addColumn<Contas>("rows");
-    QTest::addColumn<bool>("vencidas");   // the overdue box
-    QTest::addColumn<bool>("painel");     // the due-today panel
+    QTest::addColumn<bool>("vencidas"); // the overdue box
+    QTest::addColumn<bool>("painel");   // the due-today panel
     QTest::addColumn<int>("linhas");
     QTest::addColumn<QString>("total");
 
     QTest::newRow("nothing") << Contas{} << false << false << 0 << "Total: 0,00";
     QTest::newRow("due today") << Contas{{0, false, 150.5}} << false << true << 1
                                << "Total: 150,50";
-    QTest::newRow("thousands") << Contas{{0, false, 1000}, {0, false, 234.56}} << false << true
-                               << 2 << "Total: 1.234,56";
-    QTest::newRow("overdue only") << Contas{{-1, false, 80}} << true << false << 0
-                                  << "Total: 0,00";
-    QTest::newRow("due today but paid") << Contas{{0, true, 100}} << false << false << 0
-                                        << "Total: 0,00";
-    QTest::newRow("overdue but paid") << Contas{{-1, true, 50}} << false << false << 0
-                                      << "Total: 0,00";
-    QTest::newRow("today summing to zero") << Contas{{0, false, 10}, {0, false, -10}} << false
-                                           << false << 2 << "Total: 0,00";
-    QTest::newRow("overdue summing to zero") << Contas{{-3, false, 10}, {-2, false, -10}}
-                                             << false << false << 0 << "Total: 0,00";
-    QTest::newRow("due tomorrow") << Contas{{1, false, 10}} << false << false << 0
-                                  << "Total: 0,00";
-    QTest::newRow("all kinds") << Contas{{0, false, 20}, {-5, false, 30}, {2, false, 40},
+    QTest::newRow("thousands") << Contas{{0, false, 1000}, {0, false, 234.56}} << false << true << 2
+                               << "Total: 1.234,56";
+    QTest::newRow("overdue only") << Contas{{-1, false, 80}} << true << false << 0 << "Total: 0,00";
+    QTest::newRow("due today but paid")
+        << Contas{{0, true, 100}} << false << false << 0 << "Total: 0,00";
+    QTest::newRow("overdue but paid")
+        << Contas{{-1, true, 50}} << false << false << 0 << "Total: 0,00";
+    QTest::newRow("today summing to zero")
+        << Contas{{0, false, 10}, {0, false, -10}} << false << false << 2 << "Total: 0,00";
+    QTest::newRow("overdue summing to zero")
+        << Contas{{-3, false, 10}, {-2, false, -10}} << false << false << 0 << "Total: 0,00";
+    QTest::newRow("due tomorrow") << Contas{{1, false, 10}} << false << false << 0 << "Total: 0,00";
+    QTest::newRow("all kinds") << Contas{{0, false, 20},
+                                         {-5, false, 30},
+                                         {2, false, 40},
                                          {0, true, 99}}
                                << true << true << 1 << "Total: 20,00";
 }
@@ -291,17 +291,14 @@ void TestMainWindow::buttonsAndMenusInOrder()
     for (QToolButton *b : child<QWidget>(&m.w, "Panel1")->findChildren<QToolButton *>())
         botoes << b->text() + " (" + b->toolTip() + ")";
     QCOMPARE(botoes,
-             (QStringList{"Vendedores (Clique aqui para Cadastro Vendedores!)",
-                          "&Cadastro cliente (Cadastro de Clientes)",
-                          "Pedido de Venda (Abrir Venda ou Orçamento!)",
-                          "Pesquisa Geral (Pesquisar Zoziru / Orçamentos)",
-                          "Emitir Recibo (Emitir Recibo!)",
-                          "Emitir NP (Emitir Nota Promissória!)",
-                          "Contas à Pagar (Contas à pagar)",
-                          "Contas à Receber (Contas à receber!)",
-                          "Fluxo de Caixa (Abrir Fluxo de Caixa)",
-                          "Gera Codigo de Barra (Gerar Codigo de Barra!)",
-                          "&Sair (Sair do Programa)"}));
+             (QStringList{
+                 "Vendedores (Clique aqui para Cadastro Vendedores!)",
+                 "&Cadastro cliente (Cadastro de Clientes)",
+                 "Pedido de Venda (Abrir Venda ou Orçamento!)",
+                 "Pesquisa Geral (Pesquisar Zoziru / Orçamentos)", "Emitir Recibo (Emitir Recibo!)",
+                 "Emitir NP (Emitir Nota Promissória!)", "Contas à Pagar (Contas à pagar)",
+                 "Contas à Receber (Contas à receber!)", "Fluxo de Caixa (Abrir Fluxo de Caixa)",
+                 "Gera Codigo de Barra (Gerar Codigo de Barra!)", "&Sair (Sair do Programa)"}));
     QCOMPARE(child<QWidget>(&m.w, "Panel1")->height(), 100);
 
     QStringList menus;
@@ -383,15 +380,33 @@ void TestMainWindow::everyEntryOpensItsWindow()
     QWidget *pai = nullptr;
     Menu m(*m_f);
     QVERIFY(m.ativar());
-    for (const char *nome :
-         {Janela::Vendedores, Janela::CadastroCliente, Janela::PedidoVenda,
-          Janela::PesquisaGeral, Janela::EmitirRecibo, Janela::EmitirNP, Janela::ContasPagar,
-          Janela::ContasReceber, Janela::FluxoCaixa, Janela::GeraCodigoBarra,
-          Janela::RelatoriosProdutos, Janela::RelatoriosZoziru, Janela::RelatorioRidovid,
-          Janela::RelatorioComissao, Janela::AlterarPreco, Janela::ControleUsuarios,
-          Janela::AlterarSenha, Janela::CadastroProduto, Janela::Reposicao, Janela::Fornecedor,
-          Janela::BackUp, Janela::DadosEmpresa, Janela::Empresa, Janela::LogoMarca,
-          Janela::ImpressoraNaoFiscal, Janela::MapsGoogle, Janela::CorreiosEncomenda}) {
+    for (const char *nome : {Janela::Vendedores,
+                             Janela::CadastroCliente,
+                             Janela::PedidoVenda,
+                             Janela::PesquisaGeral,
+                             Janela::EmitirRecibo,
+                             Janela::EmitirNP,
+                             Janela::ContasPagar,
+                             Janela::ContasReceber,
+                             Janela::FluxoCaixa,
+                             Janela::GeraCodigoBarra,
+                             Janela::RelatoriosProdutos,
+                             Janela::RelatoriosZoziru,
+                             Janela::RelatorioRidovid,
+                             Janela::RelatorioComissao,
+                             Janela::AlterarPreco,
+                             Janela::ControleUsuarios,
+                             Janela::AlterarSenha,
+                             Janela::CadastroProduto,
+                             Janela::Reposicao,
+                             Janela::Fornecedor,
+                             Janela::BackUp,
+                             Janela::DadosEmpresa,
+                             Janela::Empresa,
+                             Janela::LogoMarca,
+                             Janela::ImpressoraNaoFiscal,
+                             Janela::MapsGoogle,
+                             Janela::CorreiosEncomenda}) {
         const QString n = QLatin1String(nome);
         m_f->registry.add(n, [&abertas, &pai, n](AppContext &, QWidget *parent) {
             abertas << n;
@@ -452,7 +467,7 @@ void TestMainWindow::exits()
         if (*semPergunta)
             m.acao(semPergunta)->trigger();
         else
-            m.w.close();   // the close box
+            m.w.close(); // the close box
         QCOMPARE(fechado.size(), 1);
         QVERIFY(m_f->dialogs.boxes().isEmpty());
     }
@@ -464,7 +479,7 @@ void TestMainWindow::logoMarcaSwitchesTheSkinOff()
     Menu m(*m_f);
     QVERIFY(m.ativar());
     QVERIFY(Theme::isActive());
-    m.acao("LogoMarca1")->trigger();   // nothing there yet: the skin is left alone
+    m.acao("LogoMarca1")->trigger(); // nothing there yet: the skin is left alone
     QVERIFY(Theme::isActive());
     bool durante = true;
     m_f->registry.add(Janela::LogoMarca, [&](AppContext &, QWidget *) {
@@ -514,7 +529,7 @@ void TestMainWindow::backgroundPicturePanel()
     m.acao("LogoTelaInicial1")->trigger();
     QVERIFY(!m.painel("Panel5")->isHidden());
 
-    m_f->dialogs.answer(QString());   // the operator cancels the picture dialog
+    m_f->dialogs.answer(QString()); // the operator cancels the picture dialog
     QTest::mouseClick(child<QPushButton>(&m.w, "Button2"), Qt::LeftButton);
     QCOMPARE(m_f->dialogs.boxes().last().function, QStringLiteral("openFile"));
     QVERIFY(m_f->store.scalar("select count(*) from logo").toInt() == 0);
@@ -608,8 +623,8 @@ void TestMainWindow::firstRunAsksForTheSupervisorPassword()
     ShellFixture vazio;
     Menu m(vazio);
     vazio.dialogs.answer(QStringLiteral("Segredo"));
-    vazio.dialogs.answer(QStringLiteral("outra"));     // does not match: asked again
-    vazio.dialogs.answer(QString());                   // blank: asked again
+    vazio.dialogs.answer(QStringLiteral("outra")); // does not match: asked again
+    vazio.dialogs.answer(QString());               // blank: asked again
     vazio.dialogs.answer(QStringLiteral("segredo"));
     vazio.dialogs.answer(QStringLiteral("segredo"));
     QVERIFY(m.ativar("sup", "segredo"));
@@ -617,8 +632,8 @@ void TestMainWindow::firstRunAsksForTheSupervisorPassword()
     QStringList prompts;
     for (const auto &b : vazio.dialogs.boxes())
         prompts << b.function;
-    QCOMPARE(prompts, (QStringList{"prompt", "prompt", "message", "prompt", "message", "prompt",
-                                   "prompt"}));
+    QCOMPARE(prompts,
+             (QStringList{"prompt", "prompt", "message", "prompt", "message", "prompt", "prompt"}));
     const QString senha = vazio.store.scalar("select SENHA from USUARIOS").toString();
     QVERIFY(Passwords::isHashed(senha));
     QVERIFY(Passwords::check("segredo", senha));
@@ -635,7 +650,7 @@ void TestMainWindow::firstRunGivenUpEndsTheProgram()
     ShellFixture vazio;
     Menu m(vazio);
     QSignalSpy fechado(&m.w, &TFormMenu::fechado);
-    vazio.dialogs.answer(QVariant());   // Cancel
+    vazio.dialogs.answer(QVariant()); // Cancel
     m.w.FormActivate();
     QCOMPARE(fechado.size(), 1);
     QCOMPARE(vazio.store.scalar("select count(*) from USUARIOS").toInt(), 0);

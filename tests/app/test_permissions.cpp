@@ -9,11 +9,11 @@
 #include <QMenu>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // What the operator sees of a control: shown, and enabled.
-struct Estado
-{
+struct Estado {
     bool mostrado;
     bool habilitado;
 };
@@ -30,16 +30,12 @@ Estado estado(QWidget *w, const QString &name)
 }
 
 // Controls no permission ever touches.
-const QStringList kSempre = {"btnCadastroCliente", "btnPedidoVenda", "btnGeraCodigoBarra",
-                             "btnSair", "Utilitarios1", "AlterarSenha1", "Arquivo1",
-                             "ControledeAcesso1"};
+const QStringList kSempre = {
+    "btnCadastroCliente", "btnPedidoVenda", "btnGeraCodigoBarra", "btnSair",
+    "Utilitarios1",       "AlterarSenha1",  "Arquivo1",           "ControledeAcesso1"};
 
-struct Menu
-{
-    explicit Menu(ShellFixture &f) : f(f), login(f.ctx), w(f.ctx, f.registry, login)
-    {
-        w.show();
-    }
+struct Menu {
+    explicit Menu(ShellFixture &f) : f(f), login(f.ctx), w(f.ctx, f.registry, login) { w.show(); }
     void logar(const QString &nome, const QString &senha)
     {
         login.show();
@@ -99,21 +95,49 @@ void TestPermissions::secondaryUser_data()
 {
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("controle");
-    QTest::addColumn<QString>("efeito");   // "oculta", "desabilita" or "" (stored only)
-    QTest::newRow("01 Fluxo de Caixa") << "01" << "btnFluxoCaixa" << "oculta";
-    QTest::newRow("02 Contas a Pagar") << "02" << "btnContasPagar" << "desabilita";
-    QTest::newRow("03 Contas à Receber") << "03" << "btnContasReceber" << "desabilita";
-    QTest::newRow("04 Emitir Recibo") << "04" << "btnEmitirRecibo" << "desabilita";
-    QTest::newRow("05 Emitir NP") << "05" << "btnEmitirNP" << "desabilita";
-    QTest::newRow("06 Vendedores") << "06" << "btnVendedores" << "desabilita";
-    QTest::newRow("07 Cadastro Atendentes") << "07" << "" << "";
-    QTest::newRow("09 Cadastro de Produto") << "09" << "CadastrodeProduto1" << "desabilita";
-    QTest::newRow("10 Reposição") << "10" << "EntradaRidovidReposicao1" << "desabilita";
-    QTest::newRow("11 Menu Cadastro") << "11" << "Cadastro1" << "oculta";
-    QTest::newRow("12 Menu Produtos") << "12" << "Produtos1" << "oculta";
-    QTest::newRow("13 Configurações") << "13" << "Configuracoes1" << "oculta";
-    QTest::newRow("14 Ferramentas") << "14" << "Ferramentas1" << "oculta";
-    QTest::newRow("15 Pesquisa Geral") << "15" << "btnPesquisaGeral" << "desabilita";
+    QTest::addColumn<QString>("efeito"); // "oculta", "desabilita" or "" (stored only)
+    QTest::newRow("01 Fluxo de Caixa") << "01"
+                                       << "btnFluxoCaixa"
+                                       << "oculta";
+    QTest::newRow("02 Contas a Pagar") << "02"
+                                       << "btnContasPagar"
+                                       << "desabilita";
+    QTest::newRow("03 Contas à Receber") << "03"
+                                         << "btnContasReceber"
+                                         << "desabilita";
+    QTest::newRow("04 Emitir Recibo") << "04"
+                                      << "btnEmitirRecibo"
+                                      << "desabilita";
+    QTest::newRow("05 Emitir NP") << "05"
+                                  << "btnEmitirNP"
+                                  << "desabilita";
+    QTest::newRow("06 Vendedores") << "06"
+                                   << "btnVendedores"
+                                   << "desabilita";
+    QTest::newRow("07 Cadastro Atendentes") << "07"
+                                            << ""
+                                            << "";
+    QTest::newRow("09 Cadastro de Produto") << "09"
+                                            << "CadastrodeProduto1"
+                                            << "desabilita";
+    QTest::newRow("10 Reposição") << "10"
+                                  << "EntradaRidovidReposicao1"
+                                  << "desabilita";
+    QTest::newRow("11 Menu Cadastro") << "11"
+                                      << "Cadastro1"
+                                      << "oculta";
+    QTest::newRow("12 Menu Produtos") << "12"
+                                      << "Produtos1"
+                                      << "oculta";
+    QTest::newRow("13 Configurações") << "13"
+                                      << "Configuracoes1"
+                                      << "oculta";
+    QTest::newRow("14 Ferramentas") << "14"
+                                    << "Ferramentas1"
+                                    << "oculta";
+    QTest::newRow("15 Pesquisa Geral") << "15"
+                                       << "btnPesquisaGeral"
+                                       << "desabilita";
 }
 
 void TestPermissions::secondaryUser()
@@ -123,7 +147,7 @@ void TestPermissions::secondaryUser()
     QFETCH(QString, efeito);
     permissoes(*m_f, campo);
     Menu m(*m_f);
-    for (const QString nome : {QStringLiteral("ana"), QStringLiteral("supervisor")}) {
+    for (const QString &nome : {QStringLiteral("ana"), QStringLiteral("supervisor")}) {
         m.logar(nome, nome);
         for (const auto &e : Permissions::entries()) {
             if (e.control.isEmpty())
@@ -133,8 +157,7 @@ void TestPermissions::secondaryUser()
             QVERIFY2(s.mostrado == !(alvo && efeito == "oculta"), qPrintable(e.control));
             // A hidden action also reads as disabled: only a shown one is checked for it.
             if (s.mostrado)
-                QVERIFY2(s.habilitado == !(alvo && efeito == "desabilita"),
-                         qPrintable(e.control));
+                QVERIFY2(s.habilitado == !(alvo && efeito == "desabilita"), qPrintable(e.control));
         }
         // Whatever the permissions, a secondary user never administers.
         QVERIFY(!estado(&m.w, "ControledeUsuarios1").mostrado);
@@ -250,7 +273,7 @@ void TestPermissions::changesReachASecondaryUserAtTheNextLogin()
     Menu m(*m_f);
     m.logar("ana", "ana");
     QVERIFY(estado(&m.w, "Cadastro1").mostrado);
-    permissoes(*m_f, "11");   // saved elsewhere while ANA works
+    permissoes(*m_f, "11"); // saved elsewhere while ANA works
     QVERIFY(estado(&m.w, "Cadastro1").mostrado);
     m.logar("ana", "ana");
     QVERIFY(!estado(&m.w, "Cadastro1").mostrado);

@@ -62,7 +62,7 @@ void TestStartup::privFolder()
     TFormInicial s(f.ctx);
     s.FormCreate();
     QVERIFY(QFileInfo(f.programDir.filePath("Priv")).isDir());
-    s.FormCreate();   // there already: nothing to say
+    s.FormCreate(); // there already: nothing to say
     QVERIFY(f.dialogs.boxes().isEmpty());
     // Dates read day/month/year whatever the machine says.
     QCOMPARE(QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat),
@@ -98,11 +98,12 @@ void TestStartup::splashRunsTheMainWindowAndEndsWithIt()
     QSignalSpy fim(&splash, &TFormInicial::encerrado);
     splash.show();
     auto script = roteiroLogin(login, {[&] {
-        // The splash is gone once the main window is active, before the login.
-        QVERIFY(!splash.isVisible());
-        QVERIFY(!splash.timer1()->isActive());
-        digitarLogin(login, "sup", "sup");
-    }});
+                                   // The splash is gone once the main window is active, before the
+                                   // login.
+                                   QVERIFY(!splash.isVisible());
+                                   QVERIFY(!splash.timer1()->isActive());
+                                   digitarLogin(login, "sup", "sup");
+                               }});
     QVERIFY(!menu);
     splash.Timer1Timer();
     QVERIFY(menu);
@@ -110,7 +111,7 @@ void TestStartup::splashRunsTheMainWindowAndEndsWithIt()
     QVERIFY(!script->released());
     QVERIFY(menu->isVisible());
     QCOMPARE(f.session.login(), QStringLiteral("SUP"));
-    splash.Timer1Timer();   // runs once
+    splash.Timer1Timer(); // runs once
     QCOMPARE(splash.mainWindow(), menu.data());
 
     f.dialogs.answerYes();
@@ -127,7 +128,7 @@ void TestStartup::startupWindowsInTheirOrder()
         return [&criadas, nome](AppContext &) {
             criadas << nome;
             auto *w = new QWidget;
-            w->show();   // shown by mistake: the registry keeps them hidden
+            w->show(); // shown by mistake: the registry keeps them hidden
             return w;
         };
     };
@@ -156,8 +157,8 @@ void TestStartup::commandLine_data()
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QStringList>("rest");
     QTest::newRow("no arguments") << QStringList{"quilon"} << "" << QStringList{};
-    QTest::newRow("data folder only") << QStringList{"quilon", "--dados", "/tmp/x"} << ""
-                                      << QStringList{};
+    QTest::newRow("data folder only")
+        << QStringList{"quilon", "--dados", "/tmp/x"} << "" << QStringList{};
     QTest::newRow("backup") << QStringList{"quilon", "backup"} << "backup" << QStringList{};
     QTest::newRow("backup to a file")
         << QStringList{"quilon", "backup", "c.bck"} << "backup" << QStringList{"c.bck"};
@@ -166,8 +167,8 @@ void TestStartup::commandLine_data()
         << QStringList{"c.bck"};
     QTest::newRow("data folder named backup is no command")
         << QStringList{"quilon", "--dados", "backup"} << "" << QStringList{};
-    QTest::newRow("data folder with equals") << QStringList{"quilon", "--dados=/d", "backup"}
-                                             << "backup" << QStringList{};
+    QTest::newRow("data folder with equals")
+        << QStringList{"quilon", "--dados=/d", "backup"} << "backup" << QStringList{};
     QTest::newRow("something else") << QStringList{"quilon", "copiar"} << "" << QStringList{};
 }
 
@@ -183,19 +184,20 @@ void TestStartup::commandLine()
 
 void TestStartup::configIni_data()
 {
-    QTest::addColumn<QByteArray>("ini");   // empty: no file at all
+    QTest::addColumn<QByteArray>("ini"); // empty: no file at all
     QTest::addColumn<QStringList>("esperado");
     const QString ni = QStringLiteral("Não Informado");
     QTest::newRow("no file") << QByteArray()
-                             << QStringList{ConfigIni::defaultNome(), ni, ni, ni,
-                                            "(00)0000-0000", "LPT1", ni, ni};
+                             << QStringList{ConfigIni::defaultNome(), ni,     ni, ni,
+                                            "(00)0000-0000",          "LPT1", ni, ni};
     QTest::newRow("every key")
         << QByteArray("[EMPRESA]\r\nNOME=Loja São José, Ltda\r\nENDERECO=Rua A, 12\r\n"
                       "BAIRRO=Centro\r\nCIDADE=Ilhéus\r\nTELEFONE=(73)3231-0000\r\n"
                       "[IMPRESSORAS]\r\nNAOFISCAL=/dev/usb/lp0\r\nCNPJ=12.345.678/0001-90\r\n"
                       "IE=123.456\r\n")
-        << QStringList{"Loja São José, Ltda", "Rua A, 12", "Centro", "Ilhéus", "(73)3231-0000",
-                       "/dev/usb/lp0", "12.345.678/0001-90", "123.456"};
+        << QStringList{
+               "Loja São José, Ltda", "Rua A, 12",          "Centro", "Ilhéus", "(73)3231-0000",
+               "/dev/usb/lp0",        "12.345.678/0001-90", "123.456"};
     QTest::newRow("CNPJ and IE of the company section are not read")
         << QByteArray("[EMPRESA]\nCNPJ=1\nIE=2\nNOME=X\n")
         << QStringList{"X", ni, ni, ni, "(00)0000-0000", "LPT1", ni, ni};
@@ -203,8 +205,8 @@ void TestStartup::configIni_data()
         << QByteArray("[empresa]\nnome=Padaria Jo\xe3o\ncidade = Ilh\xe9us \n")
         << QStringList{"Padaria João", ni, ni, "Ilhéus", "(00)0000-0000", "LPT1", ni, ni};
     QTest::newRow("quoted value") << QByteArray("[IMPRESSORAS]\nNAOFISCAL=\"LPT2\"\n")
-                                  << QStringList{ConfigIni::defaultNome(), ni, ni, ni,
-                                                 "(00)0000-0000", "LPT2", ni, ni};
+                                  << QStringList{ConfigIni::defaultNome(), ni,     ni, ni,
+                                                 "(00)0000-0000",          "LPT2", ni, ni};
 }
 
 void TestStartup::configIni()
@@ -247,11 +249,11 @@ void TestStartup::lockInOneProcess()
     QVERIFY(b.tryLock());
 }
 
-namespace {
+namespace
+{
 
 // A copy of the program started as the operator would, offscreen, in a home of its own.
-struct Ambiente
-{
+struct Ambiente {
     Ambiente()
     {
         for (const char *d : {"home", "run", "config", "data", "dados"})
@@ -309,9 +311,8 @@ void TestStartup::twoCopiesStartedTogether()
     auto b = amb.iniciar();
     QVERIFY(a->waitForStarted());
     QVERIFY(b->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(a->state() == QProcess::NotRunning
-                                 || b->state() == QProcess::NotRunning,
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning, 30000);
     QProcess *perdeu = a->state() == QProcess::NotRunning ? a.get() : b.get();
     QProcess *ganhou = perdeu == a.get() ? b.get() : a.get();
     QCOMPARE(perdeu->exitCode(), 1);

@@ -11,7 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 QVariantMap linha(ShellFixture &f, const QString &login)
 {
@@ -44,7 +45,7 @@ void digitar(QWidget *w, const char *name, const QString &text)
     for (const QChar c : text) {
         if (c.unicode() < 128)
             QTest::keyClick(e, c.toLatin1());
-        else   // accented letters come as text with no key of their own
+        else // accented letters come as text with no key of their own
             QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
@@ -156,7 +157,7 @@ void TestUsers::editingDatesTheChangeAndKeepsThePassword()
     QVariantMap r = linha(*m_f, "ANA");
     QCOMPARE(r.value("NOME").toString(), QStringLiteral("ANA MARIA"));
     QCOMPARE(r.value("DT_ALT").toDate(), QDate(2027, 1, 5));
-    QCOMPARE(r.value("SENHA").toString(), QStringLiteral("ana"));   // untouched box
+    QCOMPARE(r.value("SENHA").toString(), QStringLiteral("ana")); // untouched box
 
     // "Gravar" on an unchanged row dates it too; moving on posts a typed password.
     m_f->clock.set(QDateTime(QDate(2027, 2, 1), QTime(10, 0)));
@@ -199,7 +200,7 @@ void TestUsers::deleteAsksFirst()
     // Back on the supervisor's row, which cannot go.
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("SUP"));
     QVERIFY(!child<QPushButton>(&w, "btnExcluir")->isEnabled());
-    w.btnExcluirClick();   // even if asked directly
+    w.btnExcluirClick(); // even if asked directly
     QVERIFY(!linha(*m_f, "SUP").isEmpty());
     QCOMPARE(m_f->dialogs.boxes().size(), 2);
 }
@@ -234,15 +235,29 @@ void TestUsers::passwordChange_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("foco");
-    QTest::newRow("changed") << "ana" << "Nova1" << "nova1" << "Senha Alterada com Sucesso!"
-                             << "Confiração" << "";
-    QTest::newRow("wrong current") << "errada" << "nova1" << "nova1" << "Senha Atual Incorreta"
-                                   << "Erro" << "EditSenhaAtual";
-    QTest::newRow("new ones differ") << "ana" << "nova1" << "nova2"
+    QTest::newRow("changed") << "ana"
+                             << "Nova1"
+                             << "nova1"
+                             << "Senha Alterada com Sucesso!"
+                             << "Confiração"
+                             << "";
+    QTest::newRow("wrong current") << "errada"
+                                   << "nova1"
+                                   << "nova1"
+                                   << "Senha Atual Incorreta"
+                                   << "Erro"
+                                   << "EditSenhaAtual";
+    QTest::newRow("new ones differ") << "ana"
+                                     << "nova1"
+                                     << "nova2"
                                      << "A Nova Senha não confere com Repetir Nova Senha!"
-                                     << "Erro" << "EditNovaSenha";
-    QTest::newRow("current typed in capitals") << "ANA" << "x" << "x"
-                                               << "Senha Alterada com Sucesso!" << "Confiração"
+                                     << "Erro"
+                                     << "EditNovaSenha";
+    QTest::newRow("current typed in capitals") << "ANA"
+                                               << "x"
+                                               << "x"
+                                               << "Senha Alterada com Sucesso!"
+                                               << "Confiração"
                                                << "";
 }
 
