@@ -40,14 +40,16 @@ struct Menu {
     // First activation: the login is answered as the operator would.
     bool ativar(const QString &nome = "sup", const QString &senha = "sup")
     {
-        auto script = roteiroLogin(login, {[this, nome, senha] { digitarLogin(login, nome, senha); }});
+        auto script =
+            roteiroLogin(login, {[this, nome, senha] { digitarLogin(login, nome, senha); }});
         w.FormActivate();
         w.show();
         return script->finished() && !script->released();
     }
     bool logoff(const QString &nome, const QString &senha)
     {
-        auto script = roteiroLogin(login, {[this, nome, senha] { digitarLogin(login, nome, senha); }});
+        auto script =
+            roteiroLogin(login, {[this, nome, senha] { digitarLogin(login, nome, senha); }});
         acao("Logoffde1")->trigger();
         return script->finished() && !script->released();
     }
