@@ -11,6 +11,14 @@
 #include "TFReposicao.h"
 #include "TFormEntrada.h"
 #endif
+#ifdef QUILON_HAVE_PEOPLE
+#include "PeopleWindows.h"
+#include "TF_Pesquisa.h"
+#endif
+#ifdef QUILON_HAVE_SALES
+#include "SalesWindows.h"
+#include "TF_ajudaos.h"
+#endif
 #ifdef QUILON_HAVE_BACKUP
 #include "BackupCommand.h"
 #include "TFBackup.h"
@@ -59,6 +67,32 @@ void registerStock(WindowRegistry &r)
 #endif
 }
 
+void registerPeople(WindowRegistry &r)
+{
+#ifdef QUILON_HAVE_PEOPLE
+    r.add(QLatin1String(Janela::CadastroCliente), &PeopleWindows::abrirCadastroCliente);
+    r.add(QLatin1String(Janela::Vendedores), &PeopleWindows::abrirVendedores);
+    r.add(QLatin1String(Janela::PesquisaGeral), [](AppContext &ctx, QWidget *parent) {
+        TF_Pesquisa w(ctx, parent);
+        w.exec();
+    });
+#else
+    Q_UNUSED(r);
+#endif
+}
+
+void registerSales(WindowRegistry &r)
+{
+#ifdef QUILON_HAVE_SALES
+    // The help window's start-up instance only runs its creation; it is made anew when shown.
+    r.addStartupWindow(4, QStringLiteral("TF_ajudaos"),
+                       [](AppContext &) { return new TF_ajudaos; });
+    r.add(QLatin1String(Janela::PedidoVenda), &SalesWindows::abrirPedidoVenda);
+#else
+    Q_UNUSED(r);
+#endif
+}
+
 void registerBackup(WindowRegistry &r)
 {
 #ifdef QUILON_HAVE_BACKUP
@@ -77,6 +111,8 @@ ShellHooks featureHooks()
 {
     ShellHooks hooks;
     hooks.registerWindows = [](WindowRegistry &registry) {
+        registerPeople(registry);
+        registerSales(registry);
         registerStock(registry);
         registerBackup(registry);
     };
