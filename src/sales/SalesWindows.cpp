@@ -2,7 +2,8 @@
 
 #include "TFormControle.h"
 
-namespace SalesWindows {
+namespace SalesWindows
+{
 
 void abrirPedidoVenda(AppContext &ctx, QWidget *parent)
 {

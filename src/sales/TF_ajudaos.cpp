@@ -21,7 +21,8 @@ TF_ajudaos::TF_ajudaos(QWidget *parent) : QDialog(parent), m_ui(std::make_unique
         auto *tecla = new QLabel(QString::fromUtf8(t[0]), m_ui->FrameTeclas);
         tecla->setStyleSheet(QStringLiteral("font-weight: bold;"));
         m_ui->gridTeclas->addWidget(tecla, linha, 0);
-        m_ui->gridTeclas->addWidget(new QLabel(QString::fromUtf8(t[1]), m_ui->FrameTeclas), linha, 1);
+        m_ui->gridTeclas->addWidget(new QLabel(QString::fromUtf8(t[1]), m_ui->FrameTeclas), linha,
+                                    1);
         ++linha;
     }
     connect(m_ui->BtnFecharAjuda, &QPushButton::clicked, this, &QDialog::accept);

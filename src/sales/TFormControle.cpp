@@ -20,12 +20,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QValidator>
 
-namespace {
+namespace
+{
 
 const QString kFinalizado = QStringLiteral("FINALIZADO");
 const QString kVenda = QStringLiteral("Pedido de Venda");
@@ -33,9 +34,9 @@ const QString kOrcamento = QStringLiteral("Orçamento");
 
 const QStringList &andamentos()
 {
-    static const QStringList v{QStringLiteral("EM ABERTO"), QStringLiteral("PENDENTE"),
-                               QStringLiteral("CANCELADO"), QStringLiteral("ENTREGUE"),
-                               QStringLiteral("RETORNOU"), QStringLiteral("DEVOLVIDO"),
+    static const QStringList v{QStringLiteral("EM ABERTO"),     QStringLiteral("PENDENTE"),
+                               QStringLiteral("CANCELADO"),     QStringLiteral("ENTREGUE"),
+                               QStringLiteral("RETORNOU"),      QStringLiteral("DEVOLVIDO"),
                                QStringLiteral("EM ATENDIMENTO")};
     return v;
 }
@@ -99,8 +100,7 @@ public:
     }
 
 private:
-    struct Aberta
-    {
+    struct Aberta {
         explicit Aberta(TFormControle &j) : j(j), antes(j.m_caixaAberta) { j.m_caixaAberta = true; }
         ~Aberta() { j.m_caixaAberta = antes; }
         TFormControle &j;
@@ -121,8 +121,8 @@ TFormControle::TFormControle(AppContext &ctx, QWidget *parent)
       m_caixas(std::make_unique<CaixasDaJanela>(*this, ctx.dialogs))
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
 
     TabelaControle->setIndexName(QStringLiteral("bycontrole"));
@@ -281,8 +281,8 @@ void TFormControle::montaControles()
         m->setErrorHandler(erro);
         m->attachView(view);
     };
-    grade(m_ui->GridLocCliente,
-          {{QStringLiteral("Data")}, {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 260}});
+    grade(m_ui->GridLocCliente, {{QStringLiteral("Data")},
+                                 {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 260}});
     grade(m_ui->GridLocNumero, {{QStringLiteral("Nº Controle"), QStringLiteral("Nº Ordem"), f5},
                                 {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 220},
                                 {QStringLiteral("Valor"), QStringLiteral("Valor"), f2}});
@@ -296,24 +296,25 @@ void TFormControle::montaControles()
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    QAction *numeroInicial = acao("AlterarNumeroInicial", QStringLiteral("Alterar Nº Venda Inicial"));
+    QAction *numeroInicial =
+        acao("AlterarNumeroInicial", QStringLiteral("Alterar Nº Venda Inicial"));
     on(numeroInicial, &QAction::triggered, &TFormControle::AlterarNumeroInicial);
     QAction *localizaVenda =
         acao("LocalizarVendaCliente", QStringLiteral("Locali&zar Venda Cliente"));
     connect(localizaVenda, &QAction::triggered, this, [this] { m_ui->GroupItem->show(); });
-    QAction *deletaItem = acao("DeletarItemSelecionado", QStringLiteral("Deletar Item Selecionado!"));
+    QAction *deletaItem =
+        acao("DeletarItemSelecionado", QStringLiteral("Deletar Item Selecionado!"));
     on(deletaItem, &QAction::triggered, &TFormControle::DeletarItemSelecionado);
     QAction *alteraPreco = acao("AlterarPrecoUnit", QStringLiteral("Alterar preço Unit. !"));
     on(alteraPreco, &QAction::triggered, &TFormControle::AlterarPrecoUnit);
 
     auto *menuNumero = new QMenu(this);
     menuNumero->addAction(numeroInicial);
-    for (QWidget *w : {static_cast<QWidget *>(m_ui->DBEditNumero),
-                       static_cast<QWidget *>(m_ui->LabelNumero)}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_ui->DBEditNumero), static_cast<QWidget *>(m_ui->LabelNumero)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this, [menuNumero, w](const QPoint &p) {
-            menuNumero->popup(w->mapToGlobal(p));
-        });
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [menuNumero, w](const QPoint &p) { menuNumero->popup(w->mapToGlobal(p)); });
     }
     auto *menuItens = new QMenu(this);
     menuItens->addActions({localizaVenda, deletaItem, alteraPreco});
@@ -376,10 +377,10 @@ void TFormControle::ligaCabecalho()
     connect(TabelaControle.get(), &Table::stateChanged, this, &TFormControle::mostraTipoEForma);
     connect(TabelaControle.get(), &Table::fieldChanged, this, &TFormControle::mostraTipoEForma);
 
-    m_camposLembrete = {m_ui->DBEditCodCliente, m_ui->ComboVendedor, m_ui->DBEditUf,
-                        m_ui->DBEditFone, m_ui->DBEditCelular, m_ui->DBEditEndereco,
-                        m_ui->DBEditBairro, m_ui->DBEditCidade, m_ui->DBEditUfEntrega,
-                        m_ui->DBEditObs, m_ui->DBEditDatevento, m_ui->DBEditHora,
+    m_camposLembrete = {m_ui->DBEditCodCliente, m_ui->ComboVendedor,   m_ui->DBEditUf,
+                        m_ui->DBEditFone,       m_ui->DBEditCelular,   m_ui->DBEditEndereco,
+                        m_ui->DBEditBairro,     m_ui->DBEditCidade,    m_ui->DBEditUfEntrega,
+                        m_ui->DBEditObs,        m_ui->DBEditDatevento, m_ui->DBEditHora,
                         m_ui->DBEditValidade};
 }
 
@@ -401,15 +402,17 @@ void TFormControle::ligaPaineis()
             [this](int i) { trata([this, i] { ComboLocAndamentoChange(i); }); });
     // The operator moving in a search grid sees the lock of the order he stands on.
     for (QTableView *grid : {m_ui->GridLocCliente, m_ui->GridLocNumero, m_ui->GridLocAndamento})
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, grid] {
-            if (grid->hasFocus())
-                trata([this] { VerificaBloqueio(); });
-        });
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, grid] {
+                    if (grid->hasFocus())
+                        trata([this] { VerificaBloqueio(); });
+                });
     for (QPushButton *b : {m_ui->BtnConsultaF2, m_ui->BtnConsultarPreco, m_ui->BtnConsultarRidovid})
         on(b, &QPushButton::clicked, &TFormControle::abreConsultaPreco);
 }
 
-namespace {
+namespace
+{
 // Going to a box or a menu and coming back is neither leaving nor entering a field.
 bool movimentoReal(QEvent *event, QEvent::Type type)
 {
@@ -445,13 +448,13 @@ bool TFormControle::eventFilter(QObject *watched, QEvent *event)
             trata([this] { QtdPrecoTotalExecute(); });
         return false;
     }
-    if (watched == m_ui->LabelNumero && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == m_ui->LabelNumero && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         trata([this] { LocalizarNumero(); });
         return false;
     }
-    if (watched == m_ui->LabelCodCliente && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == m_ui->LabelCodCliente && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         trata([this] { buscaCliente(); });
         return false;
     }
@@ -527,15 +530,32 @@ bool TFormControle::teclaDaJanela(QKeyEvent *e)
     void (TFormControle::*acao)() = nullptr;
     switch (e->key()) {
     case Qt::Key_F2:
-    case Qt::Key_F5: acao = &TFormControle::abreConsultaPreco; break;
-    case Qt::Key_F3: acao = &TFormControle::buscaCliente; break;
-    case Qt::Key_F4: acao = &TFormControle::mostraEndereco; break;
-    case Qt::Key_F6: acao = &TFormControle::Br_finalizarClick; break;
-    case Qt::Key_F8: acao = &TFormControle::LocalizarNumero; break;
-    case Qt::Key_F9: acao = &TFormControle::btnNovoClick; break;
-    case Qt::Key_F10: acao = &TFormControle::Bt_FinalizarClick; break;
-    case Qt::Key_F11: acao = &TFormControle::Bt_PagoClick; break;
-    default: return false;
+    case Qt::Key_F5:
+        acao = &TFormControle::abreConsultaPreco;
+        break;
+    case Qt::Key_F3:
+        acao = &TFormControle::buscaCliente;
+        break;
+    case Qt::Key_F4:
+        acao = &TFormControle::mostraEndereco;
+        break;
+    case Qt::Key_F6:
+        acao = &TFormControle::Br_finalizarClick;
+        break;
+    case Qt::Key_F8:
+        acao = &TFormControle::LocalizarNumero;
+        break;
+    case Qt::Key_F9:
+        acao = &TFormControle::btnNovoClick;
+        break;
+    case Qt::Key_F10:
+        acao = &TFormControle::Bt_FinalizarClick;
+        break;
+    case Qt::Key_F11:
+        acao = &TFormControle::Bt_PagoClick;
+        break;
+    default:
+        return false;
     }
     trata([this, acao] { (this->*acao)(); });
     return true;
@@ -598,8 +618,8 @@ void TFormControle::FormActivate()
 
 void TFormControle::VerificaVazio()
 {
-    if (TabelaControle->value(QStringLiteral("Data")).isNull()
-        && TabelaControle->value(QStringLiteral("Nº Controle")).isNull()) {
+    if (TabelaControle->value(QStringLiteral("Data")).isNull() &&
+        TabelaControle->value(QStringLiteral("Nº Controle")).isNull()) {
         dlg().message(QStringLiteral("Atenção! Clique no botão Nova venda para iniciar uma Venda "
                                      "ou Orçamento"),
                       QString(), Dialogs::Kind::Plain, this);
@@ -616,7 +636,7 @@ void TFormControle::VerificaStatus()
         throw Abort();
     if (m_ui->ComboAndamento->currentText() == kFinalizado)
         dlg().information(status + QStringLiteral(" já Finalizado para alterá-la clique no botão "
-                                                   "Alterar venda abaixo!"),
+                                                  "Alterar venda abaixo!"),
                           QString(), this);
 }
 
@@ -624,9 +644,9 @@ void TFormControle::LembreteStatus()
 {
     VerificaVazio();
     if (m_ui->ComboAndamento->currentText() == kFinalizado)
-        dlg().information(TabelaControle->value(QStringLiteral("Status")).toString()
-                              + QStringLiteral(" já Finalizado para alterá-la clique no botão "
-                                               "Alterar venda abaixo!"),
+        dlg().information(TabelaControle->value(QStringLiteral("Status")).toString() +
+                              QStringLiteral(" já Finalizado para alterá-la clique no botão "
+                                             "Alterar venda abaixo!"),
                           QString(), this);
 }
 
@@ -650,8 +670,8 @@ void TFormControle::VerificaBloqueio()
 
 bool TFormControle::temPedido() const
 {
-    return TabelaControle->isOpen()
-           && (TabelaControle->state() == Table::State::Insert || !TabelaControle->isEmpty());
+    return TabelaControle->isOpen() &&
+           (TabelaControle->state() == Table::State::Insert || !TabelaControle->isEmpty());
 }
 
 void TFormControle::exigePedido()
@@ -674,13 +694,14 @@ void TFormControle::ComboAndamentoChange(const QString &)
 void TFormControle::btnNovoClick()
 {
     TabelaControle->refresh();
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             m_ui->ComboVendedor, m_ui->DBEditData, m_ui->DBEditCodCliente, m_ui->Br_finalizar,
-             m_ui->ComboAndamento, m_ui->DBGrid1})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui->ComboVendedor, m_ui->DBEditData,
+                                                       m_ui->DBEditCodCliente, m_ui->Br_finalizar,
+                                                       m_ui->ComboAndamento, m_ui->DBGrid1})
         w->setEnabled(true);
     TabelaControle->setIndexName(QStringLiteral("bycontrole"));
     // The highest number of the whole table, whatever the view's filter or order.
-    const qint64 numero = m_ctx.db.nextCode(QStringLiteral("tbControle.DB"), QStringLiteral("Nº Controle"));
+    const qint64 numero =
+        m_ctx.db.nextCode(QStringLiteral("tbControle.DB"), QStringLiteral("Nº Controle"));
     TabelaControle->append();
     const QDate hoje = m_ctx.clock.today();
     TabelaControle->setValue(QStringLiteral("Nº Controle"), numero);
@@ -728,8 +749,8 @@ void TFormControle::btnDeletarClick()
     m_ui->RealEdit3->setText(QStringLiteral("0,00"));
     m_ui->EditDescricaoProdu->clear();
     TabelaControle->refresh();
-    dlg().message(QStringLiteral("Registro Excluída com sucesso!"), QString(),
-                  Dialogs::Kind::Plain, this);
+    dlg().message(QStringLiteral("Registro Excluída com sucesso!"), QString(), Dialogs::Kind::Plain,
+                  this);
 }
 
 void TFormControle::navega(void (DataSet::*move)())
@@ -739,10 +760,22 @@ void TFormControle::navega(void (DataSet::*move)())
     VerificaBloqueio();
 }
 
-void TFormControle::primeiro() { navega(&DataSet::first); }
-void TFormControle::anterior() { navega(&DataSet::prior); }
-void TFormControle::proximo() { navega(&DataSet::next); }
-void TFormControle::ultimo() { navega(&DataSet::last); }
+void TFormControle::primeiro()
+{
+    navega(&DataSet::first);
+}
+void TFormControle::anterior()
+{
+    navega(&DataSet::prior);
+}
+void TFormControle::proximo()
+{
+    navega(&DataSet::next);
+}
+void TFormControle::ultimo()
+{
+    navega(&DataSet::last);
+}
 
 void TFormControle::btnSairClick()
 {
@@ -839,15 +872,16 @@ void TFormControle::DBEditCodClienteEnter()
     const QString codigo = m_ui->DBEditCodCliente->text().trimmed();
     bool achou = TabelaCliente->findKey({codigo});
     if (!achou) {
-        TabelaCliente->refresh();   // registered since the window opened
+        TabelaCliente->refresh(); // registered since the window opened
         achou = TabelaCliente->findKey({codigo});
     }
     if (achou) {
         writeCustomerIntoOrder(*TabelaControle, CustomerData::fromRow(*TabelaCliente));
         return;
     }
-    if (dlg().question(QStringLiteral("Este código de cliente não foi cadastrado, cadastrar agora?"),
-                       QStringLiteral("Erro"), this))
+    if (dlg().question(
+            QStringLiteral("Este código de cliente não foi cadastrado, cadastrar agora?"),
+            QStringLiteral("Erro"), this))
         PeopleWindows::abrirCadastroCliente(m_ctx, this);
 }
 
@@ -861,8 +895,8 @@ void TFormControle::buscaCliente()
 
 void TFormControle::BtnBuscaClienteClick()
 {
-    if (TabelaControle->value(QStringLiteral("Data")).isNull()
-        && TabelaControle->value(QStringLiteral("Nº Controle")).isNull()) {
+    if (TabelaControle->value(QStringLiteral("Data")).isNull() &&
+        TabelaControle->value(QStringLiteral("Nº Controle")).isNull()) {
         dlg().message(QStringLiteral("Atenção! Clique no botão Nova Venda para iniciar uma Pedido "
                                      "de Venda"),
                       QString(), Dialogs::Kind::Plain, this);

@@ -18,7 +18,8 @@ class QLineEdit;
 class QTableView;
 class Table;
 class TableModel;
-namespace Ui {
+namespace Ui
+{
 class TFormControle;
 }
 
@@ -53,8 +54,7 @@ protected:
 private:
     // Ends the chain of handlers that called it without a word, as the totals computation
     // does when the discount is blank.
-    struct Abort
-    {
+    struct Abort {
     };
 
     // Wiring
@@ -163,18 +163,18 @@ private:
     std::unique_ptr<Table> T_Tecnicos;
     std::unique_ptr<Table> T_alteraStatus;
     std::unique_ptr<Table> TB_ListaProdutos;
-    std::unique_ptr<Dialogs> m_caixas;   // boxes shown by this window, see FormActivate
+    std::unique_ptr<Dialogs> m_caixas; // boxes shown by this window, see FormActivate
     FormBinder *m_binder = nullptr;
     TableModel *m_modeloItens = nullptr;
     TableModel *m_modeloEdicao = nullptr;
     PriceQueryOpener m_consultaPreco;
-    QList<QObject *> m_camposLembrete;   // customer and delivery fields
+    QList<QObject *> m_camposLembrete; // customer and delivery fields
 
-    Money m_somaItens;              // S of the last totals computation
-    bool m_keyPreview = true;       // off while the item grid has the focus
+    Money m_somaItens;        // S of the last totals computation
+    bool m_keyPreview = true; // off while the item grid has the focus
     bool m_totalizando = false;
-    bool m_caixaAberta = false;     // one of our boxes is up
-    bool m_voltaDeCaixa = false;    // the next activation is the return from that box
+    bool m_caixaAberta = false;  // one of our boxes is up
+    bool m_voltaDeCaixa = false; // the next activation is the return from that box
     bool m_saindo = false;
 
     friend class CaixasDaJanela;

@@ -10,7 +10,8 @@
 #include "Table.h"
 #include "VendaStore.h"
 
-namespace {
+namespace
+{
 
 const QString kFinalizado = QStringLiteral("FINALIZADO");
 const QString kMascara = QStringLiteral("#####0.00");
@@ -78,7 +79,7 @@ void TFormControle::Br_finalizarClick()
     }
     if (status == QStringLiteral("Orçamento")) {
         if (TabelaControle->isEditing())
-            TabelaControle->post();   // a quote never stored keeps its own data
+            TabelaControle->post(); // a quote never stored keeps its own data
         try {
             Transaction tx(m_ctx.db);
             TabelaControle->edit();
@@ -166,7 +167,7 @@ void TFormControle::Bt_NPagoClick()
 void TFormControle::finalizaVenda(bool pago)
 {
     if (TabelaControle->state() == Table::State::Insert)
-        TabelaControle->post();   // a sale never stored keeps its own data
+        TabelaControle->post(); // a sale never stored keeps its own data
     // Finishing and the receivable are one event: after any failure the sale is still open
     // and has no receivable; after success it is finished with exactly one.
     bool duplicada = false;
@@ -198,8 +199,8 @@ void TFormControle::finalizaVenda(bool pago)
                           QString(), this);
     else
         dlg().information(
-            QStringLiteral("Venda Adicionada com sucesso a contas à receber não pagas!!"), QString(),
-            this);
+            QStringLiteral("Venda Adicionada com sucesso a contas à receber não pagas!!"),
+            QString(), this);
     VerificaBloqueio();
     m_ui->P_Recebimento->hide();
     // The amount handed over is typed next.
@@ -235,8 +236,8 @@ void TFormControle::Calcula_ReceberExecute()
     } else {
         const Money recebido =
             Formats::parseMoney(m_ui->EditValorRecebido->text()).value_or(Money());
-        m_ui->EditTroco->setText(
-            Formats::formatMoney(recebido - TabelaControle->money(QStringLiteral("Valor")), kMascara));
+        m_ui->EditTroco->setText(Formats::formatMoney(
+            recebido - TabelaControle->money(QStringLiteral("Valor")), kMascara));
         return;
     }
     if (const auto troco = Formats::parseMoney(m_ui->EditTroco->text()))
@@ -245,7 +246,7 @@ void TFormControle::Calcula_ReceberExecute()
 
 void TFormControle::EditValorRecebidoEnter()
 {
-    Calcula_ReceberExecute();
+    EditValorRecebidoChange(m_ui->EditValorRecebido->text());
     if (const auto recebido = Formats::parseMoney(m_ui->EditValorRecebido->text())) {
         const QSignalBlocker calado(m_ui->EditValorRecebido);
         m_ui->EditValorRecebido->setText(Formats::formatMoney(*recebido, kMascara));

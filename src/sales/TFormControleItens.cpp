@@ -14,7 +14,8 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
-namespace {
+namespace
+{
 
 const QString kMascaraTotal = QStringLiteral("#####0.00");
 
@@ -100,7 +101,8 @@ void TFormControle::totaliza(bool paraNoDescontoVazio)
         TabelaItem->post();
     }
 
-    const Money soma = VendaStore::somaItens(m_ctx.db, TabelaControle->value(QStringLiteral("Chave")));
+    const Money soma =
+        VendaStore::somaItens(m_ctx.db, TabelaControle->value(QStringLiteral("Chave")));
     m_somaItens = soma;
     m_ui->EditValorTotal->setText(Formats::number(soma));
 
@@ -118,10 +120,10 @@ void TFormControle::totaliza(bool paraNoDescontoVazio)
     }
     const Money total = soma - Money::fromVariant(desconto);
     // Nothing to store when the row already holds these totals and nothing else is pending.
-    if (!TabelaControle->isEditing() && TabelaControle->money(QStringLiteral("Pago")) == soma
-        && TabelaControle->money(QStringLiteral("Valor")) == total
-        && !TabelaControle->isNull(QStringLiteral("Pago"))
-        && !TabelaControle->isNull(QStringLiteral("Valor")))
+    if (!TabelaControle->isEditing() && TabelaControle->money(QStringLiteral("Pago")) == soma &&
+        TabelaControle->money(QStringLiteral("Valor")) == total &&
+        !TabelaControle->isNull(QStringLiteral("Pago")) &&
+        !TabelaControle->isNull(QStringLiteral("Valor")))
         return;
     if (!TabelaControle->isEditing())
         TabelaControle->edit();
@@ -154,9 +156,10 @@ void TFormControle::EditCodigoBarraEnter()
 {
     const QString codigo = m_ui->EditCodigoBarra->text().trimmed();
     if (codigo.isEmpty()) {
-        dlg().message(QStringLiteral("Entre com codigo do Produto ou faça a leitura do mesmo usando "
-                                     "o leitor de barra!"),
-                      QString(), Dialogs::Kind::Plain, this);
+        dlg().message(
+            QStringLiteral("Entre com codigo do Produto ou faça a leitura do mesmo usando "
+                           "o leitor de barra!"),
+            QString(), Dialogs::Kind::Plain, this);
         return;
     }
     if (TabelaControle->value(QStringLiteral("MODELO")).toString() == QLatin1String("FINALIZADO")) {
@@ -179,12 +182,12 @@ void TFormControle::EditCodigoBarraEnter()
     }
     bool achou = TB_ListaProdutos->findKey({valor});
     if (!achou) {
-        TB_ListaProdutos->refresh();   // registered since the window opened
+        TB_ListaProdutos->refresh(); // registered since the window opened
         achou = TB_ListaProdutos->findKey({valor});
     }
     if (!achou) {
-        dlg().message(QStringLiteral("Codigo ") + codigo
-                          + QStringLiteral(" não cadastrado digite novamente!"),
+        dlg().message(QStringLiteral("Codigo ") + codigo +
+                          QStringLiteral(" não cadastrado digite novamente!"),
                       QString(), Dialogs::Kind::Plain, this);
         m_ui->EditCodigoBarra->clear();
         m_ui->EditCodigoBarra->setFocus();
@@ -193,9 +196,10 @@ void TFormControle::EditCodigoBarraEnter()
         m_ui->EditDescricaoProdu->setText(QStringLiteral("Codigo Não Cadastrado"));
         return;
     }
-    m_ui->EditDescricaoProdu->setText(TB_ListaProdutos->value(QStringLiteral("Produto")).toString());
-    m_ui->Edit_ValorUnitario->setText(
-        dinheiro(TB_ListaProdutos->money(QStringLiteral("VrVenda")), QStringLiteral("########0.00")));
+    m_ui->EditDescricaoProdu->setText(
+        TB_ListaProdutos->value(QStringLiteral("Produto")).toString());
+    m_ui->Edit_ValorUnitario->setText(dinheiro(TB_ListaProdutos->money(QStringLiteral("VrVenda")),
+                                               QStringLiteral("########0.00")));
     AddZoziruExecute();
 }
 
@@ -204,24 +208,26 @@ void TFormControle::AddZoziruExecute()
     QtdPrecoTotalExecute();
     exigePedido();
     if (TabelaControle->state() == Table::State::Insert)
-        TabelaControle->post();   // the item needs its order's key
+        TabelaControle->post(); // the item needs its order's key
     TabelaItem->checkBrowseMode();
     const bool novaLinha =
         !TabelaItem->isEmpty() && !TabelaItem->value(QStringLiteral("Codigo")).isNull();
     if (novaLinha)
         TabelaItem->append();
     else
-        TabelaItem->edit();   // fills the empty row, or starts the first one
+        TabelaItem->edit(); // fills the empty row, or starts the first one
     try {
-        TabelaItem->setValue(QStringLiteral("Codigo"), TB_ListaProdutos->value(QStringLiteral("Codigo")));
+        TabelaItem->setValue(QStringLiteral("Codigo"),
+                             TB_ListaProdutos->value(QStringLiteral("Codigo")));
         TabelaItem->setValue(QStringLiteral("Conteúdo"),
                              TB_ListaProdutos->value(QStringLiteral("Produto")));
         TabelaItem->setValue(QStringLiteral("Punitario"), m_ui->Edit_ValorUnitario->text());
         TabelaItem->setValue(QStringLiteral("QTD"), m_ui->Edit_Qtd->text());
-        TabelaItem->setValue(QStringLiteral("Valor"), TabelaItem->value(QStringLiteral("subtotal")));
+        TabelaItem->setValue(QStringLiteral("Valor"),
+                             TabelaItem->value(QStringLiteral("subtotal")));
         TabelaItem->post();
     } catch (const StoreError &) {
-        TabelaItem->cancel();   // a quantity that is no number stores nothing
+        TabelaItem->cancel(); // a quantity that is no number stores nothing
         throw;
     }
     m_ui->Edit_Qtd->setText(QStringLiteral("01"));
@@ -284,8 +290,8 @@ bool TFormControle::DBGrid1KeyDown(QKeyEvent *event)
     if (!enter && key != Qt::Key_Escape)
         return false;
     const QModelIndex atual = grade->currentIndex();
-    const int coluna = std::clamp(atual.column() + (enter ? 1 : -1), 0,
-                                  grade->model()->columnCount() - 1);
+    const int coluna =
+        std::clamp(atual.column() + (enter ? 1 : -1), 0, grade->model()->columnCount() - 1);
     const int linha = std::max(0, atual.row());
     if (linha < grade->model()->rowCount())
         grade->setCurrentIndex(grade->model()->index(linha, coluna));

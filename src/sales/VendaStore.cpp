@@ -5,9 +5,11 @@
 #include "Query.h"
 #include "Table.h"
 
-namespace VendaStore {
+namespace VendaStore
+{
 
-namespace {
+namespace
+{
 
 constexpr int kFantasiaMax = 30;
 
@@ -73,9 +75,9 @@ ContaReceber ContaReceber::daVenda(const Table &controle, bool pago)
 
 bool contaJaExiste(Database &db, const ContaReceber &conta)
 {
-    return existe(db, QStringLiteral("Codigo"), conta.codigo)
-           && existe(db, QStringLiteral("DataVencimento"), dateOrNull(conta.dataVencimento))
-           && existe(db, QStringLiteral("Fantasia"), textOrNull(conta.fantasia));
+    return existe(db, QStringLiteral("Codigo"), conta.codigo) &&
+           existe(db, QStringLiteral("DataVencimento"), dateOrNull(conta.dataVencimento)) &&
+           existe(db, QStringLiteral("Fantasia"), textOrNull(conta.fantasia));
 }
 
 void incluiConta(Database &db, const ContaReceber &conta)

@@ -11,23 +11,23 @@ class Table;
 
 // Store functions of the sales window: the item sum, the receivable written for a finished
 // sale and the supervisor's password.
-namespace VendaStore {
+namespace VendaStore
+{
 
 // Sum of QTD x Punitario over the items of one order (exact, four decimals); rows with no
 // quantity or price add nothing.
 Money somaItens(Database &db, const QVariant &link);
 
 // The tbreceber row that a finished sale writes.
-struct ContaReceber
-{
+struct ContaReceber {
     QDate dataEmissao;
     QDate dataVencimento;
-    QVariant codigo;          // the order number
-    QString fantasia;         // the customer's name, cut to the field's 30 characters
-    QString nome;             // "Pedido de Venda" (paid) or "PEDIDO DE VENDA" (not paid)
+    QVariant codigo;  // the order number
+    QString fantasia; // the customer's name, cut to the field's 30 characters
+    QString nome;     // "Pedido de Venda" (paid) or "PEDIDO DE VENDA" (not paid)
     Money valorDocumento;
-    QDate dataPagamento;      // blank leaves the row open
-    QString emitente;         // payment form; blank for an unpaid sale
+    QDate dataPagamento; // blank leaves the row open
+    QString emitente;    // payment form; blank for an unpaid sale
 
     // From the current row of a tbControle view.
     static ContaReceber daVenda(const Table &controle, bool pago);

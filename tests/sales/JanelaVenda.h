@@ -13,14 +13,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
-#include <QTimer>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -33,10 +33,7 @@ public:
     static inline const QDate hoje{2026, 3, 10};
 
     JanelaVenda() : clock(QDateTime(hoje, QTime(10, 0))) {}
-    ~JanelaVenda()
-    {
-        janela.reset();
-    }
+    ~JanelaVenda() { janela.reset(); }
 
     TempStore store;
     ScriptedDialogs dialogs;
@@ -57,8 +54,7 @@ public:
         return true;
     }
 
-    template <typename T = QWidget>
-    T *w(const char *name) const
+    template <typename T = QWidget> T *w(const char *name) const
     {
         T *c = janela->findChild<T *>(QLatin1String(name));
         if (!c)
@@ -77,7 +73,7 @@ public:
     void digita(const char *name, const QString &text, bool enter = false)
     {
         QWidget *c = w(name);
-        QApplication::processEvents();   // panels just shown get their place first
+        QApplication::processEvents(); // panels just shown get their place first
         c->setFocus(Qt::TabFocusReason);
         if (auto *le = qobject_cast<QLineEdit *>(c))
             le->selectAll();
@@ -137,9 +133,9 @@ public:
     }
     QVariant pedido(const QString &field)
     {
-        return store.scalar(QStringLiteral("SELECT [%1] FROM tbControle WHERE [Nº Controle] = :n")
-                                .arg(field),
-                            {{QStringLiteral("n"), numeroAtual()}});
+        return store.scalar(
+            QStringLiteral("SELECT [%1] FROM tbControle WHERE [Nº Controle] = :n").arg(field),
+            {{QStringLiteral("n"), numeroAtual()}});
     }
     double numeroAtual() const
     {
@@ -149,11 +145,10 @@ public:
 
     qint64 produto(double codigo, const QString &nome, double preco)
     {
-        return store.insert(QStringLiteral("TbProduto"),
-                            {{QStringLiteral("Codigo"), codigo},
-                             {QStringLiteral("Produto"), nome},
-                             {QStringLiteral("VrVenda"), preco},
-                             {QStringLiteral("Qtd"), 10.0}});
+        return store.insert(QStringLiteral("TbProduto"), {{QStringLiteral("Codigo"), codigo},
+                                                          {QStringLiteral("Produto"), nome},
+                                                          {QStringLiteral("VrVenda"), preco},
+                                                          {QStringLiteral("Qtd"), 10.0}});
     }
     void supervisor(const QString &senha, bool hashed = true)
     {
@@ -175,5 +170,8 @@ public:
     }
 
     QStringList caixas() const { return dialogs.texts(); }
-    bool semSurpresas() const { return dialogs.unexpected().isEmpty() && !dialogs.pendingAnswers(); }
+    bool semSurpresas() const
+    {
+        return dialogs.unexpected().isEmpty() && !dialogs.pendingAnswers();
+    }
 };

@@ -4,7 +4,8 @@
 
 #include <QAction>
 
-namespace {
+namespace
+{
 const QString kCabo = QStringLiteral("7891000100103");
 const QString kMouse = QStringLiteral("7891000100110");
 } // namespace
@@ -66,7 +67,7 @@ void TestItens::quantidadeVezesPreco_data()
     QTest::addColumn<QString>("quantidade");
     QTest::addColumn<double>("preco");
     QTest::addColumn<double>("qtdGuardada");
-    QTest::addColumn<qint64>("linha");   // ten-thousandths
+    QTest::addColumn<qint64>("linha"); // ten-thousandths
     QTest::newRow("2,5 x 4") << "2,5" << 4.0 << 2.5 << qint64(100000);
     QTest::newRow("3 x 1,99") << "3" << 1.99 << 3.0 << qint64(59700);
     QTest::newRow("0,5 x 37,40") << "0,5" << 37.40 << 0.5 << qint64(187000);
@@ -130,7 +131,8 @@ void TestItens::recusas_data()
     QTest::addColumn<QString>("descricao");
     QTest::newRow("código vazio")
         << false << ""
-        << "Entre com codigo do Produto ou faça a leitura do mesmo usando o leitor de barra!" << "";
+        << "Entre com codigo do Produto ou faça a leitura do mesmo usando o leitor de barra!"
+        << "";
     QTest::newRow("não cadastrado") << false << "123"
                                     << "Codigo 123 não cadastrado digite novamente!"
                                     << "Codigo Não Cadastrado";
@@ -149,8 +151,8 @@ void TestItens::recusas()
     QFETCH(QString, descricao);
     JanelaVenda t;
     t.produto(kCabo.toDouble(), "CABO USB", 4);
-    t.pedidoGravado(1, {{"Status", "Pedido de Venda"},
-                        {"MODELO", finalizado ? "FINALIZADO" : "EM ABERTO"}});
+    t.pedidoGravado(
+        1, {{"Status", "Pedido de Venda"}, {"MODELO", finalizado ? "FINALIZADO" : "EM ABERTO"}});
     QVERIFY(t.abre());
     t.digita("Edit_Qtd", QStringLiteral("3"));
     t.dialogs.clear();
@@ -269,7 +271,7 @@ void TestItens::gradeSemTeclasDaJanela()
     auto *grade = t.w<QTableView>("DBGrid1");
     grade->setFocus(Qt::TabFocusReason);
     grade->setCurrentIndex(grade->model()->index(0, 1));
-    t.tecla(Qt::Key_F9);   // key preview is off in the grid
+    t.tecla(Qt::Key_F9); // key preview is off in the grid
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbControle").toInt(), 1);
     QVERIFY(!t.janela->tabelaControle().isEditing());
     t.tecla(Qt::Key_Return);
@@ -311,10 +313,14 @@ void TestItens::edicaoDePreco()
     QVERIFY(t.w("PanelEdicaoPreco")->isVisible());
     auto *grade = t.w<QTableView>("GridEdicaoPreco");
     QVERIFY(grade->hasFocus());
-    grade->setCurrentIndex(grade->model()->index(0, 3));
-    QTest::keyClicks(grade, QStringLiteral("5"));   // typing opens the cell
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();   // the grid commits the cell once the key is handled
+    const QRect celula = grade->visualRect(grade->model()->index(0, 3));
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the grid commits the cell once the key is handled
     t.clica("BtnFecharEdicao");
     QVERIFY(!t.w("PanelEdicaoPreco")->isVisible());
     QCOMPARE(t.money(t.sql("SELECT Punitario FROM tbItem")), Money::fromUnits(50000));
@@ -338,8 +344,9 @@ void TestItens::rajadaDeLeituras()
         QTest::keyClick(campo, Qt::Key_Return);
     }
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem").toInt(), 30);
-    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo = :c", {{"c", kCabo.toDouble()}}).toInt(),
-             15);
+    QCOMPARE(
+        t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo = :c", {{"c", kCabo.toDouble()}}).toInt(),
+        15);
     QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(15 * 40000 + 15 * 100000));
     QVERIFY(t.caixas().isEmpty());
 }
@@ -349,7 +356,7 @@ void TestItens::codigoDaConsultaDePreco()
     JanelaVenda t;
     t.produto(kMouse.toDouble(), "MOUSE", 10);
     QVERIFY(t.abre());
-    QVERIFY(!t.w("BtnConsultaF2")->isEnabled());   // no query window to open
+    QVERIFY(!t.w("BtnConsultaF2")->isEnabled()); // no query window to open
     int aberturas = 0;
     t.janela->setPriceQueryOpener([&](AppContext &, ProductCodeReceiver &janela, QWidget *) {
         ++aberturas;

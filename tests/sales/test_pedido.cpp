@@ -50,11 +50,11 @@ void TestPedido::numeracao()
     QFETCH(QString, antes);
     QFETCH(int, esperado);
     JanelaVenda t;
-    const QStringList nomes{QStringLiteral("CARLA"), QStringLiteral("ZULMIRA"), QStringLiteral("ANA")};
+    const QStringList nomes{QStringLiteral("CARLA"), QStringLiteral("ZULMIRA"),
+                            QStringLiteral("ANA")};
     for (int i = 0; i < existentes.size(); ++i)
-        t.pedidoGravado(existentes[i],
-                        {{"Nome", nomes[i % 3]},
-                         {"MODELO", existentes[i] == 9 ? "EM ABERTO" : "PENDENTE"}});
+        t.pedidoGravado(existentes[i], {{"Nome", nomes[i % 3]},
+                                        {"MODELO", existentes[i] == 9 ? "EM ABERTO" : "PENDENTE"}});
     QVERIFY(t.abre());
 
     if (antes == QLatin1String("nome")) {
@@ -70,13 +70,13 @@ void TestPedido::numeracao()
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentText(), QStringLiteral("PENDENTE"));
         QCOMPARE(t.janela->tabelaControle().recordCount(), 2);
-        t.dialogs.answerYes();   // keep the filter
+        t.dialogs.answerYes(); // keep the filter
         t.clica("BtnSairLocalizar");
         QVERIFY(t.janela->tabelaControle().filtered());
     }
 
     t.tecla(Qt::Key_F9);
-    if (antes != QLatin1String("andamento"))   // there the stored order leaves the filtered view
+    if (antes != QLatin1String("andamento")) // there the stored order leaves the filtered view
         QCOMPARE(t.numeroAtual(), double(esperado));
     t.tecla(Qt::Key_G, Qt::ControlModifier);
     // Stored once, and no number twice in the table (a filtered view may no longer show it).
@@ -181,7 +181,7 @@ void TestPedido::desbloqueio()
     t.pedidoGravado(2);
     QVERIFY(t.abre());
 
-    t.clica("btnAnterior");   // to the finished order: the window locks
+    t.clica("btnAnterior"); // to the finished order: the window locks
     QCOMPARE(t.numeroAtual(), 1.0);
     QVERIFY(t.w("btnAlterarVenda")->isVisible());
     QVERIFY(!t.w("DBEditCodCliente")->isEnabled());
@@ -260,7 +260,7 @@ void TestPedido::painelLocalizar()
     t.clica("RbLocAndamento");
     QCOMPARE(t.w<QStackedWidget>("PaginasLocalizar")->currentIndex(), 2);
     auto *combo = t.w<QComboBox>("ComboLocAndamento");
-    QTest::keyClick(combo, Qt::Key_Down);   // "EM ABERTO*" leaves "EM ATENDIMENTO" out
+    QTest::keyClick(combo, Qt::Key_Down); // "EM ABERTO*" leaves "EM ATENDIMENTO" out
     QCOMPARE(controle.recordCount(), 1);
     QCOMPARE(controle.value("MODELO").toString(), QStringLiteral("EM ABERTO"));
 
@@ -311,10 +311,17 @@ void TestPedido::gradeDeBuscaAplicaBloqueio()
 void TestPedido::clientePorCodigo()
 {
     JanelaVenda t;
-    t.store.insert("tbCliente", {{"Codigo", 7}, {"Nome", "MARIA DAS DORES"}, {"CIC", "123.456.789-00"},
-                                 {"RG", "12.345"}, {"Endereco", "RUA A, 10"}, {"Cidade", "RECIFE"},
-                                 {"UF", "PE"}, {"CARRO", "BOA VISTA"}, {"ANO", "X"},
-                                 {"Celular", "(81)9999-0000"}, {"Fone", "(81)3333-0000"},
+    t.store.insert("tbCliente", {{"Codigo", 7},
+                                 {"Nome", "MARIA DAS DORES"},
+                                 {"CIC", "123.456.789-00"},
+                                 {"RG", "12.345"},
+                                 {"Endereco", "RUA A, 10"},
+                                 {"Cidade", "RECIFE"},
+                                 {"UF", "PE"},
+                                 {"CARRO", "BOA VISTA"},
+                                 {"ANO", "X"},
+                                 {"Celular", "(81)9999-0000"},
+                                 {"Fone", "(81)3333-0000"},
                                  {"CEP", "50000-000"}});
     QVERIFY(t.abre());
     t.novoPedido();
@@ -341,8 +348,9 @@ void TestPedido::clientePelaPesquisa()
 {
     JanelaVenda t;
     t.store.insert("tbCliente", {{"Codigo", 1}, {"Nome", "ANTÔNIO PRADO"}, {"Cidade", "OLINDA"}});
-    t.store.insert("tbCliente", {{"Codigo", 2}, {"Nome", "MARIA LUZ"}, {"Cidade", "RECIFE"},
-                                 {"Fone", "(81)3333-1111"}});
+    t.store.insert(
+        "tbCliente",
+        {{"Codigo", 2}, {"Nome", "MARIA LUZ"}, {"Cidade", "RECIFE"}, {"Fone", "(81)3333-1111"}});
     QVERIFY(t.abre());
     t.novoPedido();
     bool escolheu = false;
@@ -368,8 +376,9 @@ void TestPedido::clientePelaPesquisa()
     JanelaVenda vazio;
     QVERIFY(vazio.abre());
     vazio.clica("BtnBuscaCliente");
-    QCOMPARE(vazio.dialogs.lastText(),
-             QStringLiteral("Atenção! Clique no botão Nova Venda para iniciar uma Pedido de Venda"));
+    QCOMPARE(
+        vazio.dialogs.lastText(),
+        QStringLiteral("Atenção! Clique no botão Nova Venda para iniciar uma Pedido de Venda"));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -431,13 +440,14 @@ void TestPedido::excluirMantemItens()
     t.dialogs.answerYes();
     t.clica("btndeletar");
     QCOMPARE(t.dialogs.boxes().at(0).caption, QStringLiteral("Exclusão"));
-    QCOMPARE(t.dialogs.boxes().at(0).text, QStringLiteral(" Deseja realmente apagar este registro? "));
+    QCOMPARE(t.dialogs.boxes().at(0).text,
+             QStringLiteral(" Deseja realmente apagar este registro? "));
     QCOMPARE(t.dialogs.lastText(), QStringLiteral("Registro Excluída com sucesso!"));
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbControle").toInt(), 0);
-    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Link = :l AND Codigo IS NOT NULL",
-                   {{"l", chave}})
-                 .toInt(),
-             2);
+    QCOMPARE(
+        t.sql("SELECT COUNT(*) FROM tbItem WHERE Link = :l AND Codigo IS NOT NULL", {{"l", chave}})
+            .toInt(),
+        2);
     QCOMPARE(StockBalance::sold(t.store.db(), codigo), 0.0);
     QCOMPARE(StockBalance::balance(t.store.db(), codigo, StockBalance::EntryForm::Product), 10.0);
 }

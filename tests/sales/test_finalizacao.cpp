@@ -1,0 +1,447 @@
+// Finishing: quotes locked, sales through the payment panel with one receivable written in
+// the same transaction, the duplicate test, the amount received and the change.
+#include "JanelaVenda.h"
+
+#include <QLabel>
+
+namespace
+{
+const QString kCabo = QStringLiteral("7891000100103");    // 4,00
+const QString kMouse = QStringLiteral("7891000100110");   // 10,00
+const QString kPilha = QStringLiteral("7891000100127");   // 2,50
+const QString kTeclado = QStringLiteral("7891000100134"); // 18,30
+const QString kFone = QStringLiteral("7891000100141");    // 37,40
+
+struct Conta {
+    int codigo;
+    QDate vencimento;
+    QString fantasia;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Conta>)
+
+class TestFinalizacao : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Formats::installBrazilianLocale(); }
+
+    void vendaInteiraPeloTeclado();
+    void orcamento();
+    void recusas_data();
+    void recusas();
+    void naoPago();
+    void dataDoCaixaAlterada();
+    void parceladoUmaContaSo();
+    void f11ComPainelEscondido();
+    void duplicidade_data();
+    void duplicidade();
+    void refinalizarNaoDuplica();
+    void troco_data();
+    void troco();
+    void falhaNaoFinalizaNada_data();
+    void falhaNaoFinalizaNada();
+
+private:
+    static void produtos(JanelaVenda &t)
+    {
+        t.produto(kCabo.toDouble(), "CABO USB", 4.00);
+        t.produto(kMouse.toDouble(), "MOUSE", 10.00);
+        t.produto(kPilha.toDouble(), "PILHA", 2.50);
+        t.produto(kTeclado.toDouble(), "TECLADO", 18.30);
+        t.produto(kFone.toDouble(), "FONE", 37.40);
+    }
+    // An open sale of one line, its payment panel up.
+    static void vendaNoPainel(JanelaVenda &t, const QString &codigo = kCabo)
+    {
+        t.novoPedido();
+        t.escaneia(codigo);
+        t.dialogs.answerYes();
+        t.tecla(Qt::Key_F6);
+    }
+    static int contas(JanelaVenda &t) { return t.sql("SELECT COUNT(*) FROM tbreceber").toInt(); }
+};
+
+void TestFinalizacao::vendaInteiraPeloTeclado()
+{
+    JanelaVenda t;
+    produtos(t);
+    t.store.insert("tbCliente",
+                   {{"Codigo", 12}, {"Nome", "JOÃO DA SILVA"}, {"Cidade", "NATAL"}, {"UF", "RN"}});
+    t.store.insert("tbtecnicos", {{"Codigo", 1}, {"Nome_OS", "CARLOS"}});
+    QVERIFY(t.abre());
+
+    t.tecla(Qt::Key_F9);
+    t.tecla(Qt::Key_P, Qt::ControlModifier);
+    t.digita("DBEditCodCliente", QStringLiteral("12"), true);
+    auto *vendedor = t.w<QComboBox>("ComboVendedor");
+    vendedor->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(vendedor, Qt::Key_Down);
+    t.w("EditCodigoBarra")->setFocus(Qt::TabFocusReason);
+    for (const QString &c : {kCabo, kMouse, kCabo, kPilha, kTeclado})
+        t.escaneia(c);
+    t.digita("DbDesconto", QStringLiteral("1,40"), true);
+    QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("37,40"));
+
+    t.dialogs.answerYes();
+    t.tecla(Qt::Key_F6);
+    QCOMPARE(t.dialogs.boxes().last().caption, QStringLiteral("Comfirmar"));
+    QVERIFY(t.w("P_Recebimento")->isVisible());
+    QVERIFY(t.w<QRadioButton>("RbPago")->isChecked());
+    QVERIFY(t.w("Bt_Pago")->isVisible());
+    t.w("RbCartaoDebito")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(t.w("RbCartaoDebito"), Qt::Key_Space);
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(t.caixas(), (QStringList{QStringLiteral("Venda finalizada com sucesso!"),
+                                      QStringLiteral("Venda Adicionada com sucesso a contas à "
+                                                     "receber pagas!!")}));
+    QVERIFY(!t.w("P_Recebimento")->isVisible());
+    QVERIFY(t.w("Preceber")->isVisible());
+    QVERIFY(t.w("EditValorRecebido")->hasFocus());
+    QCOMPARE(t.texto("EditValorPagar"), QStringLiteral("37,40"));
+    QCOMPARE(t.texto("EditValorTotal"), QStringLiteral("38,80"));
+    QTest::keyClicks(t.w("EditValorRecebido"), QStringLiteral("50"));
+    QTest::keyClick(t.w("EditValorRecebido"), Qt::Key_Return);
+    QCOMPARE(t.texto("EditTroco"), QStringLiteral("12,60"));
+    QCOMPARE(t.texto("EditValorRecebido"), QStringLiteral("50,00"));
+
+    // The order as stored.
+    const QVariant chave = t.janela->tabelaControle().value("Chave");
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Link = :l", {{"l", chave}}).toInt(), 5);
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
+    QCOMPARE(t.pedido("Status").toString(), QStringLiteral("Pedido de Venda"));
+    QCOMPARE(t.pedido("Nome").toString(), QStringLiteral("JOÃO DA SILVA"));
+    QCOMPARE(t.pedido("Codigo").toInt(), 12);
+    QCOMPARE(t.pedido("Enviado").toString(), QStringLiteral("CARLOS"));
+    QCOMPARE(t.pedido("FormaDePagamento").toString(), QStringLiteral("CARTAO DEBITO"));
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(388000));
+    QCOMPARE(t.pedido("Valor2").toDouble(), 1.4);
+    QCOMPARE(t.money(t.pedido("Valor")), Money::fromUnits(374000));
+    QCOMPARE(t.pedido("Datadevolucao").toDate(), JanelaVenda::hoje);
+
+    // Its one receivable, received.
+    QCOMPARE(contas(t), 1);
+    auto conta = [&](const char *f) {
+        return t.sql(QStringLiteral("SELECT [%1] FROM tbreceber").arg(QLatin1String(f)));
+    };
+    QCOMPARE(conta("Codigo").toDouble(), t.numeroAtual());
+    QCOMPARE(conta("Fantasia").toString(), QStringLiteral("JOÃO DA SILVA"));
+    QCOMPARE(conta("Nome").toString(), QStringLiteral("Pedido de Venda"));
+    QCOMPARE(conta("Valordocumento").toDouble(), 37.4);
+    QCOMPARE(conta("DataEmissao").toDate(), JanelaVenda::hoje);
+    QCOMPARE(conta("DataVencimento").toDate(), JanelaVenda::hoje);
+    QCOMPARE(conta("DataPagamento").toDate(), JanelaVenda::hoje);
+    QCOMPARE(conta("Emitente").toString(), QStringLiteral("CARTAO DEBITO"));
+    QVERIFY(conta("DocParcela").isNull());
+    QVERIFY(conta("NumeroPedido").isNull());
+
+    // Locked; "Sair (F10)" closes the amounts.
+    QVERIFY(t.w("btnAlterarVenda")->isVisible());
+    QVERIFY(!t.w("Br_finalizar")->isEnabled());
+    t.tecla(Qt::Key_F10);
+    QVERIFY(!t.w("Preceber")->isVisible());
+    QCOMPARE(t.texto("EditValorRecebido"), QStringLiteral("0,00"));
+    QCOMPARE(t.texto("EditTroco"), QStringLiteral("0,00"));
+    QVERIFY(t.semSurpresas());
+}
+
+void TestFinalizacao::orcamento()
+{
+    JanelaVenda t;
+    produtos(t);
+    QVERIFY(t.abre());
+    t.novoPedido(false);
+    t.escaneia(kMouse);
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F6);
+    QCOMPARE(t.caixas(), QStringList{QStringLiteral("Orçamento finalizado com sucesso!")});
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
+    QCOMPARE(t.money(t.pedido("Valor")), Money::fromUnits(100000));
+    QCOMPARE(contas(t), 0);
+    QVERIFY(t.w("btnAlterarVenda")->isVisible());
+    QVERIFY(!t.w("P_Recebimento")->isVisible());
+    QVERIFY(t.w("Bt_Finalizar")->isEnabled());
+    QCOMPARE(t.texto("Edit_ValorUnitario"), QStringLiteral("0,00"));
+    QVERIFY(t.texto("EditDescricaoProdu").isEmpty());
+}
+
+void TestFinalizacao::recusas_data()
+{
+    QTest::addColumn<QString>("situacao");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("sem tipo") << "sem tipo"
+                              << "Selecione se é Orçamento (Ctrl+O) ou Venda(Ctrl+P)";
+    QTest::newRow("já finalizado") << "finalizado"
+                                   << "Já finalizado! para alterar clique no botão alterar venda!";
+    QTest::newRow("alterado sem gravar") << "alterado"
+                                         << "Salve para finalizar (Ctrl+G)!";
+    QTest::newRow("F6 de novo com o painel aberto") << "painel"
+                                                    << "Salve para finalizar (Ctrl+G)!";
+}
+
+void TestFinalizacao::recusas()
+{
+    QFETCH(QString, situacao);
+    QFETCH(QString, mensagem);
+    JanelaVenda t;
+    produtos(t);
+    t.pedidoGravado(1, {{"Status", "Pedido de Venda"},
+                        {"MODELO", situacao == "finalizado" ? "FINALIZADO" : "EM ABERTO"}});
+    QVERIFY(t.abre());
+    if (situacao == QLatin1String("sem tipo")) {
+        t.tecla(Qt::Key_F9);
+    } else if (situacao == QLatin1String("alterado")) {
+        t.tecla(Qt::Key_F4);
+        t.digita("DBEditObs", QStringLiteral("LEVAR TROCO"));
+    } else if (situacao == QLatin1String("painel")) {
+        t.dialogs.answerYes();
+        t.tecla(Qt::Key_F6);
+        QVERIFY(t.w("P_Recebimento")->isVisible());
+    }
+    const QString modelo = t.janela->tabelaControle().value("MODELO").toString();
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F6);
+    QCOMPARE(t.caixas(), QStringList{mensagem});
+    QCOMPARE(t.janela->tabelaControle().value("MODELO").toString(), modelo);
+    QCOMPARE(contas(t), 0);
+    QVERIFY(t.semSurpresas());
+}
+
+void TestFinalizacao::naoPago()
+{
+    JanelaVenda t;
+    produtos(t);
+    QVERIFY(t.abre());
+    vendaNoPainel(t, kMouse);
+    t.clica("RbNaoPago");
+    QVERIFY(!t.w("Bt_Pago")->isVisible());
+    QVERIFY(t.w("Bt_NPago")->isVisible());
+    QVERIFY(!t.w("DBEditDataCaixa")->isEnabled());
+    t.dialogs.clear();
+    t.clica("Bt_NPago");
+    QCOMPARE(t.caixas().last(),
+             QStringLiteral("Venda Adicionada com sucesso a contas à receber não pagas!!"));
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
+    QCOMPARE(contas(t), 1);
+    QCOMPARE(t.sql("SELECT Nome FROM tbreceber").toString(), QStringLiteral("PEDIDO DE VENDA"));
+    QVERIFY(t.sql("SELECT DataPagamento FROM tbreceber").isNull());
+    QVERIFY(t.sql("SELECT Emitente FROM tbreceber").isNull());
+    QCOMPARE(t.sql("SELECT Valordocumento FROM tbreceber").toDouble(), 10.0);
+    // Open: the filters of the receivables take a blank payment date as before 1990.
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbreceber WHERE DataPagamento IS NULL").toInt(), 1);
+
+    // "Pago" again brings the date back.
+    JanelaVenda outra;
+    produtos(outra);
+    QVERIFY(outra.abre());
+    vendaNoPainel(outra);
+    outra.clica("RbNaoPago");
+    outra.clica("RbPago");
+    QVERIFY(outra.w("Bt_Pago")->isVisible());
+    QVERIFY(outra.w("DBEditDataCaixa")->isEnabled());
+    QCOMPARE(outra.w<QLabel>("LabelDataCaixa")->text(), QStringLiteral("Data de Entrada no caixa"));
+    QCOMPARE(outra.janela->tabelaControle().value("Datadevolucao").toDate(), JanelaVenda::hoje);
+}
+
+void TestFinalizacao::dataDoCaixaAlterada()
+{
+    JanelaVenda t;
+    produtos(t);
+    QVERIFY(t.abre());
+    vendaNoPainel(t);
+    t.digita("DBEditDataCaixa", QStringLiteral("05032026"));
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(t.sql("SELECT DataPagamento FROM tbreceber").toDate(), QDate(2026, 3, 5));
+    QCOMPARE(t.sql("SELECT DataVencimento FROM tbreceber").toDate(), JanelaVenda::hoje);
+    QCOMPARE(t.pedido("Datadevolucao").toDate(), QDate(2026, 3, 5));
+}
+
+void TestFinalizacao::parceladoUmaContaSo()
+{
+    JanelaVenda t;
+    produtos(t);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.escaneia(kFone);
+    t.escaneia(kTeclado);
+    t.dialogs.answerYes();
+    t.tecla(Qt::Key_F6);
+    t.clica("RbParcelado");
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(contas(t), 1);
+    QCOMPARE(t.sql("SELECT Emitente FROM tbreceber").toString(), QStringLiteral("PARCELADO"));
+    QCOMPARE(t.sql("SELECT Valordocumento FROM tbreceber").toDouble(), 55.7);
+    QCOMPARE(t.sql("SELECT DataVencimento FROM tbreceber").toDate(), JanelaVenda::hoje);
+}
+
+void TestFinalizacao::f11ComPainelEscondido()
+{
+    JanelaVenda t;
+    produtos(t);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.escaneia(kPilha);
+    QVERIFY(!t.w("P_Recebimento")->isVisible());
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
+    QCOMPARE(contas(t), 1);
+    QCOMPARE(t.sql("SELECT Emitente FROM tbreceber").toString(), QStringLiteral("DINHEIRO"));
+    QVERIFY(t.w("Preceber")->isVisible());
+}
+
+void TestFinalizacao::duplicidade_data()
+{
+    QTest::addColumn<QList<Conta>>("existentes");
+    QTest::addColumn<bool>("duplicada");
+    const QDate hoje = JanelaVenda::hoje;
+    const QDate outroDia = hoje.addDays(-3);
+    QTest::newRow("nenhuma conta") << QList<Conta>{} << false;
+    QTest::newRow("a mesma venda já lançada") << QList<Conta>{{5, hoje, "ANA PAULA"}} << true;
+    QTest::newRow("os três em contas diferentes")
+        << QList<Conta>{{5, outroDia, "BIA"}, {9, hoje, "CAIO"}, {8, outroDia, "ANA PAULA"}}
+        << true;
+    QTest::newRow("número e data, outro nome") << QList<Conta>{{5, hoje, "BIA"}} << false;
+    QTest::newRow("só o número") << QList<Conta>{{5, outroDia, "BIA"}} << false;
+    QTest::newRow("nome e data, outro número") << QList<Conta>{{6, hoje, "ANA PAULA"}} << false;
+    QTest::newRow("número e nome, outra data") << QList<Conta>{{5, outroDia, "ANA PAULA"}} << false;
+}
+
+void TestFinalizacao::duplicidade()
+{
+    QFETCH(QList<Conta>, existentes);
+    QFETCH(bool, duplicada);
+    JanelaVenda t;
+    for (const Conta &c : existentes)
+        t.store.insert("tbreceber", {{"Codigo", c.codigo},
+                                     {"DataVencimento", c.vencimento},
+                                     {"Fantasia", c.fantasia},
+                                     {"Valordocumento", 1.0}});
+    t.pedidoGravado(
+        5,
+        {{"Status", "Pedido de Venda"}, {"Nome", "ANA PAULA"}, {"FormaDePagamento", "DINHEIRO"}});
+    QVERIFY(t.abre());
+    t.dialogs.answerYes();
+    t.tecla(Qt::Key_F6);
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(contas(t), existentes.size() + (duplicada ? 0 : 1));
+    QCOMPARE(t.caixas().last(),
+             duplicada
+                 ? QStringLiteral("Essa Venda ja foi inclusa em contas a receber ou ja existe "
+                                  "uma conta com esse numéro da venda!")
+                 : QStringLiteral("Venda Adicionada com sucesso a contas à receber pagas!!"));
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
+    QVERIFY(t.w("EditValorRecebido")->hasFocus());
+}
+
+void TestFinalizacao::refinalizarNaoDuplica()
+{
+    JanelaVenda t;
+    produtos(t);
+    t.supervisor(QStringLiteral("sup"));
+    QVERIFY(t.abre());
+    vendaNoPainel(t);
+    t.tecla(Qt::Key_F11);
+    t.tecla(Qt::Key_F10);
+    QCOMPARE(contas(t), 1);
+
+    t.clica("btnAlterarVenda");
+    t.digita("EditSenha", QStringLiteral("sup"));
+    t.clica("BtnOkSenha");
+    t.tecla(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("EM ABERTO"));
+    t.escaneia(kMouse);
+    t.dialogs.answerYes();
+    t.tecla(Qt::Key_F6);
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(contas(t), 1); // same number, date and name: no second row
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
+    QCOMPARE(t.money(t.pedido("Valor")), Money::fromUnits(140000));
+}
+
+void TestFinalizacao::troco_data()
+{
+    QTest::addColumn<QString>("recebido");
+    QTest::addColumn<QString>("troco");
+    QTest::newRow("50 por 37,40") << "50"
+                                  << "12,60";
+    QTest::newRow("menos que o total") << "30"
+                                       << "-7,40";
+    QTest::newRow("o valor exato") << "37,4"
+                                   << "0,00";
+    QTest::newRow("em branco") << ""
+                               << "0,00";
+}
+
+void TestFinalizacao::troco()
+{
+    QFETCH(QString, recebido);
+    QFETCH(QString, troco);
+    JanelaVenda t;
+    produtos(t);
+    QVERIFY(t.abre());
+    vendaNoPainel(t, kFone);
+    t.tecla(Qt::Key_F11);
+    QVERIFY(t.w("EditValorRecebido")->hasFocus());
+    t.digita("EditValorRecebido", recebido.isEmpty() ? QStringLiteral("9") : recebido);
+    if (recebido.isEmpty())
+        QTest::keyClick(t.w("EditValorRecebido"), Qt::Key_Backspace);
+    QCOMPARE(t.texto("EditTroco"), troco);
+    QTest::keyClick(t.w("EditValorRecebido"), Qt::Key_Return);
+    QCOMPARE(t.texto("EditTroco"), troco);
+    QVERIFY(t.w("EditValorRecebido")->hasFocus());
+
+    // "X" closes without keeping anything and goes to the total.
+    t.clica("BtnFecharReceber");
+    QVERIFY(!t.w("Preceber")->isVisible());
+    QCOMPARE(t.texto("EditTroco"), QStringLiteral("0,00"));
+    QVERIFY(t.w("DBEditTotal")->hasFocus());
+}
+
+void TestFinalizacao::falhaNaoFinalizaNada_data()
+{
+    QTest::addColumn<QString>("gatilho");
+    QTest::newRow("a conta a receber não grava")
+        << "CREATE TRIGGER falha BEFORE INSERT ON tbreceber "
+           "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END";
+    QTest::newRow("o pedido finalizado não grava")
+        << "CREATE TRIGGER falha BEFORE UPDATE ON tbcontrole WHEN NEW.MODELO = 'FINALIZADO' "
+           "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END";
+}
+
+void TestFinalizacao::falhaNaoFinalizaNada()
+{
+    QFETCH(QString, gatilho);
+    JanelaVenda t;
+    produtos(t);
+    QVERIFY(t.abre());
+    vendaNoPainel(t, kFone);
+    t.store.db().exec(gatilho);
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F11);
+
+    // The operator sees the store's error and the sale still open, ready to confirm again.
+    QCOMPARE(t.dialogs.boxes().size(), 1);
+    QCOMPARE(t.dialogs.boxes().at(0).function, QStringLiteral("error"));
+    QVERIFY(t.dialogs.lastText().contains(QStringLiteral("disco cheio")));
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("EM ABERTO"));
+    QCOMPARE(contas(t), 0);
+    QCOMPARE(t.w<QComboBox>("ComboAndamento")->currentText(), QStringLiteral("EM ABERTO"));
+    QVERIFY(!t.w("btnAlterarVenda")->isVisible());
+    QVERIFY(t.w("P_Recebimento")->isVisible());
+    QVERIFY(!t.w("Preceber")->isVisible());
+    QCOMPARE(t.janela->tabelaItem().recordCount(), 1);
+
+    t.store.db().exec(QStringLiteral("DROP TRIGGER falha"));
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(t.caixas().first(), QStringLiteral("Venda finalizada com sucesso!"));
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
+    QCOMPARE(contas(t), 1);
+    QCOMPARE(t.sql("SELECT Valordocumento FROM tbreceber").toDouble(), 37.4);
+}
+
+QTEST_MAIN(TestFinalizacao)
+#include "test_finalizacao.moc"
