@@ -9,7 +9,7 @@
 namespace {
 QString captionOr(const QString &caption)
 {
-    return caption.isEmpty() ? QApplication::applicationName() : caption;
+    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
 }
 QWidget *parentOr(QWidget *parent)
 {
