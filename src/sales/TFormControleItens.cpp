@@ -212,11 +212,14 @@ void TFormControle::AddZoziruExecute()
     TabelaItem->checkBrowseMode();
     const bool novaLinha =
         !TabelaItem->isEmpty() && !TabelaItem->value(QStringLiteral("Codigo")).isNull();
-    if (novaLinha)
-        TabelaItem->append();
-    else
-        TabelaItem->edit(); // fills the empty row, or starts the first one
+    // The line and the totals it changes are stored together.
+    bool descontoEmBranco = false;
     try {
+        Transaction tx(m_ctx.db);
+        if (novaLinha)
+            TabelaItem->append();
+        else
+            TabelaItem->edit(); // fills the empty row, or starts the first one
         TabelaItem->setValue(QStringLiteral("Codigo"),
                              TB_ListaProdutos->value(QStringLiteral("Codigo")));
         TabelaItem->setValue(QStringLiteral("Conteúdo"),
@@ -225,9 +228,15 @@ void TFormControle::AddZoziruExecute()
         TabelaItem->setValue(QStringLiteral("QTD"), m_ui->Edit_Qtd->text());
         TabelaItem->setValue(QStringLiteral("Valor"),
                              TabelaItem->value(QStringLiteral("subtotal")));
-        TabelaItem->post();
-    } catch (const StoreError &) {
-        TabelaItem->cancel(); // a quantity that is no number stores nothing
+        TabelaItem->post(); // a quantity that is no number is refused here
+        try {
+            totalizarExecute();
+        } catch (const Abort &) {
+            descontoEmBranco = true;
+        }
+        tx.commit();
+    } catch (...) {
+        desfazFalha();
         throw;
     }
     m_ui->Edit_Qtd->setText(QStringLiteral("01"));
@@ -236,7 +245,8 @@ void TFormControle::AddZoziruExecute()
         m_ui->EditCodigoBarra->setFocus();
         m_ui->EditCodigoBarra->selectAll();
     }
-    totalizarExecute();
+    if (descontoEmBranco)
+        throw Abort();
 }
 
 void TFormControle::DbDescontoFoco()
