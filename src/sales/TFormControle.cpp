@@ -257,7 +257,7 @@ void TFormControle::montaControles()
     // Item grids: the order's items, and the same items open to the supervisor.
     const QString preco = QStringLiteral("###,###,##0.00");
     const QList<GridColumn> colunas{
-        {QStringLiteral("Codigo"), QStringLiteral("Codigo"), QStringLiteral("000000")},
+        {QStringLiteral("Codigo"), QStringLiteral("Codigo"), QStringLiteral("000000"), {}, 130},
         {QStringLiteral("Conteúdo"), QStringLiteral("Descrição"), {}, {}, 320},
         {QStringLiteral("QTD"), QStringLiteral("Qtd"), QStringLiteral("00")},
         {QStringLiteral("Punitario"), QStringLiteral("Preço Unitário."), preco},

@@ -229,12 +229,15 @@ void TFormControle::AddZoziruExecute()
         TabelaItem->setValue(QStringLiteral("Valor"),
                              TabelaItem->value(QStringLiteral("subtotal")));
         TabelaItem->post(); // a quantity that is no number is refused here
+        const Table::Bookmark linha = TabelaItem->bookmark();
         try {
             totalizarExecute();
         } catch (const Abort &) {
             descontoEmBranco = true;
         }
         tx.commit();
+        // Storing the totals reads the order's items again; the line just read stays current.
+        TabelaItem->gotoBookmark(linha);
     } catch (...) {
         desfazFalha();
         throw;

@@ -121,6 +121,9 @@ void TestItens::mesmoCodigoDuasVezes()
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE QTD = 1").toInt(), 2);
     QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(80000));
     QCOMPARE(t.janela->tabelaItem().recordCount(), 2);
+    // The line just read is the current one, as "Remover Produto" takes it.
+    QCOMPARE(t.janela->tabelaItem().recNo(), 1);
+    QCOMPARE(t.w<QTableView>("DBGrid1")->currentIndex().row(), 1);
 }
 
 void TestItens::recusas_data()
@@ -235,8 +238,7 @@ void TestItens::remocaoDeItens()
     t.escaneia(kCabo);
     QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(180000));
 
-    // "Remover Produto": the current line goes, the totals follow at once.
-    t.janela->tabelaItem().last();
+    // "Remover Produto": the current line (the one just read) goes, the totals follow at once.
     t.clica("BtnRemoverProduto");
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem").toInt(), 2);
     QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(140000));
