@@ -388,7 +388,9 @@ void TestReportLayout::wrappingAndAutomaticWidth()
     ReportBand &b = r.addBand(BandType::Title, 40);
     const QString paragraph = QStringLiteral(
         "E, para maior clareza firmo o presente recibo para que produza o seu efeito, dando "
-        "plena, rasa e irrevogável quitação, pelo valor recebido.");
+        "plena, rasa e irrevogável quitação, pelo valor recebido. Declaro ainda que nada mais "
+        "tenho a reclamar do pagador quanto ao valor aqui descrito, seja a que título for, "
+        "em juízo ou fora dele, por mim, meus herdeiros ou sucessores, agora ou no futuro.");
     b.addText(QStringLiteral("Umalinha"), paragraph).geometry(10, 0, 60, 0);
     b.addText(QStringLiteral("Duaslinhas"), paragraph).geometry(10, 10, 60, 9.5);
     b.addText(QStringLiteral("Todas"), paragraph).geometry(10, 20, 60, 0).stretch();
