@@ -2,7 +2,7 @@
 #include "ui_TF_Pesquisa.h"
 
 #include "AppContext.h"
-#include "CaixaAlta.h"
+#include "CaseForcing.h"
 #include "CustomerHandover.h"
 #include "StoreError.h"
 #include "Table.h"
@@ -15,7 +15,7 @@ TF_Pesquisa::TF_Pesquisa(AppContext &ctx, QWidget *parent)
       m_tabela(std::make_unique<Table>(ctx.db, QStringLiteral("tbCliente.DB")))
 {
     m_ui->setupUi(this);
-    forcaCaixaAlta(m_ui->Edit1);
+    forceUpperCase(m_ui->Edit1);
     m_tabela->open();
 
     m_modelo = new TableModel(

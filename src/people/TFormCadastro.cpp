@@ -3,7 +3,7 @@
 
 #include "AppContext.h"
 #include "Binders.h"
-#include "CaixaAlta.h"
+#include "CaseForcing.h"
 #include "CepService.h"
 #include "ClienteQueries.h"
 #include "ClienteReports.h"
@@ -65,7 +65,7 @@ TFormCadastro::TFormCadastro(AppContext &ctx, QWidget *parent)
     m_ui->ComboUF->addItems(estados());
     m_ui->EditData1->setEditMask(kData);
     m_ui->EditData2->setEditMask(kData);
-    forcaCaixaAlta(m_ui->EditLocalizar);
+    forceUpperCase(m_ui->EditLocalizar);
 
     m_cep = new CepService(this);
     m_cep->configure(ctx.settings);

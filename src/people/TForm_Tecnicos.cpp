@@ -3,7 +3,7 @@
 
 #include "AppContext.h"
 #include "Binders.h"
-#include "CaixaAlta.h"
+#include "CaseForcing.h"
 #include "Database.h"
 #include "KeyNavigation.h"
 #include "StoreError.h"
@@ -33,7 +33,7 @@ TForm_Tecnicos::TForm_Tecnicos(AppContext &ctx, QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->PageControl1->setCurrentIndex(0);
-    forcaCaixaAlta(m_ui->EditBuscar);
+    forceUpperCase(m_ui->EditBuscar);
 
     m_atendentes->open();
     m_tecnicos->open();

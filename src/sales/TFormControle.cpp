@@ -1,4 +1,6 @@
 #include "TFormControle.h"
+
+#include "CaseForcing.h"
 #include "ui_TFormControle.h"
 
 #include "AppContext.h"
@@ -41,20 +43,6 @@ const QStringList &andamentos()
     return v;
 }
 
-// Boxes and entries that are bound to no field type as the window's fields do.
-class CaixaValidator : public QValidator
-{
-public:
-    CaixaValidator(bool alta, QObject *parent) : QValidator(parent), m_alta(alta) {}
-    State validate(QString &input, int &) const override
-    {
-        input = m_alta ? input.toUpper() : input.toLower();
-        return Acceptable;
-    }
-
-private:
-    bool m_alta;
-};
 
 } // namespace
 
@@ -213,10 +201,11 @@ void TFormControle::montaControles()
             m_ui->ComboVendedor->addItem(nome);
     }
 
-    m_ui->EditLocCliente->setValidator(new CaixaValidator(true, m_ui->EditLocCliente));
-    m_ui->EditLocNumero->setValidator(new CaixaValidator(true, m_ui->EditLocNumero));
-    m_ui->EditSenha->setValidator(new CaixaValidator(false, m_ui->EditSenha));
-    m_ui->EditSenhaPreco->setValidator(new CaixaValidator(false, m_ui->EditSenhaPreco));
+    // Boxes bound to no field type as the window's fields do.
+    forceUpperCase(m_ui->EditLocCliente);
+    forceUpperCase(m_ui->EditLocNumero);
+    forceLowerCase(m_ui->EditSenha);
+    forceLowerCase(m_ui->EditSenhaPreco);
     static const QRegularExpression valor(QStringLiteral("[-+]?[0-9.,]*"));
     m_ui->EditValorRecebido->setValidator(
         new QRegularExpressionValidator(valor, m_ui->EditValorRecebido));

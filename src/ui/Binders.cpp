@@ -1,4 +1,5 @@
 #include "Binders.h"
+#include "CaseForcing.h"
 
 #include "Dialogs.h"
 #include "Formats.h"
@@ -22,20 +23,14 @@
 namespace
 {
 
-// Turns letters to upper or lower case as they are typed, keeping the cursor where it is.
-class CaseValidator : public QValidator
-{
-public:
-    CaseValidator(CharCase mode, QObject *parent) : QValidator(parent), m_mode(mode) {}
-    State validate(QString &input, int &) const override
-    {
-        input = m_mode == CharCase::Upper ? input.toUpper() : input.toLower();
-        return Acceptable;
-    }
 
-private:
-    CharCase m_mode;
-};
+void forceCase(QLineEdit *le, CharCase mode)
+{
+    if (mode == CharCase::Upper)
+        forceUpperCase(le);
+    else
+        forceLowerCase(le);
+}
 
 bool isNumeric(const FieldDef *f)
 {
@@ -84,7 +79,7 @@ FieldBinder::FieldBinder(DataSet *data, const QString &field, QWidget *control,
             cb->setInsertPolicy(QComboBox::NoInsert);
             QLineEdit *le = cb->lineEdit();
             if (m_options.charCase != CharCase::Normal)
-                le->setValidator(new CaseValidator(m_options.charCase, le));
+                forceCase(le, m_options.charCase);
             const int max = m_options.maxLength > 0                  ? m_options.maxLength
                             : (def && def->type == FieldType::Alpha) ? def->size
                                                                      : -1;
@@ -212,7 +207,7 @@ void FieldBinder::setUpLineEdit()
         }
     }
     if (m_options.charCase != CharCase::Normal)
-        le->setValidator(new CaseValidator(m_options.charCase, le));
+        forceCase(le, m_options.charCase);
     connect(le, &QLineEdit::textEdited, this, [this] {
         if (!m_loading)
             commit(valueFromText(lineEditText()));
