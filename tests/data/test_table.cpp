@@ -25,6 +25,7 @@ private Q_SLOTS:
     void refusedPostsStayInEdit_data();
     void refusedPostsStayInEdit();
     void blankValues();
+    void memoGraphicAndTime();
     void masterDetail();
     void calculatedFields();
     void nextCode();
@@ -361,6 +362,30 @@ void TestTable::blankValues()
     QVERIFY(t.value(QStringLiteral("DataVencimento")).isNull());
     QCOMPARE(t.value(QStringLiteral("Valordocumento")).toDouble(), 10.5);
     QVERIFY(s.scalar(QStringLiteral("select DataPagamento from tbreceber")).isNull());
+}
+
+void TestTable::memoGraphicAndTime()
+{
+    TempStore s;
+    QByteArray picture(3 * 1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = char(i * 7 % 256);   // includes zero bytes
+    const QString notes = QString(100000, QChar(0x00E7));   // "ççç...", far past any row size
+    s.insert(QStringLiteral("logo.db"), {{QStringLiteral("Logo"), picture}});
+    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Obs"), notes}});
+    s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Horadaentrega"), QStringLiteral("14:30")}});
+    Table logo(s.db(), QStringLiteral("logo.db"));
+    logo.open();
+    QCOMPARE(logo.value(QStringLiteral("Logo")).toByteArray(), picture);
+    Table c(s.db(), QStringLiteral("tbCliente.DB"));
+    c.open();
+    QCOMPARE(c.value(QStringLiteral("Obs")).toString(), notes);
+    Table o(s.db(), QStringLiteral("tbControle.DB"));
+    o.open();
+    QCOMPARE(o.value(QStringLiteral("Horadaentrega")).toTime(), QTime(14, 30));
+    o.edit();
+    o.setValue(QStringLiteral("Horadaentrega"), QStringLiteral("25:99"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, o.post());
 }
 
 void TestTable::masterDetail()
