@@ -777,8 +777,8 @@ bool TFormEntrada::eventFilter(QObject *watched, QEvent *event)
 void TFormEntrada::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12) {
-        if (ui->BtGravar->isEnabled())
-            BtGravarClick();
+        // Also while the button is off: a filled placeholder is in edit, not insert.
+        BtGravarClick();
         return;
     }
     if (event->key() == Qt::Key_Escape)

@@ -25,8 +25,16 @@ class TestFormEntrada : public QObject
 private Q_SLOTS:
     void initTestCase() { Formats::installBrazilianLocale(); }
 
+    void placeholderOnEmptyTable_data()
+    {
+        QTest::addColumn<bool>("porF12");
+        QTest::newRow("&Salvar") << false;
+        // F12 saves even though "&Gravar" is off while the placeholder is in edit.
+        QTest::newRow("F12") << true;
+    }
     void placeholderOnEmptyTable()
     {
+        QFETCH(bool, porF12);
         StockFixture f;
         TFormEntrada w(f.ctx);
         abre(w);
@@ -52,7 +60,11 @@ private Q_SLOTS:
         QVERIFY(child<QLineEdit>(w, "ComboCodigo")->isEnabled());
         digita(w, "ComboCodigo", "789");
         digita(w, "ComboProduto", "caneta azul");
-        clica(w, "Alterar");
+        QVERIFY(!child<QPushButton>(w, "BtGravar")->isEnabled());
+        if (porF12)
+            QTest::keyClick(child<QLineEdit>(w, "ComboProduto"), Qt::Key_F12);
+        else
+            clica(w, "Alterar");
         QCOMPARE(f.campo("SELECT COUNT(*) FROM TbProduto"), 1.0);
         QCOMPARE(f.store.scalar("SELECT Produto FROM TbProduto").toString(),
                  QStringLiteral("CANETA AZUL"));
