@@ -688,6 +688,10 @@ void TFormControle::btnNovoClick()
                                                        m_ui->ComboAndamento, m_ui->DBGrid1})
         w->setEnabled(true);
     TabelaControle->setIndexName(QStringLiteral("bycontrole"));
+    // A progress filter left by the search panel would hide the new order once stored, and
+    // its items and totals would go to the order left in view.
+    if (TabelaControle->filtered())
+        TabelaControle->setFiltered(false);
     // The highest number of the whole table, whatever the view's filter or order.
     const qint64 numero =
         m_ctx.db.nextCode(QStringLiteral("tbControle.DB"), QStringLiteral("Nº Controle"));

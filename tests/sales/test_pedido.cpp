@@ -76,9 +76,12 @@ void TestPedido::numeracao()
     }
 
     t.tecla(Qt::Key_F9);
-    if (antes != QLatin1String("andamento")) // there the stored order leaves the filtered view
-        QCOMPARE(t.numeroAtual(), double(esperado));
+    QCOMPARE(t.numeroAtual(), double(esperado));
     t.tecla(Qt::Key_G, Qt::ControlModifier);
+    // The stored new order is still the one in front of the operator, whatever the search
+    // panel left behind.
+    QCOMPARE(t.numeroAtual(), double(esperado));
+    QCOMPARE(t.texto("DBEditNumero"), QStringLiteral("%1").arg(esperado, 5, 10, QLatin1Char('0')));
     // Stored once, and no number twice in the table (a filtered view may no longer show it).
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbControle WHERE [Nº Controle] = :n", {{"n", esperado}})
                  .toInt(),
