@@ -408,13 +408,17 @@ bool TFReposicao::periodo(QDate &de, QDate &ate)
 
 void TFReposicao::BtOkClick()
 {
+    // The old range goes first: a date that fails leaves every arrival in the list.
+    if (!guarded([this] {
+            TReposiFiltro->cancelRange();
+            TReposiFiltro->setIndexName(QStringLiteral("byData"));
+        }))
+        return;
     QDate de, ate;
     if (!periodo(de, ate))
         return;
     guarded([&] {
         Table &f = *TReposiFiltro;
-        f.cancelRange();
-        f.setIndexName(QStringLiteral("byData"));
         f.setRange({de}, {ate});
         if (f.isEmpty())
             return;

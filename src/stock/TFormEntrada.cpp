@@ -704,6 +704,15 @@ void TFormEntrada::PageControl1Change()
 
 bool TFormEntrada::aplicarPeriodo()
 {
+    // The old range goes first: a date that fails leaves every row in view.
+    const bool semFaixa = guarded([this] {
+        Table &t = *TabelaEntrada;
+        t.cancelRange();
+        m_periodo.reset();
+        t.setIndexName(QStringLiteral("byData"));
+    });
+    if (!semFaixa)
+        return false;
     for (MaskedEdit *e : {ui->EditDataIni, ui->EditDataFim}) {
         if (!Formats::parseDate(e->maskedText()).isValid()) {
             m_ctx.dialogs.error(QStringLiteral("'%1' não é uma data válida").arg(e->maskedText()),
@@ -714,10 +723,7 @@ bool TFormEntrada::aplicarPeriodo()
     const QDate de = Formats::parseDate(ui->EditDataIni->maskedText());
     const QDate ate = Formats::parseDate(ui->EditDataFim->maskedText());
     return guarded([&] {
-        Table &t = *TabelaEntrada;
-        t.cancelRange();
-        t.setIndexName(QStringLiteral("byData"));
-        t.setRange({de}, {ate});
+        TabelaEntrada->setRange({de}, {ate});
         m_periodo = qMakePair(de, ate);
     });
 }

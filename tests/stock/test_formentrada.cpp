@@ -4,6 +4,7 @@
 #include "TFormEntrada.h"
 #include "Table.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -481,11 +482,13 @@ private Q_SLOTS:
         QCOMPARE(doc.texts("ValorVenda"), QStringList{"R$ 30,00"});
         QCOMPARE(doc.texts("Pagina"), QStringList{"Page 1"});
 
-        // An unfinished date refuses the period.
+        // An invalid date refuses the period; the old one is gone already, the sum stays.
         digita(w, "EditDataIni", "31022025");
         clica(w, "BtOK");
         QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("error"));
-        QCOMPARE(w.tabelaEntrada().recordCount(), 1);
+        QCOMPARE(w.tabelaEntrada().recordCount(), 2);
+        QCOMPARE(child<QAbstractItemView>(w, "GridConsulta")->model()->rowCount(), 2);
+        QCOMPARE(soma->text(), QStringLiteral("R$ 20,00"));
     }
 
     void reporAgora()

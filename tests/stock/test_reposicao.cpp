@@ -267,6 +267,12 @@ private Q_SLOTS:
         digita(w, "EditDataFim", "31012024");
         clica(w, "BtOk");
         QCOMPARE(total->text(), QStringLiteral("R$ 43,00"));
+        // An invalid date: no range is left on the list, the total stays.
+        digita(w, "EditDataFim", "30022025");
+        clica(w, "BtOk");
+        QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("error"));
+        QCOMPARE(child<QAbstractItemView>(w, "GridPeriodo")->model()->rowCount(), 3);
+        QCOMPARE(total->text(), QStringLiteral("R$ 43,00"));
 
         digita(w, "EditDataIni", "01022025");
         digita(w, "EditDataFim", "28022025");
