@@ -638,8 +638,9 @@ void TFormMenu::aplicarLogin(const QString &nome, const QString &login)
 
 void TFormMenu::Logoffde1Click()
 {
-    // The supervisor's panel must not stay open for whoever logs in next.
+    // The supervisor's panels must not stay open for whoever logs in next.
     m_panPermissao->hide();
+    m_panel5->hide();
     m_image1->show();
     m_login.limpar();
     if (m_login.exec() != QDialog::Accepted)

@@ -285,10 +285,14 @@ void TestPermissions::logoffHidesThePanel()
     m.logar("sup", "sup");
     m.w.findChild<QAction *>("PermissaodeAcesso1")->trigger();
     QVERIFY(!m.w.findChild<QWidget *>("Pan_premissao")->isHidden());
+    // The background-picture panel belongs to "Configurações", which may be denied.
+    m.w.findChild<QAction *>("LogoTelaInicial1")->trigger();
+    QVERIFY(!m.w.findChild<QWidget *>("Panel5")->isHidden());
     auto script = roteiroLogin(m.login, {[&] { digitarLogin(m.login, "ana", "ana"); }});
     m.w.findChild<QAction *>("Logoffde1")->trigger();
     QVERIFY(script->finished());
     QVERIFY(m.w.findChild<QWidget *>("Pan_premissao")->isHidden());
+    QVERIFY(m.w.findChild<QWidget *>("Panel5")->isHidden());
     QVERIFY(!m.w.findChild<QWidget *>("Image1")->isHidden());
 }
 
