@@ -822,6 +822,8 @@ void TFormControle::BtnCancelarSenhaClick()
 
 void TFormControle::mudaTipo(const QString &status)
 {
+    if (!temPedido())
+        mostraTipoEForma(); // a choice made with no order does not stay marked
     exigePedido();
     if (!TabelaControle->isEditing())
         TabelaControle->edit();

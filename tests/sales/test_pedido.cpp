@@ -421,6 +421,8 @@ void TestPedido::documentoVazio()
     t.escaneia(QStringLiteral("7891000100103"));
     t.tecla(Qt::Key_P, Qt::ControlModifier);
     t.tecla(Qt::Key_F11);
+    t.clica("RbVenda");
+    QVERIFY(!t.w<QRadioButton>("RbVenda")->isChecked());
     QVERIFY(t.caixas().contains(atencao));
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbControle").toInt(), 0);
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem").toInt(), 0);
