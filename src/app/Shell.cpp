@@ -129,7 +129,6 @@ int run(int argc, char **argv, const ShellHooks &hooks)
 
     QApplication app(argc, argv);
     nomesDoPrograma();
-    QGuiApplication::setApplicationDisplayName(titulo());
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance lock(titulo());
@@ -137,7 +136,7 @@ int run(int argc, char **argv, const ShellHooks &hooks)
         if (mensagensNoTerminal()) {
             escreverErro(QString::fromUtf8(kAvisoAberto));
         } else {
-            QtDialogs aviso;
+            QtDialogs aviso(titulo());
             aviso.message(QString::fromUtf8(kAvisoAberto), QStringLiteral("Atenção"),
                           Dialogs::Kind::Information, nullptr);
         }
@@ -157,7 +156,7 @@ int run(int argc, char **argv, const ShellHooks &hooks)
     Theme::install();
     QApplication::setWindowIcon(AppIcons::icon(AppIcons::Glyph::Venda));
 
-    QtDialogs qtDialogs;
+    QtDialogs qtDialogs(titulo());
     Dialogs &dialogs = qtDialogs;
     Database db(StoreSettings::fromSettings(app.arguments()));
     try {

@@ -146,6 +146,7 @@ private:
     void RbNaoPagoClick();
     void formaClick(const QString &forma);
     void Bt_PagoClick();
+    bool confirmacaoDeVenda();
     void Bt_NPagoClick();
     void finalizaVenda(bool pago);
     void Bt_FinalizarClick();

@@ -143,9 +143,24 @@ void TFormControle::formaClick(const QString &forma)
     TabelaControle->setValue(QStringLiteral("FormaDePagamento"), forma);
 }
 
+bool TFormControle::confirmacaoDeVenda()
+{
+    // F11 acts with the payment panel hidden, but only a sale is confirmed: a quote never
+    // produces a receivable, nor does a document of no kind.
+    const QString tipo = TabelaControle->value(QStringLiteral("Status")).toString();
+    if (tipo == QLatin1String("Pedido de Venda"))
+        return true;
+    if (tipo.isEmpty())
+        dlg().message(QStringLiteral("Selecione se é Orçamento (Ctrl+O) ou Venda(Ctrl+P)"),
+                      QString(), Dialogs::Kind::Plain, this);
+    return false;
+}
+
 void TFormControle::Bt_PagoClick()
 {
     exigePedido();
+    if (!confirmacaoDeVenda())
+        return;
     if (!TabelaControle->isEditing())
         TabelaControle->edit();
     TabelaControle->post();
@@ -161,6 +176,8 @@ void TFormControle::Bt_PagoClick()
 void TFormControle::Bt_NPagoClick()
 {
     exigePedido();
+    if (!confirmacaoDeVenda())
+        return;
     finalizaVenda(false);
 }
 

@@ -7,15 +7,18 @@
 #include <QMessageBox>
 
 namespace {
-QString captionOr(const QString &caption)
-{
-    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
-}
 QWidget *parentOr(QWidget *parent)
 {
     return parent ? parent : QApplication::activeWindow();
 }
 } // namespace
+
+QString QtDialogs::captionOr(const QString &caption) const
+{
+    if (!caption.isEmpty())
+        return caption;
+    return m_caption.isEmpty() ? QApplication::applicationName() : m_caption;
+}
 
 void QtDialogs::message(const QString &text, const QString &caption, Kind kind, QWidget *parent)
 {

@@ -6,6 +6,9 @@
 class QtDialogs : public Dialogs
 {
 public:
+    // The caption of boxes given none (the program's title).
+    explicit QtDialogs(QString defaultCaption = QString()) : m_caption(std::move(defaultCaption)) {}
+
     void message(const QString &text, const QString &caption, Kind kind, QWidget *parent) override;
     void error(const QString &text, QWidget *parent) override;
     bool question(const QString &text, const QString &caption, QWidget *parent) override;
@@ -15,4 +18,8 @@ public:
                      QWidget *parent) override;
     QString saveFile(const QString &caption, const QString &dir, const QString &filter,
                      QWidget *parent) override;
+
+private:
+    QString captionOr(const QString &caption) const;
+    QString m_caption;
 };

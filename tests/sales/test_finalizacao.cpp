@@ -165,6 +165,14 @@ void TestFinalizacao::orcamento()
     QVERIFY(t.w("Bt_Finalizar")->isEnabled());
     QCOMPARE(t.texto("Edit_ValorUnitario"), QStringLiteral("0,00"));
     QVERIFY(t.texto("EditDescricaoProdu").isEmpty());
+
+    // F11 on a quote, finished or still open, writes no receivable.
+    t.tecla(Qt::Key_F11);
+    t.novoPedido(false);
+    t.escaneia(kMouse);
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("EM ABERTO"));
+    QCOMPARE(contas(t), 0);
 }
 
 void TestFinalizacao::recusas_data()
