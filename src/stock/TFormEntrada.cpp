@@ -66,6 +66,14 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
                                        .times(r.value(QStringLiteral("RidovidAtual")).toDouble()));
     });
     TbRepocisao->setIndexName(QStringLiteral("ByCodigo"));
+    // A new product posted by a move (a search, the grid) may not repeat a code either.
+    t.beforePost = [this](Table &tab) {
+        if (tab.state() != Table::State::Insert)
+            return;
+        const QVariant codigo = tab.value(kCodigo);
+        if (!codigo.isNull() && codigoJaCadastrado(codigo.toDouble()))
+            throw StoreError(QStringLiteral("Esse Codigo de Produto Já foi Cadastrado!"));
+    };
 
     // Binders first, so that the controls show the row before the code lock reads them.
     m_binder = new FormBinder(&t, this, &ctx.dialogs);

@@ -1,6 +1,7 @@
 #include "StockFixture.h"
 
 #include "ReportPreviewer.h"
+#include "StoreError.h"
 #include "TFormEntrada.h"
 #include "Table.h"
 
@@ -140,6 +141,14 @@ private Q_SLOTS:
         // The whole row went, not only its code.
         QCOMPARE(child<QLineEdit>(w, "ComboProduto")->text(), QStringLiteral("CANETA"));
         QCOMPARE(child<QLineEdit>(w, "EditReferencia")->text(), QString());
+
+        // Nor does a move post a new row that repeats the code.
+        clica(w, "SpeedButton1");
+        digita(w, "ComboCodigo", digitado);
+        digita(w, "ComboProduto", "OUTRO");
+        QVERIFY_THROWS_EXCEPTION(StoreError, w.tabelaEntrada().first());
+        QVERIFY(w.tabelaEntrada().isEditing());
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM TbProduto"), 1.0);
     }
 
     void searchByCode_data()
