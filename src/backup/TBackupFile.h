@@ -112,7 +112,7 @@ public:
     // Further files never to pack (an older copy of the archive being replaced).
     void setExcludedFiles(const QStringList &paths) { m_excluded = paths; }
 
-    // Packs the files named by the specifications (a path with a mask; " /s" at the end also
+    // Packs the files named by the file patterns (a path with a mask; " /s" at the end also
     // takes every subfolder). True when the whole archive, end mark included, was written.
     bool backup(const QStringList &specifications, const QString &archiveName);
     // Unpacks into targetFolder (empty: back to the archived paths). True when no error
