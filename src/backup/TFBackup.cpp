@@ -36,7 +36,10 @@ TFBackup::TFBackup(AppContext &context, QWidget *parent)
     m_backupFile.onProgress = [this](TBackupFile &, const QString &, int percent, bool &) {
         BackupFileProgress(percent);
     };
-    m_backupFile.onError = [this](TBackupFile &, int, const QString &) { BackupFileError(); };
+    m_backupFile.onError = [this](TBackupFile &, int, const QString &) {
+        m_archiverFailed = true;
+        BackupFileError();
+    };
     connect(ui->BTBackup, &QPushButton::clicked, this, &TFBackup::BTBackupClick);
     connect(ui->BtRestaura, &QPushButton::clicked, this, &TFBackup::BtRestauraClick);
     // No table file may stay open while it is copied or replaced.
@@ -70,6 +73,8 @@ void TFBackup::reject()
 void TFBackup::setWorking(bool on)
 {
     m_working = on;
+    if (on)
+        m_archiverFailed = false;
     ui->BTBackup->setEnabled(!on);
     ui->BtRestaura->setEnabled(!on);
 }
@@ -92,8 +97,9 @@ void TFBackup::BackupFileError()
 
 void TFBackup::reportOwnFailure()
 {
-    // The archiver reports its own errors; a cancelled volume prompt reports nothing.
-    if (m_backupFile.lastError() == 0 && !m_store.failure().isEmpty())
+    // The archiver reports its own errors; a cancelled volume prompt reports nothing. Its
+    // lastError() still holds an older operation's code when this one stopped before it ran.
+    if (!m_archiverFailed && !m_store.failure().isEmpty())
         BackupFileError();
 }
 
@@ -133,7 +139,12 @@ void TFBackup::BTBackupClick()
 bool TFBackup::restoreFrom(const QString &archive)
 {
     try {
-        return m_store.restore(m_backupFile, archive);
+        if (m_store.restore(m_backupFile, archive))
+            return true;
+        // A missing archive fails silently; a file that could not be put in place is reported.
+        if (QFileInfo(archive).isFile())
+            reportOwnFailure();
+        return false;
     } catch (const BackupError &) {
         // An archive whose header or structure cannot be read is an archiver error too.
         BackupFileError();

@@ -52,4 +52,6 @@ private:
     DatabaseArchive m_store;
     std::unique_ptr<Prompter> m_prompter;
     bool m_working = false;
+    // OnError fired during the running operation (its box already shown).
+    bool m_archiverFailed = false;
 };

@@ -135,6 +135,7 @@ private slots:
     void manualBackupAndRestore();
     void damagedArchive_data();
     void damagedArchive();
+    void fileThatCannotBeReplaced();
     void automaticRestoreWithoutArchive();
     void volumesArePrompted();
     void cancelledVolumeKeepsOlderArchive();
@@ -278,6 +279,43 @@ void TestFBackup::damagedArchive()
     QCOMPARE(f.dialogs.boxes()[2].kind, Dialogs::Kind::Error);
     QCOMPARE(f.snapshot(), before);
     QCOMPARE(f.customers(), QStringList({"ANA", "BIA"}));
+
+    // A back-up that stops before the archiver runs is still reported, though the archiver
+    // still holds the error of the damaged archive.
+    f.dialogs.clear();
+    f.dialogs.answer(f.path(QStringLiteral("copia.bck/nova.bck")));
+    f.click("BTBackup");
+    QCOMPARE(f.boxes(), QStringList({box("saveFile", "Back-up", "Back-up"),
+                                     box("message", "Não foi possível realizar o Back-up.",
+                                         "Atenção")}));
+    QVERIFY(f.child<QPushButton>("BTBackup")->isEnabled());
+}
+
+void TestFBackup::fileThatCannotBeReplaced()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    // A name so long that it cannot be renamed aside while the restored copy is put in place.
+    const QString longName = QString(250, QLatin1Char('a')) + QStringLiteral(".bin");
+    writeFile(f.data() + QLatin1Char('/') + longName, "antes");
+    f.click("RbManual");
+    const QString archive = f.path(QStringLiteral("copia.bck"));
+    f.dialogs.answer(archive);
+    f.click("BTBackup");
+    QCOMPARE(f.boxes().last(),
+             box("message", "Back-up efetuado com sucesso.", "Back-up efetuado"));
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    const auto before = f.snapshot();
+    f.dialogs.clear();
+    f.dialogs.answer(archive);
+    f.click("BtRestaura");
+    QCOMPARE(f.boxes(),
+             QStringList({box("openFile", "Restaurando Back-up", "Restaurando Back-up"),
+                          box("message", "Não foi possível realizar o Back-up.", "Atenção"),
+                          box("message", manualFailure, "A Restauração Falhou")}));
+    QCOMPARE(f.snapshot(), before);
+    QVERIFY(f.child<QPushButton>("BtRestaura")->isEnabled());
 }
 
 void TestFBackup::automaticRestoreWithoutArchive()
