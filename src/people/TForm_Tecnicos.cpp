@@ -96,6 +96,12 @@ bool TForm_Tecnicos::executa(const std::function<void()> &acao)
 
 void TForm_Tecnicos::btnNovoClick()
 {
+    // Changing the order posts the pending row: it must not go in without its short name.
+    if (m_tecnicos->isEditing() && m_tecnicos->modified() &&
+        m_tecnicos->value(QStringLiteral("Nome_OS")).toString().trimmed().isEmpty()) {
+        m_ctx.dialogs.message(QString(), QString(), Dialogs::Kind::Plain, this);
+        return;
+    }
     const bool ok = executa([this] {
         m_tecnicos->setIndexName(QStringLiteral("byCodigo"));
         m_tecnicos->last();

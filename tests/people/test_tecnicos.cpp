@@ -92,6 +92,12 @@ void TestTecnicos::emptyShortNameIsNotSaved()
     QCOMPARE(w.tabela()->state(), Table::State::Insert);
     QCOMPARE(f.store.scalar("select count(*) from tbtecnicos").toInt(), 0);
     QVERIFY(child<QPushButton>(w, "btnGravar")->isEnabled());
+    // "Novo" over the pending row does not slip it in without its short name either.
+    click(w, "btnNovo");
+    QCOMPARE(f.dialogs.boxes().size(), 2);
+    QCOMPARE(f.dialogs.boxes().last().text, QString());
+    QCOMPARE(f.store.scalar("select count(*) from tbtecnicos").toInt(), 0);
+    QCOMPARE(child<QLineEdit>(w, "EditNome")->text(), QStringLiteral("JOAO"));
     // Esc does not close the window over the pending row.
     QTest::keyClick(child<QLineEdit>(w, "EditNome"), Qt::Key_Escape);
     QVERIFY(w.isVisible());
@@ -100,12 +106,12 @@ void TestTecnicos::emptyShortNameIsNotSaved()
     // Blanks only are no short name either.
     typeInto(child<QLineEdit>(w, "EditNomeOS"), "  ");
     click(w, "btnGravar");
-    QCOMPARE(f.dialogs.boxes().size(), 2);
+    QCOMPARE(f.dialogs.boxes().size(), 3);
     QCOMPARE(f.store.scalar("select count(*) from tbtecnicos").toInt(), 0);
 
     typeInto(child<QLineEdit>(w, "EditNomeOS"), "jo");
     click(w, "btnGravar");
-    QCOMPARE(f.dialogs.boxes().size(), 2);
+    QCOMPARE(f.dialogs.boxes().size(), 3);
     QCOMPARE(f.store.scalar("select Nome from tbtecnicos").toString(), QStringLiteral("JOAO"));
 }
 
