@@ -762,6 +762,11 @@ void TFormMenu::carregarFundo()
     }
     if (caminho.isEmpty())
         return;
+    mostrarArquivo(caminho);
+}
+
+void TFormMenu::mostrarArquivo(const QString &caminho)
+{
     QImageReader reader(caminho);
     const QImage image = reader.read();
     if (image.isNull()) {
@@ -834,15 +839,7 @@ void TFormMenu::Button2Click()
         return;
     }
     m_dbEditLogo->setText(arquivo);
-    QImageReader reader(arquivo);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        m_ctx.dialogs.error(QStringLiteral("Não foi possível carregar a imagem \"%1\": %2")
-                                .arg(arquivo, reader.errorString()),
-                            this);
-        return;
-    }
-    mostrarImagem(image);
+    mostrarArquivo(arquivo);
 }
 
 void TFormMenu::SpeedButton10Click()

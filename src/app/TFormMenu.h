@@ -88,6 +88,8 @@ private:
     void preencherGradeAviso();
     void carregarFundo();
     void mostrarImagem(const QImage &image);
+    // Shows a picture file, or the loader's error in the standard error box.
+    void mostrarArquivo(const QString &caminho);
     void mostrarPainelPermissao();
     void perguntarSair();
     void calculadora();
