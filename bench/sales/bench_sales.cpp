@@ -31,7 +31,7 @@ class Silencio : public Dialogs
 public:
     int caixas = 0;
     void message(const QString &, const QString &, Kind, QWidget *) override { ++caixas; }
-    void error(const QString &, QWidget *) override { ++caixas; }
+    void showError(const QString &, QWidget *) override { ++caixas; }
     bool question(const QString &, const QString &, QWidget *) override
     {
         ++caixas;

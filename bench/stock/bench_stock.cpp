@@ -24,7 +24,7 @@ class QuietDialogs : public Dialogs
 {
 public:
     void message(const QString &, const QString &, Kind, QWidget *) override {}
-    void error(const QString &text, QWidget *) override { errors << text; }
+    void showError(const QString &text, QWidget *) override { errors << text; }
     bool question(const QString &, const QString &, QWidget *) override { return true; }
     bool prompt(const QString &, const QString &, QString &, bool, QWidget *) override
     {

@@ -35,7 +35,6 @@ void TFAlteraSenha::BtnOKClick()
     const QString login = m_ctx.session.login();
     const QString erro = QStringLiteral("Erro");
     try {
-        UsersStore::unlock(m_ctx);
         Table usuarios(m_ctx.db, QStringLiteral("USUARIOS.DB"));
         usuarios.open();
         // The row of the current login whose password is the one typed.

@@ -50,7 +50,6 @@ void TFLogin::showEvent(QShowEvent *event)
 void TFLogin::Button1Click()
 {
     try {
-        UsersStore::unlock(m_ctx);
         const QString nome = m_ui->ValorNome->text();
         const QString senha = m_ui->ValorSenha->text();
         if (nome.isEmpty() || senha.isEmpty())

@@ -90,7 +90,6 @@ void TFUsuarios::showEvent(QShowEvent *event)
 void TFUsuarios::abrir()
 {
     guarded([this] {
-        UsersStore::unlock(m_ctx);
         if (!m_tabela->isOpen()) {
             m_tabela->open();
             m_tabela->first();
@@ -138,7 +137,6 @@ void TFUsuarios::antesDeGravar(Table &t)
 void TFUsuarios::btnNovoClick()
 {
     guarded([this] {
-        UsersStore::unlock(m_ctx);
         if (!m_tabela->isOpen())
             m_tabela->open();
         m_tabela->append();

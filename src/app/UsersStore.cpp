@@ -14,27 +14,22 @@ namespace UsersStore
 
 namespace
 {
-void requireUnlocked(Database &db)
+// A legacy password kept in the clear is replaced by its hash the first time it is typed
+// right. A store that cannot be written does not stop the login: the next one tries again.
+void rehash(Database &db, qint64 id, const QString &password)
 {
-    if (!db.usersTableUnlocked())
-        throw StoreError(QStringLiteral("Senha da tabela USUARIOS.DB não informada ou inválida."));
+    try {
+        Query q(db, QStringLiteral("UPDATE USUARIOS SET SENHA = :senha WHERE ID = :id"));
+        q.bind(QStringLiteral("senha"), Passwords::hash(password));
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+    } catch (const StoreError &) {
+    }
 }
 } // namespace
 
-QString tablePassword(const QSettings *settings)
-{
-    return settings ? settings->value(QStringLiteral("dados/senhaTabelaUsuarios")).toString()
-                    : QString();
-}
-
-void unlock(AppContext &ctx)
-{
-    ctx.db.setTablePassword(tablePassword(ctx.settings));
-}
-
 QVector<UserRow> matching(Database &db, const QString &login, const QString &password)
 {
-    requireUnlocked(db);
     Query q(db,
             QStringLiteral("select ID, LOGIN, STATUS, SENHA from USUARIOS where LOGIN = :login"));
     q.bind(QStringLiteral("login"), login);
@@ -44,17 +39,19 @@ QVector<UserRow> matching(Database &db, const QString &login, const QString &pas
         // The engine's text order folds case; the login must match exactly.
         if (q.valueAt(i, QStringLiteral("LOGIN")).toString() != login)
             continue;
-        if (!Passwords::check(password, q.valueAt(i, QStringLiteral("SENHA")).toString()))
+        const QString stored = q.valueAt(i, QStringLiteral("SENHA")).toString();
+        if (!Passwords::check(password, stored))
             continue;
         rows.append({q.valueAt(i, QStringLiteral("ID")).toLongLong(), login,
                      q.valueAt(i, QStringLiteral("STATUS")).toString()});
+        if (!Passwords::isHashed(stored))
+            rehash(db, rows.last().id, password);
     }
     return rows;
 }
 
 bool isEmpty(Database &db)
 {
-    requireUnlocked(db);
     Query q(db, QStringLiteral("select count(*) as N from USUARIOS"));
     q.open();
     return q.valueAt(0, QStringLiteral("N")).toLongLong() == 0;
@@ -62,7 +59,6 @@ bool isEmpty(Database &db)
 
 bool ensureSupervisor(AppContext &ctx, QWidget *parent)
 {
-    unlock(ctx);
     if (!isEmpty(ctx.db))
         return true;
     const QString caption = QStringLiteral("Primeiro acesso");

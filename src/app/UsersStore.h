@@ -20,13 +20,9 @@ struct UserRow {
     QString status;
 };
 
-// The users table's password, an installation setting.
-QString tablePassword(const QSettings *settings);
-// Hands the table password to the store; every access to USUARIOS.DB comes after it.
-void unlock(AppContext &ctx);
-
 // Rows whose LOGIN equals login exactly and whose SENHA passes the check for password.
-// Throws StoreError when the users table is locked or cannot be read.
+// A legacy password kept in the clear is stored hashed from its first right login.
+// Throws StoreError when the users table cannot be read.
 QVector<UserRow> matching(Database &db, const QString &login, const QString &password);
 
 bool isEmpty(Database &db);

@@ -98,9 +98,26 @@ void Database::closeAllConnections()
     ++m_globalGeneration;
 }
 
-bool Database::usersTableUnlocked() const
+QString Database::describeWriteError(const QSqlError &error) const
 {
-    return m_options.usersTablePassword.isEmpty() || m_givenPassword == m_options.usersTablePassword;
+    const QString code = error.nativeErrorCode();
+    const QString text = error.text();
+    // SQLite's primary codes, possibly extended (READONLY 8, FULL 13, IOERR 10).
+    const int primary = code.toInt() & 0xff;
+    if (primary == 8 || text.contains(QLatin1String("readonly"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
+        return QStringLiteral("Não foi possível gravar: o banco de dados está somente para "
+                              "leitura. Verifique se a pasta de dados \"%1\" permite gravação.")
+            .arg(QDir::toNativeSeparators(dataFolder()));
+    if (primary == 13 || text.contains(QLatin1String("disk is full"), Qt::CaseInsensitive))
+        return QStringLiteral("Não foi possível gravar: o disco da pasta de dados \"%1\" está "
+                              "cheio. Libere espaço e tente novamente.")
+            .arg(QDir::toNativeSeparators(dataFolder()));
+    if (primary == 10)
+        return QStringLiteral("Não foi possível gravar na pasta de dados \"%1\" (erro de "
+                              "leitura ou gravação do disco): %2")
+            .arg(QDir::toNativeSeparators(dataFolder()), text);
+    return text;
 }
 
 void Database::exec(const QString &sql, const QVariantMap &binds)
@@ -111,7 +128,7 @@ void Database::exec(const QString &sql, const QVariantMap &binds)
     for (auto it = binds.begin(); it != binds.end(); ++it)
         q.bindValue(':' + it.key(), it.value());
     if (!q.exec())
-        throw StoreError(q.lastError().text());
+        throw StoreError(describeWriteError(q.lastError()));
     ++m_globalGeneration;   // any table may have changed
 }
 
@@ -161,7 +178,7 @@ void Database::commit()
             throw StoreError(QStringLiteral("A transação foi desfeita."));
         }
         if (!connection().commit()) {
-            const QString err = connection().lastError().text();
+            const QString err = describeWriteError(connection().lastError());
             connection().rollback();
             resyncViews();
             throw StoreError(err);

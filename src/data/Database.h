@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QVariant>
 
 #include <memory>
@@ -17,7 +18,6 @@ struct DatabaseOptions
 {
     QString engine = QStringLiteral("sqlite");
     QString dataFolder;            // where the SQLite file lives
-    QString usersTablePassword;    // installation setting; empty means none
 };
 
 // The one store of the program: opens the engine, creates missing tables, and is
@@ -41,12 +41,13 @@ public:
     const Engine &engine() const { return *m_engine; }
     QSqlDatabase connection();   // opens again on demand after closeAllConnections
 
-    // The users table opens only after its table password was handed over.
-    void setTablePassword(const QString &password) { m_givenPassword = password; }
-    bool usersTableUnlocked() const;
 
     // Highest value of a code field + 1, or 1 on an empty table.
     qint64 nextCode(const QString &table, const QString &field);
+
+    // What a failed write means for the operator: a read-only store or a full disk is said
+    // plainly, naming the data folder; other errors keep the engine's text.
+    QString describeWriteError(const QSqlError &error) const;
 
     // Runs a statement with bound values; throws StoreError on failure.
     void exec(const QString &sql, const QVariantMap &binds = {});
@@ -70,7 +71,6 @@ private:
     DatabaseOptions m_options;
     std::unique_ptr<Engine> m_engine;
     QString m_connectionName;
-    QString m_givenPassword;
     QHash<QString, quint64> m_generations;
     quint64 m_globalGeneration = 0;
     QSet<DataSet *> m_sets;

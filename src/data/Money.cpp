@@ -1,77 +1,67 @@
 #include "Money.h"
+#include "StoreError.h"
+#include "Typed.h"
 
 #include <cmath>
 
+namespace
+{
+[[noreturn]] void overflow()
+{
+    throw MoneyOverflow(QStringLiteral("Valor fora do limite: o resultado passa de R$ %1.")
+                            .arg(Money::fromUnits(Money::MaxUnits).toString()));
+}
+} // namespace
+
+Money Money::checked(qint64 units)
+{
+    if (units > MaxUnits || units < -MaxUnits)
+        overflow();
+    return fromUnits(units);
+}
+
 Money Money::fromDouble(double value)
 {
-    return fromUnits(qint64(std::llround(value * Scale)));
+    const double units = std::round(value * Scale);
+    if (!std::isfinite(units) || std::fabs(units) > double(MaxUnits))
+        overflow();
+    return fromUnits(qint64(units));
 }
 
 Money Money::fromVariant(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    if (value.canConvert<Money>() && value.metaType() == QMetaType::fromType<Money>())
+    if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>();
     if (value.metaType().id() == QMetaType::QString) {
-        auto parsed = parse(value.toString());
-        return parsed ? *parsed : Money();
+        if (Typed::isBlank(value.toString()))
+            return {};
+        const auto r = Typed::money(value.toString(), MaxUnits);
+        if (!r)
+            throw StoreError(r.error);
+        return *r.value;
     }
-    return fromDouble(value.toDouble());
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        throw StoreError(QStringLiteral("\"%1\" não é um valor.").arg(value.toString()));
+    return fromDouble(d);
 }
 
-std::optional<Money> Money::parse(const QString &input)
+std::optional<Money> Money::parse(const QString &text)
 {
-    QString text = input.trimmed();
-    text.remove(QStringLiteral("R$"));
-    text.remove(QChar(' '));
-    text.remove(QChar(0xA0));
-    if (text.isEmpty())
-        return std::nullopt;
-    bool negative = false;
-    if (text.startsWith('-')) {
-        negative = true;
-        text.remove(0, 1);
-    } else if (text.startsWith('+')) {
-        text.remove(0, 1);
-    }
-    QString intPart;
-    QString fracPart;
-    if (text.contains(',')) {
-        const int comma = text.lastIndexOf(',');
-        intPart = text.left(comma);
-        fracPart = text.mid(comma + 1);
-        intPart.remove('.');
-    } else if (text.count('.') == 1
-               && (text.section('.', 1).size() != 3 || text.section('.', 0, 0).isEmpty()
-                   || text.section('.', 0, 0) == QLatin1String("0"))) {
-        // "12.5" typed with a point as decimal separator.
-        intPart = text.section('.', 0, 0);
-        fracPart = text.section('.', 1);
-    } else {
-        intPart = text;
-        intPart.remove('.');
-    }
-    if (intPart.isEmpty())
-        intPart = QStringLiteral("0");
-    for (QChar c : QString(intPart + fracPart))
-        if (!c.isDigit())
-            return std::nullopt;
-    if (intPart.size() > 14)
-        return std::nullopt;
-    qint64 units = intPart.toLongLong() * Scale;
-    // Round the fraction half away from zero at the fourth decimal.
-    QString frac = fracPart.left(5).leftJustified(5, '0');
-    qint64 f = frac.toLongLong();
-    units += (f + 5) / 10;
-    return fromUnits(negative ? -units : units);
+    return Typed::money(text, MaxUnits).value;
 }
 
 Money Money::times(double quantity) const
 {
     // Quantities are short decimals (2,5); multiply in long double to keep the product exact.
-    long double v = static_cast<long double>(m_units) * static_cast<long double>(quantity);
-    return fromUnits(qint64(std::llroundl(v)));
+    const long double v =
+        std::roundl(static_cast<long double>(m_units) * static_cast<long double>(quantity));
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<long double>(MaxUnits))
+        overflow();
+    return fromUnits(qint64(v));
 }
 
 Money Money::roundedToCents() const

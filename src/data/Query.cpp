@@ -261,8 +261,12 @@ int Query::exec()
         throw StoreError(QStringLiteral("Erro no comando: %1").arg(q.lastError().text()));
     for (auto it = m_binds.begin(); it != m_binds.end(); ++it)
         q.bindValue(':' + it.key(), convertBind(it.value()));
-    if (!q.exec())
-        throw StoreError(QStringLiteral("Erro no comando: %1").arg(q.lastError().text()));
+    if (!q.exec()) {
+        const QString why = m_db->describeWriteError(q.lastError());
+        if (why != q.lastError().text())
+            throw StoreError(why);
+        throw StoreError(QStringLiteral("Erro no comando: %1").arg(why));
+    }
     for (const QString &t : tables)
         m_db->touch(t);
     return q.numRowsAffected();

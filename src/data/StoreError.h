@@ -17,3 +17,10 @@ public:
 private:
     QString m_message;
 };
+
+// An amount that would leave the range the store holds exactly.
+class MoneyOverflow : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};

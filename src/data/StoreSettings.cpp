@@ -18,7 +18,6 @@ DatabaseOptions fromSettings(const QStringList &arguments)
     DatabaseOptions o;
     o.engine = s.value(QStringLiteral("dados/motor"), QStringLiteral("sqlite")).toString();
     o.dataFolder = s.value(QStringLiteral("dados/pasta"), defaultDataFolder()).toString();
-    o.usersTablePassword = s.value(QStringLiteral("dados/senhaTabelaUsuarios")).toString();
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         if (a == QLatin1String("--dados") && i + 1 < arguments.size())

@@ -1,12 +1,15 @@
 #include "Table.h"
 #include "Database.h"
 #include "StoreError.h"
+#include "Typed.h"
 
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTime>
+
+#include <cmath>
 
 namespace {
 
@@ -19,19 +22,16 @@ bool isText(const FieldDef &f)
     return f.type == FieldType::Alpha || f.type == FieldType::Memo;
 }
 
-// The program's form of a value typed or set for a field; nullopt when it is of the wrong kind.
+// The program's form of a value typed or set for a field; nullopt when it is of the wrong
+// kind. Texts are read as the operator types them (Typed), whoever set them.
 std::optional<QVariant> convertValue(const FieldDef &f, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
     const bool isString = v.metaType().id() == QMetaType::QString;
     const QString s = isString ? v.toString().trimmed() : QString();
-    if (isString && f.type != FieldType::Alpha && f.type != FieldType::Memo) {
-        QString digits = s;
-        digits.remove(QRegularExpression(QStringLiteral("[\\s/:_.,-]")));
-        if (digits.isEmpty())
-            return QVariant();   // an empty masked entry such as "  /  /    "
-    }
+    if (isString && !isText(f) && f.type != FieldType::Graphic && Typed::isBlank(s))
+        return QVariant();   // an empty masked entry such as "  /  /    "
     switch (f.type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
@@ -40,33 +40,34 @@ std::optional<QVariant> convertValue(const FieldDef &f, const QVariant &v)
     }
     case FieldType::AutoInc:
     case FieldType::Long: {
-        bool ok = false;
-        qint64 n = 0;
-        if (isString) {
-            n = s.toLongLong(&ok);
-        } else {
-            const double d = v.toDouble(&ok);
-            ok = ok && d == double(qint64(d));
-            n = qint64(d);
-        }
-        if (!ok || n < INT32_MIN || n > INT32_MAX)
-            return std::nullopt;
-        return n;
-    }
-    case FieldType::Number: {
-        bool ok = false;
         double d = 0;
         if (isString) {
-            QString t = s;
-            if (t.contains(',')) {
-                t.remove('.');
-                t.replace(',', '.');
-            }
-            d = t.toDouble(&ok);
+            const auto n = Typed::number(s);
+            if (!n)
+                return std::nullopt;
+            d = *n.value;
         } else {
+            bool ok = false;
             d = v.toDouble(&ok);
+            if (!ok)
+                return std::nullopt;
         }
-        if (!ok)
+        if (d != std::trunc(d) || d < INT32_MIN || d > INT32_MAX)
+            return std::nullopt;
+        return qint64(d);
+    }
+    case FieldType::Number: {
+        if (isString) {
+            const auto n = Typed::number(s);
+            if (!n)
+                return std::nullopt;
+            return *n.value;
+        }
+        bool ok = false;
+        const double d = v.metaType() == QMetaType::fromType<Money>()
+                             ? v.value<Money>().toDouble()
+                             : v.toDouble(&ok);
+        if (v.metaType() != QMetaType::fromType<Money>() && (!ok || !std::isfinite(d)))
             return std::nullopt;
         return d;
     }
@@ -74,14 +75,14 @@ std::optional<QVariant> convertValue(const FieldDef &f, const QVariant &v)
         if (v.metaType() == QMetaType::fromType<Money>())
             return v.value<Money>().toDouble();
         if (isString) {
-            auto m = Money::parse(s);
+            const auto m = Typed::money(s);
             if (!m)
                 return std::nullopt;
-            return m->toDouble();
+            return m.value->toDouble();
         }
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d) || std::fabs(d) * Money::Scale > double(Money::MaxUnits))
             return std::nullopt;
         return Money::fromDouble(d).toDouble();
     }
@@ -92,14 +93,13 @@ std::optional<QVariant> convertValue(const FieldDef &f, const QVariant &v)
             return QVariant(v.toDateTime().date());
         if (!isString)
             return std::nullopt;
-        QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid())
-            d = QDate::fromString(s, QStringLiteral("d/M/yyyy"));
-        if (!d.isValid())
-            d = QDate::fromString(s, Qt::ISODate);
-        if (!d.isValid())
+        if (const auto d = Typed::date(s))
+            return *d.value;
+        // The store's own form, from another table or a query.
+        const QDate iso = QDate::fromString(s, Qt::ISODate);
+        if (!iso.isValid())
             return std::nullopt;
-        return d;
+        return iso;
     }
     case FieldType::Time: {
         if (v.metaType().id() == QMetaType::QTime)
@@ -108,12 +108,10 @@ std::optional<QVariant> convertValue(const FieldDef &f, const QVariant &v)
             return QVariant(v.toDateTime().time());
         if (!isString)
             return std::nullopt;
-        QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
-        if (!t.isValid())
-            t = QTime::fromString(s, QStringLiteral("H:mm"));
-        if (!t.isValid())
+        const auto t = Typed::time(s);
+        if (!t)
             return std::nullopt;
-        return t;
+        return *t.value;
     }
     case FieldType::Graphic:
         return v.toByteArray();
@@ -167,9 +165,6 @@ void Table::open()
         return;
     if (!m_db)
         throw StoreError(QStringLiteral("O banco de dados foi fechado."));
-    if (m_def->sqlName == QLatin1String("usuarios") && !m_db->usersTableUnlocked())
-        throw StoreError(QStringLiteral("Senha da tabela %1 não informada ou inválida.")
-                             .arg(m_def->fileName));
     m_state = State::Browse;
     try {
         reload(std::nullopt, 0);
@@ -783,6 +778,14 @@ void Table::setValue(const QString &field, const QVariant &v)
     Q_EMIT fieldChanged(f.name);
 }
 
+QVariant Table::oldValue(const QString &field) const
+{
+    const int i = requireField(field);
+    if (m_state != State::Edit)
+        return m_state == State::Browse && m_pos >= 0 ? storedValue(m_pos, i) : QVariant();
+    return m_original.value(i);
+}
+
 void Table::setState(State s)
 {
     if (m_state == s)
@@ -884,9 +887,13 @@ void Table::validate()
         if (f.type == FieldType::AutoInc || v.isNull())
             continue;
         const auto converted = convertValue(f, v);
-        if (!converted)
-            throw StoreError(QStringLiteral("Valor inválido para o campo '%1': \"%2\".")
-                                 .arg(f.name, v.toString()));
+        if (!converted) {
+            QString why = Typed::refusal(f, v.toString());
+            if (why.isEmpty())
+                why = QStringLiteral("Valor inválido para o campo '%1': \"%2\".")
+                          .arg(f.name, v.toString());
+            throw StoreError(why);
+        }
         v = *converted;
         if (f.type == FieldType::Alpha && v.toString().size() > f.size)
             throw StoreError(QStringLiteral("O campo '%1' aceita no máximo %2 caracteres "
@@ -915,6 +922,8 @@ void Table::post()
                                  .arg(m_master->tableName(), m_def->fileName));
     }
     validate();
+    for (const Check &check : m_checks)
+        check(*this);
     const Engine &engine = m_db->engine();
     QStringList cols, marks;
     QVariantList binds;
@@ -955,6 +964,9 @@ void Table::post()
             if (err.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
                 throw StoreError(QStringLiteral("Violação de chave: já existe um registro com essa "
                                                 "chave na tabela %1 (%2).").arg(m_def->fileName, err));
+            const QString why = m_db->describeWriteError(q.lastError());
+            if (why != err)
+                throw StoreError(why);
             throw StoreError(QStringLiteral("Erro ao gravar na tabela %1: %2").arg(m_def->fileName, err));
         }
         if (!inserting && q.numRowsAffected() == 0)
@@ -1100,6 +1112,19 @@ void Table::cancel()
     scrolled();
 }
 
+void Table::requireFields(const QStringList &fields, const QString &message)
+{
+    for (const QString &f : fields)
+        requireField(f);   // a misspelt name fails here, not at the first post
+    addCheck([fields, message](const Table &t) {
+        for (const QString &f : fields) {
+            const QVariant v = t.value(f);
+            if (v.isNull() || v.toString().trimmed().isEmpty())
+                throw StoreError(message);
+        }
+    });
+}
+
 void Table::checkBrowseMode()
 {
     for (const QPointer<Table> &d : std::as_const(m_details))
@@ -1135,7 +1160,7 @@ void Table::remove()
     q.bindValue(0, m_ids[m_pos]);
     if (!q.exec())
         throw StoreError(QStringLiteral("Erro ao excluir da tabela %1: %2")
-                             .arg(m_def->fileName, q.lastError().text()));
+                             .arg(m_def->fileName, m_db->describeWriteError(q.lastError())));
     m_db->touch(m_def->sqlName);
     m_cache.remove(m_ids[m_pos]);
     m_ids.remove(m_pos);

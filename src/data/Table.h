@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct TableLocateOptions
 {
@@ -104,6 +105,8 @@ public:
     QVariant valueAt(int row, const QString &field) const override;
     const FieldDef *fieldDef(const QString &name) const override { return m_def->field(name); }
     void setValue(const QString &field, const QVariant &value);
+    // In edit state, the value the row held when the edit began; null while inserting.
+    QVariant oldValue(const QString &field) const;
     // A value computed from the row, read like a field and never stored.
     void addCalculatedField(const QString &name, CalcFn fn);
 
@@ -121,6 +124,16 @@ public:
     void checkBrowseMode();
     // Row under edit in insert state, for grids: position where it shows.
     int insertRow() const { return m_state == State::Insert ? m_insertPos : -1; }
+
+    // Checks every post runs, whatever caused it (a save button, a move, a search, a grid
+    // click, a change of order, range or filter), after the values are read and before
+    // anything is written. A check throws StoreError to refuse; the row stays in edit with
+    // what was typed. Windows register their rules here once.
+    using Check = std::function<void(const Table &)>;
+    void addCheck(Check check) { m_checks.push_back(std::move(check)); }
+    // The rule most windows need: none of these fields may be blank (text of spaces only
+    // counts as blank); refused with `message`.
+    void requireFields(const QStringList &fields, const QString &message);
 
     // Hooks run before the event; throwing from a hook stops the operation.
     Hook beforeInsert, onNewRecord, beforeEdit, beforePost, beforeCancel, beforeDelete,
@@ -171,6 +184,7 @@ private:
     QList<QPointer<Table>> m_details;
     QString m_masterField, m_detailField;
     QList<QPair<QString, CalcFn>> m_calc;
+    std::vector<Check> m_checks;
     QVariant storedValue(int row, int field) const;
     friend class Row;
 

@@ -37,6 +37,11 @@ TForm_Tecnicos::TForm_Tecnicos(AppContext &ctx, QWidget *parent)
 
     m_atendentes->open();
     m_tecnicos->open();
+    // Every post runs it (Gravar, the grid, the search box, Novo): the short name is what
+    // the sales orders print.
+    m_tecnicos->requireFields({QStringLiteral("Nome_OS")},
+                              QStringLiteral("Preencha o \"Nome para P.V\": é o nome que aparece "
+                                             "no Pedido de Venda."));
     connect(m_tecnicos.get(), &Table::afterEdit, this,
             [this] { m_ui->btnGravar->setEnabled(true); });
     connect(m_tecnicos.get(), &Table::afterInsert, this,

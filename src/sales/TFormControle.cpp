@@ -58,7 +58,7 @@ public:
         Aberta a(m_janela);
         m_real.message(text, caption, kind, p);
     }
-    void error(const QString &text, QWidget *p) override
+    void showError(const QString &text, QWidget *p) override
     {
         Aberta a(m_janela);
         m_real.error(text, p);

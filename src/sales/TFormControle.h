@@ -123,6 +123,8 @@ private:
     void totalizarExecute();
     void totaliza(bool paraNoDescontoVazio);
     void QtdPrecoTotalExecute();
+    // Refuses, where it was typed, a quantity that cannot be sold.
+    bool quantidadeAceita();
     void AddZoziruExecute();
     void EditCodigoBarraEnter();
     void Edit_QtdEnter();

@@ -8,11 +8,14 @@
 #include "Formats.h"
 #include "StoreError.h"
 #include "Table.h"
+#include "Typed.h"
 #include "VendaStore.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+
+#include <cmath>
 
 namespace
 {
@@ -28,6 +31,14 @@ QString dinheiro(const Money &m, const QString &mascara = kMascaraTotal)
 
 void TFormControle::ligaItens()
 {
+    // Whatever path stores an item (a scan, the price edit grid), its quantity stays within
+    // what a line can mean: a barcode read into the quantity never becomes one.
+    TabelaItem->addCheck([](const Table &t) {
+        const QVariant qtd = t.value(QStringLiteral("QTD"));
+        if (!qtd.isNull() && std::fabs(qtd.toDouble()) > Typed::MaxQuantity)
+            throw StoreError(QStringLiteral("A quantidade \"%1\" passa do limite de 999.999.")
+                                 .arg(Formats::general(qtd.toDouble())));
+    });
     on(m_ui->EditCodigoBarra, &QLineEdit::returnPressed, &TFormControle::EditCodigoBarraEnter);
     on(m_ui->EditCodigoBarra, &QLineEdit::textChanged, &TFormControle::totalizarExecute);
     on(m_ui->Edit_Qtd, &QLineEdit::returnPressed, &TFormControle::Edit_QtdEnter);
@@ -134,17 +145,31 @@ void TFormControle::totaliza(bool paraNoDescontoVazio)
 
 void TFormControle::QtdPrecoTotalExecute()
 {
-    const QString qtd = m_ui->Edit_Qtd->text();
-    if (qtd.trimmed().isEmpty()) {
-        m_ui->RealEdit3->setText(QStringLiteral("0,00"));
-        return;
-    }
-    const auto quantidade = Formats::parseNumber(qtd);
-    m_ui->RealEdit3->setText(dinheiro(valorUnitario().times(quantidade.value_or(0))));
+    // Nothing is derived from a quantity that cannot be sold: the line total stays at zero
+    // until the quantity reads (a scan landing here is refused on Enter or at the next item).
+    const auto quantidade = Typed::quantity(m_ui->Edit_Qtd->text());
+    m_ui->RealEdit3->setText(quantidade ? dinheiro(valorUnitario().times(*quantidade.value))
+                                        : QStringLiteral("0,00"));
+}
+
+bool TFormControle::quantidadeAceita()
+{
+    const auto quantidade = Typed::quantity(m_ui->Edit_Qtd->text());
+    if (quantidade)
+        return true;
+    const QString motivo = quantidade.blank
+                               ? QStringLiteral("Digite a quantidade do produto.")
+                               : quantidade.error;
+    dlg().error(QStringLiteral("Valor inválido para o campo 'QTD': %1").arg(motivo), this);
+    m_ui->Edit_Qtd->setFocus();
+    m_ui->Edit_Qtd->selectAll();
+    return false;
 }
 
 void TFormControle::Edit_QtdEnter()
 {
+    if (!quantidadeAceita())
+        return;
     m_ui->EditCodigoBarra->setFocus();
     m_ui->EditCodigoBarra->selectAll();
     m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
@@ -171,15 +196,21 @@ void TFormControle::EditCodigoBarraEnter()
         return;
     }
     exigePedido();
-    bool numero = false;
-    const double valor = codigo.toDouble(&numero);
+    // A product code is digits only: "1.500" or "7,5" is no code.
+    bool numero = !codigo.isEmpty();
+    for (QChar c : codigo)
+        numero = numero && c.isDigit() && c.unicode() < 0x80;
+    const double valor = numero ? codigo.toDouble() : 0;
     if (!numero) {
-        // What the store says of a value that is not a number for a numeric field.
-        dlg().error(QStringLiteral("Valor inválido para o campo '%1': \"%2\".")
+        dlg().error(QStringLiteral("Valor inválido para o campo '%1': \"%2\" não é um código "
+                                   "de produto (só algarismos).")
                         .arg(QStringLiteral("Codigo"), codigo),
                     this);
         return;
     }
+    // A quantity that cannot be sold stops the scan before anything is looked up or stored.
+    if (!quantidadeAceita())
+        return;
     bool achou = TB_ListaProdutos->findKey({valor});
     if (!achou) {
         TB_ListaProdutos->refresh(); // registered since the window opened

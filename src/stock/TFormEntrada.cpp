@@ -66,14 +66,22 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
                                        .times(r.value(QStringLiteral("RidovidAtual")).toDouble()));
     });
     TbRepocisao->setIndexName(QStringLiteral("ByCodigo"));
-    // A new product posted by a move (a search, the grid) may not repeat a code either.
-    t.beforePost = [this](Table &tab) {
-        if (tab.state() != Table::State::Insert)
+    // Every post runs these, whatever caused it (Gravar, a move, the search, the grid): a
+    // product never goes in without its code and name, nor with another product's code.
+    t.addCheck([this](const Table &tab) {
+        // The placeholder the stock refresh leaves in an empty table has no date and is
+        // no product yet; "&Novo " dates it and makes it one.
+        if (tab.value(kData).isNull())
             return;
         const QVariant codigo = tab.value(kCodigo);
-        if (!codigo.isNull() && codigoJaCadastrado(codigo.toDouble()))
+        if (codigo.isNull() || tab.value(kProduto).toString().trimmed().isEmpty())
+            throw StoreError(QStringLiteral("Campos Codigo*, Produto*!"));
+        // Old rows may already share a code; only a new or changed code is checked.
+        const bool novo = tab.state() == Table::State::Insert ||
+                          codigo.toDouble() != tab.oldValue(kCodigo).toDouble();
+        if (novo && codigoJaCadastrado(codigo.toDouble()))
             throw StoreError(QStringLiteral("Esse Codigo de Produto Já foi Cadastrado!"));
-    };
+    });
 
     // Binders first, so that the controls show the row before the code lock reads them.
     m_binder = new FormBinder(&t, this, &ctx.dialogs);

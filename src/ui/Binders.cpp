@@ -6,11 +6,14 @@
 #include "MaskedEdit.h"
 #include "StoreError.h"
 #include "Table.h"
+#include "Typed.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -392,10 +395,44 @@ void FieldBinder::report(const QString &message)
         qWarning("%s", qPrintable(message));
 }
 
+QString FieldBinder::pendingRefusal() const
+{
+    const Table *t = table();
+    const FieldDef *def = fieldDef();
+    if (!t || !def || !t->isEditing() || def->type == FieldType::Alpha ||
+        def->type == FieldType::Memo)
+        return QString();
+    // A text the table could not read is held as typed until the post refuses it.
+    const QVariant v = t->value(m_field);
+    if (v.metaType().id() != QMetaType::QString)
+        return QString();
+    return Typed::refusal(*def, v.toString());
+}
+
 bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != m_control)
+        return false;
+    if (event->type() == QEvent::FocusOut && !m_refusing &&
+        (m_kind == Kind::LineEdit || m_kind == Kind::Combo)) {
+        // Text that does not read is refused where it was typed, the moment the operator
+        // leaves it; the focus comes back so it can be corrected. A box or another window
+        // taking the focus is not the operator leaving.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const QString why = (reason == Qt::ActiveWindowFocusReason ||
+                             reason == Qt::PopupFocusReason)
+                                ? QString()
+                                : pendingRefusal();
+        if (!why.isEmpty()) {
+            QScopedValueRollback<bool> refusing(m_refusing, true);
+            report(why);
+            if (m_control && m_control->isVisible())
+                m_control->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     // Numbers show their edit text while focused and their display format otherwise.
-    if (watched == m_control && m_kind == Kind::LineEdit && m_mask.isEmpty() &&
+    if (m_kind == Kind::LineEdit && m_mask.isEmpty() &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         load();
     }

@@ -129,6 +129,7 @@ private:
     QVariant valueFromText(const QString &text) const;
     QString lineEditText() const;
     void report(const QString &message);
+    QString pendingRefusal() const;
 
     QPointer<DataSet> m_data;
     QString m_field;
@@ -139,6 +140,7 @@ private:
     bool m_writing = false; // our own change travelling through the table
     bool m_loading = false; // a value being shown, not typed
     bool m_disabledHere = false;
+    bool m_refusing = false;   // a refusal box is up: its focus changes are not the operator's
     ErrorHandler m_onError;
 };
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ErrorGate.h"
+
 class QWidget;
 
 // The one door to message boxes, questions, prompts and file dialogs. Windows never call
@@ -17,8 +19,13 @@ public:
     // A box with an OK button (ShowMessage, information and warning boxes).
     virtual void message(const QString &text, const QString &caption = QString(),
                          Kind kind = Kind::Plain, QWidget *parent = nullptr) = 0;
-    // The application's standard error box (errors of the store and of loaders).
-    virtual void error(const QString &text, QWidget *parent = nullptr) = 0;
+    // The application's standard error box (errors of the store and of loaders). One box per
+    // operator action: the same text raised again within the action is not shown twice.
+    void error(const QString &text, QWidget *parent = nullptr)
+    {
+        if (m_errors.admit(text))
+            showError(text, parent);
+    }
     // A Yes/No question; true for Yes.
     virtual bool question(const QString &text, const QString &caption = QString(),
                           QWidget *parent = nullptr) = 0;
@@ -31,6 +38,10 @@ public:
     virtual QString saveFile(const QString &caption, const QString &dir = QString(),
                              const QString &filter = QString(), QWidget *parent = nullptr) = 0;
 
+    // Marks a window the gateway opened, so the operator's keys and clicks in it do not
+    // count as new actions of the window beneath.
+    static void markAsBox(QWidget *box) { ErrorGate::markAsBox(box); }
+
     void information(const QString &text, const QString &caption = QString(), QWidget *parent = nullptr)
     {
         message(text, caption, Kind::Information, parent);
@@ -39,4 +50,10 @@ public:
     {
         message(text, caption, Kind::Warning, parent);
     }
+
+protected:
+    virtual void showError(const QString &text, QWidget *parent) = 0;
+
+private:
+    ErrorGate m_errors;
 };

@@ -1,4 +1,5 @@
 #include "Formats.h"
+#include "Typed.h"
 
 #include <QRegularExpression>
 
@@ -361,82 +362,27 @@ QString dateTime(const QDateTime &dt)
 
 std::optional<Money> parseMoney(const QString &text)
 {
-    return Money::parse(text);
+    return Typed::money(text).value;
 }
 
 std::optional<double> parseNumber(const QString &text)
 {
-    // The exact parser gives four decimals; numbers may carry more.
-    QString t = text.trimmed();
-    t.remove(QStringLiteral("R$"));
-    t.remove(' ');
-    t.remove(QChar(0xA0));
-    if (t.isEmpty())
-        return std::nullopt;
-    static const QRegularExpression valid(QStringLiteral("^[+-]?[0-9.,]*[0-9][0-9.,]*$"));
-    if (!valid.match(t).hasMatch())
-        return std::nullopt;
-    if (t.contains(',')) {
-        const int comma = int(t.lastIndexOf(','));
-        QString intPart = t.left(comma);
-        if (intPart.contains(','))
-            return std::nullopt;
-        intPart.remove('.');
-        QString frac = t.mid(comma + 1);
-        if (frac.contains('.'))
-            return std::nullopt;
-        t = intPart + '.' + frac;
-    } else if (t.count('.') > 1 || (t.count('.') == 1 && t.section('.', 1).size() == 3)) {
-        // "1.234" and "1.234.567" are thousands points.
-        t.remove('.');
-    }
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return d;
+    return Typed::number(text).value;
 }
 
 bool isBlankEntry(const QString &text)
 {
-    for (QChar c : text)
-        if (c.isDigit() || c.isLetter())
-            return false;
-    return true;
+    return Typed::isBlank(text);
 }
 
 QDate parseDate(const QString &text)
 {
-    QString t = text;
-    t.remove(' ');
-    t.remove('_');
-    const QStringList parts = t.split('/');
-    if (parts.size() != 3)
-        return QDate();
-    bool okD = false, okM = false, okY = false;
-    const int d = parts[0].toInt(&okD);
-    const int m = parts[1].toInt(&okM);
-    const int y = parts[2].toInt(&okY);
-    if (!okD || !okM || !okY || parts[2].size() != 4)
-        return QDate();
-    return QDate(y, m, d); // invalid when not a real day
+    return Typed::date(text).value.value_or(QDate());
 }
 
 QTime parseTime(const QString &text)
 {
-    QString t = text;
-    t.remove(' ');
-    t.remove('_');
-    const QStringList parts = t.split(':');
-    if (parts.size() < 2 || parts.size() > 3)
-        return QTime();
-    bool okH = false, okM = false, okS = true;
-    const int h = parts[0].toInt(&okH);
-    const int m = parts[1].toInt(&okM);
-    const int s = parts.size() == 3 ? parts[2].toInt(&okS) : 0;
-    if (!okH || !okM || !okS)
-        return QTime();
-    return QTime(h, m, s);
+    return Typed::time(text).value.value_or(QTime());
 }
 
 QVariant fieldValue(const QString &text, const FieldDef *field)
@@ -457,17 +403,18 @@ QVariant fieldValue(const QString &text, const FieldDef *field)
         return t.isValid() ? QVariant(t) : QVariant(text);
     }
     case FieldType::Number:
-    case FieldType::Money:
     case FieldType::Long:
     case FieldType::AutoInc: {
-        if (text.trimmed().isEmpty())
+        if (isBlankEntry(text))
             return QVariant();
-        if (const auto n = parseNumber(text)) {
-            if (field->type == FieldType::Money)
-                return Money::fromDouble(*n).toDouble();
-            return *n;
-        }
-        return text;
+        const auto n = Typed::number(text);
+        return n ? QVariant(*n.value) : QVariant(text);
+    }
+    case FieldType::Money: {
+        if (isBlankEntry(text))
+            return QVariant();
+        const auto m = Typed::money(text);
+        return m ? QVariant(m.value->toDouble()) : QVariant(text);
     }
     default:
         return text.isEmpty() ? QVariant() : QVariant(text);
@@ -494,10 +441,15 @@ QString displayText(const QVariant &value, const FieldDef *field, const QString 
         return time(value.toTime(), true);
     case QMetaType::QDateTime:
         return dateTime(value.toDateTime());
-    case QMetaType::QString:
+    case QMetaType::QString: {
         if (type == FieldType::Alpha || type == FieldType::Memo || !field)
             return value.toString();
-        break;
+        // A text still held as typed shows as typed until it is read as a value.
+        const QVariant read = fieldValue(value.toString(), field);
+        if (read.metaType().id() == QMetaType::QString || read.isNull())
+            return value.toString();
+        return displayText(read, field, mask);
+    }
     default:
         break;
     }
@@ -540,6 +492,13 @@ QString editText(const QVariant &value, const FieldDef *field, const QString &ma
     if (!value.isValid() || value.isNull())
         return QString();
     const FieldType type = field ? field->type : FieldType::Alpha;
+    if (value.metaType().id() == QMetaType::QString && type != FieldType::Alpha &&
+        type != FieldType::Memo && field) {
+        const QVariant read = fieldValue(value.toString(), field);
+        if (read.metaType().id() == QMetaType::QString || read.isNull())
+            return value.toString();
+        return editText(read, field, mask);
+    }
     if (type == FieldType::Money || type == FieldType::Number) {
         bool ok = false;
         const double d = value.metaType() == QMetaType::fromType<Money>()

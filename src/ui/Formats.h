@@ -46,7 +46,8 @@ QString date(const QDate &d);
 QString time(const QTime &t, bool seconds = false);
 QString dateTime(const QDateTime &dt);
 
-// Typed amounts: "1.234,56", "12,5", "12.5", "R$ 10,00", "-3". nullopt when blank or bad.
+// Typed amounts, read by Typed (src/data): "1.234,56", "12,5", "R$ 10,00", "-3"; "12.5" is
+// refused (a point only groups thousands). nullopt when blank or bad; Typed tells why.
 std::optional<Money> parseMoney(const QString &text);
 std::optional<double> parseNumber(const QString &text);
 // "dd/mm/yyyy" (blanks of a masked entry allowed: "5 /3 /2024"), "d/m/yyyy"; an invalid
@@ -62,7 +63,7 @@ QString displayText(const QVariant &value, const FieldDef *field, const QString 
 // The text a focused edit shows for the value: no thousands points, decimals of the mask.
 QString editText(const QVariant &value, const FieldDef *field, const QString &mask = {});
 // The value to store in a field for a text typed by the operator: dates and times parsed
-// (blank gives NULL), numbers parsed ("1.234,56", "12.5"), text as typed ("" gives NULL).
+// (blank gives NULL), numbers parsed ("1.234,56", "1.500"), text as typed ("" gives NULL).
 // A text that does not parse is returned as typed, so that the post refuses it by name.
 QVariant fieldValue(const QString &text, const FieldDef *field);
 // Number of decimals a display mask shows at most (-1 when it has no decimal part).

@@ -30,13 +30,15 @@ void QtDialogs::message(const QString &text, const QString &caption, Kind kind, 
     default: break;
     }
     QMessageBox box(icon, captionOr(caption), text, QMessageBox::Ok, parentOr(parent));
+    markAsBox(&box);
     box.exec();
 }
 
-void QtDialogs::error(const QString &text, QWidget *parent)
+void QtDialogs::showError(const QString &text, QWidget *parent)
 {
     QMessageBox box(QMessageBox::Critical, captionOr(QString()), text, QMessageBox::Ok,
                     parentOr(parent));
+    markAsBox(&box);
     box.exec();
 }
 
@@ -46,19 +48,23 @@ bool QtDialogs::question(const QString &text, const QString &caption, QWidget *p
                     QMessageBox::Yes | QMessageBox::No, parentOr(parent));
     box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
     box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
+    markAsBox(&box);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool QtDialogs::prompt(const QString &caption, const QString &label, QString &value, bool password,
                        QWidget *parent)
 {
-    bool ok = false;
-    const QString v = QInputDialog::getText(parentOr(parent), captionOr(caption), label,
-                                            password ? QLineEdit::Password : QLineEdit::Normal,
-                                            value, &ok);
-    if (ok)
-        value = v;
-    return ok;
+    QInputDialog box(parentOr(parent));
+    box.setWindowTitle(captionOr(caption));
+    box.setLabelText(label);
+    box.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    box.setTextValue(value);
+    markAsBox(&box);
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    value = box.textValue();
+    return true;
 }
 
 QString QtDialogs::openFile(const QString &caption, const QString &dir, const QString &filter,

@@ -10,7 +10,6 @@ public:
     explicit QtDialogs(QString defaultCaption = QString()) : m_caption(std::move(defaultCaption)) {}
 
     void message(const QString &text, const QString &caption, Kind kind, QWidget *parent) override;
-    void error(const QString &text, QWidget *parent) override;
     bool question(const QString &text, const QString &caption, QWidget *parent) override;
     bool prompt(const QString &caption, const QString &label, QString &value, bool password,
                 QWidget *parent) override;
@@ -18,6 +17,9 @@ public:
                      QWidget *parent) override;
     QString saveFile(const QString &caption, const QString &dir, const QString &filter,
                      QWidget *parent) override;
+
+protected:
+    void showError(const QString &text, QWidget *parent) override;
 
 private:
     QString captionOr(const QString &caption) const;

@@ -21,19 +21,15 @@
 // A fresh store, scripted boxes, a fixed clock and a program folder of its own: what the shell
 // windows need, as main() would give it.
 struct ShellFixture {
-    explicit ShellFixture(const QString &usersTablePassword = {})
-        : store(usersTablePassword),
-          settings(programDir.filePath(QStringLiteral("quilon.ini")), QSettings::IniFormat)
+    ShellFixture()
+        : settings(programDir.filePath(QStringLiteral("quilon.ini")), QSettings::IniFormat)
     {
-        if (!usersTablePassword.isEmpty())
-            settings.setValue(QStringLiteral("dados/senhaTabelaUsuarios"), usersTablePassword);
     }
 
     // A users row; the password is stored hashed unless plain is asked for (a legacy row).
     void usuario(const QString &login, const QString &senha, const QString &status = "S",
                  bool plain = false)
     {
-        store.db().setTablePassword(settings.value("dados/senhaTabelaUsuarios").toString());
         store.insert(QStringLiteral("USUARIOS.DB"),
                      {{"LOGIN", login},
                       {"NOME", login},

@@ -32,7 +32,7 @@ class PrintedDialogs : public Dialogs
 {
 public:
     void message(const QString &t, const QString &, Kind, QWidget *) override { say(t); }
-    void error(const QString &t, QWidget *) override { say(t); }
+    void showError(const QString &t, QWidget *) override { say(t); }
     bool question(const QString &t, const QString &, QWidget *) override { return say(t), false; }
     bool prompt(const QString &, const QString &, QString &, bool, QWidget *) override
     {

@@ -1,3 +1,4 @@
+#include "Passwords.h"
 #include "ShellFixture.h"
 
 #include "Formats.h"
@@ -24,8 +25,6 @@ private Q_SLOTS:
     void refusesEveryCloseButOkAndCancelar();
     void cancelarEndsTheProgram();
     void showingAgainEmptiesTheBoxes();
-    void usersTablePasswordComesFromTheSettings();
-    void wrongUsersTablePasswordShowsTheStoreError();
 };
 
 void TestLogin::casesForceNameUpperAndPasswordLower()
@@ -152,8 +151,19 @@ void TestLogin::outcomes()
         QCOMPARE(logado.size(), 1);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(f.session.login(), nome.toUpper());
+        // No password stays in the clear once it has been typed right.
+        QCOMPARE(f.store.scalar("select count(*) from USUARIOS where SENHA = :s",
+                                {{"s", senha.toLower()}})
+                     .toInt(),
+                 0);
+        const QString guardada = f.store.scalar("select SENHA from USUARIOS").toString();
+        QVERIFY2(Passwords::isHashed(guardada), qPrintable(guardada));
         return;
     }
+    // A wrong password leaves a legacy one as it was.
+    for (const QStringList &r : rows)
+        if (r.value(3) == "plain")
+            QCOMPARE(f.store.scalar("select SENHA from USUARIOS").toString(), r[1]);
     QCOMPARE(logado.size(), 0);
     QVERIFY(dlg.isVisible());
     QVERIFY(!dlg.logado());
@@ -252,33 +262,6 @@ void TestLogin::showingAgainEmptiesTheBoxes()
     dlg.show();
     QCOMPARE(child<QLineEdit>(&dlg, "ValorNome")->text(), QString());
     QCOMPARE(child<QLineEdit>(&dlg, "ValorSenha")->text(), QString());
-}
-
-void TestLogin::usersTablePasswordComesFromTheSettings()
-{
-    ShellFixture f(QStringLiteral("chave-da-tabela"));
-    f.usuario("ANA", "abc");
-    f.store.db().setTablePassword(QString()); // a fresh run has handed nothing yet
-    TFLogin dlg(f.ctx);
-    dlg.show();
-    digitarLogin(dlg, "ana", "abc");
-    QVERIFY(f.dialogs.boxes().isEmpty());
-    QVERIFY(dlg.logado());
-}
-
-void TestLogin::wrongUsersTablePasswordShowsTheStoreError()
-{
-    ShellFixture f(QStringLiteral("chave-da-tabela"));
-    f.usuario("ANA", "abc");
-    f.settings.setValue(QStringLiteral("dados/senhaTabelaUsuarios"), QStringLiteral("outra"));
-    TFLogin dlg(f.ctx);
-    dlg.show();
-    digitarLogin(dlg, "ana", "abc");
-    QCOMPARE(f.dialogs.boxes().size(), 1);
-    QCOMPARE(f.dialogs.boxes().first().function, QStringLiteral("error"));
-    QVERIFY(f.dialogs.lastText().contains(QStringLiteral("USUARIOS")));
-    QVERIFY(dlg.isVisible());
-    QVERIFY(!dlg.logado());
 }
 
 QTEST_MAIN(TestLogin)

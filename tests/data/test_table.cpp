@@ -22,6 +22,10 @@ private Q_SLOTS:
     void locateOptions();
     void postOnMoveAndDropWhenUnchanged();
     void editOnEmptyStartsInsert();
+    void typedTextStoredAsShown_data();
+    void typedTextStoredAsShown();
+    void checksRunOnEveryPost();
+    void readOnlyStoreSaysSo();
     void refusedPostsStayInEdit_data();
     void refusedPostsStayInEdit();
     void blankValues();
@@ -30,7 +34,6 @@ private Q_SLOTS:
     void calculatedFields();
     void nextCode();
     void eventsAndAbortingHooks();
-    void usersTablePassword();
     void closeAllConnections();
     void otherViewsSeeWrites();
     void loopThatEditsRowsOutOfTheView();
@@ -324,6 +327,122 @@ void TestTable::refusedPostsStayInEdit_data()
     QTest::newRow("text in a number") << "Codigo" << QVariant(QStringLiteral("12a"));
     QTest::newRow("bad date") << "Data" << QVariant(QStringLiteral("31/02/2026"));
     QTest::newRow("beyond a Long") << "Codigo" << QVariant(5000000000.0);
+    QTest::newRow("point as decimal") << "Codigo" << QVariant(QStringLiteral("2.5"));
+}
+
+void TestTable::typedTextStoredAsShown_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("quantity 1.500") << "tbItem.db" << "QTD" << "1.500" << 1500.0;
+    QTest::newRow("quantity 1.000") << "tbItem.db" << "QTD" << "1.000" << 1000.0;
+    QTest::newRow("quantity 2,5") << "tbItem.db" << "QTD" << "2,5" << 2.5;
+    QTest::newRow("money grouped") << "tbItem.db" << "Punitario" << "1.299,00" << 1299.0;
+    QTest::newRow("money plain") << "tbItem.db" << "Punitario" << "3000" << 3000.0;
+    QTest::newRow("long grouped") << "tbCliente.DB" << "Codigo" << "1.200" << 1200.0;
+}
+
+void TestTable::typedTextStoredAsShown()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    TempStore s;
+    Table t(s.db(), table);
+    t.open();
+    t.insert();
+    t.setValue(field, typed);
+    t.post();
+    QCOMPARE(t.value(field).toDouble(), stored);
+    const QString sql = QStringLiteral("select \"%1\" from \"%2\"")
+                            .arg(t.def().field(field)->name, t.def().sqlName);
+    QCOMPARE(s.scalar(sql).toDouble(), stored);
+}
+
+void TestTable::checksRunOnEveryPost()
+{
+    TempStore s;
+    for (int i = 1; i <= 3; ++i)
+        s.insert(QStringLiteral("tbtecnicos.db"),
+                 {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nome_OS"), QStringLiteral("V%1").arg(i)}});
+    Table t(s.db(), QStringLiteral("tbtecnicos.db"));
+    t.setIndexName(QStringLiteral("byCodigo"));
+    t.open();
+    t.requireFields({QStringLiteral("Nome_OS")}, QStringLiteral("FALTA O NOME"));
+    int extra = 0;
+    t.addCheck([&extra](const Table &v) {
+        ++extra;
+        if (v.value(QStringLiteral("Codigo")).toInt() > 100)
+            throw StoreError(QStringLiteral("CODIGO ALTO"));
+    });
+    const QList<QPair<const char *, std::function<void(Table &)>>> paths = {
+        {"post", [](Table &v) { v.post(); }},
+        {"next", [](Table &v) { v.next(); }},
+        {"first", [](Table &v) { v.first(); }},
+        {"moveTo", [](Table &v) { v.moveTo(0); }},
+        {"refresh", [](Table &v) { v.refresh(); }},
+        {"order", [](Table &v) { v.setIndexFieldNames(QStringLiteral("Nome")); }},
+        {"search", [](Table &v) { v.findNearest({2}); }},
+        {"filter", [](Table &v) { v.setFilter(QStringLiteral("Codigo > 0")); v.setFiltered(true); }},
+        {"range", [](Table &v) { v.setRange({1}, {3}); }},
+        {"insert", [](Table &v) { v.insert(); }},
+    };
+    for (const auto &[name, path] : paths) {
+        t.setFiltered(false);
+        t.cancelRange();
+        t.setIndexName(QStringLiteral("byCodigo"));
+        t.last();
+        t.append();
+        t.setValue(QStringLiteral("Codigo"), 9);
+        t.setValue(QStringLiteral("Nome"), QStringLiteral("SEM APELIDO"));
+        t.setValue(QStringLiteral("Nome_OS"), QStringLiteral("   "));
+        try {
+            path(t);
+            QFAIL(name);
+        } catch (const StoreError &e) {
+            QCOMPARE(e.message(), QStringLiteral("FALTA O NOME"));
+        }
+        QVERIFY2(t.state() == Table::State::Insert, name);
+        QCOMPARE(t.value(QStringLiteral("Nome")).toString(), QStringLiteral("SEM APELIDO"));
+        t.cancel();
+    }
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbtecnicos")).toInt(), 3);
+    // Checks see the values as read and run on edits too; the first refusal stops the post.
+    t.first();
+    t.edit();
+    t.setValue(QStringLiteral("Codigo"), QStringLiteral("1.000"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, t.next());
+    QCOMPARE(t.state(), Table::State::Edit);
+    t.setValue(QStringLiteral("Codigo"), QStringLiteral("7"));
+    const int before = extra;
+    t.next();
+    QCOMPARE(extra, before + 1);
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from tbtecnicos where Codigo = 7")).toInt(), 1);
+    QCOMPARE(t.oldValue(QStringLiteral("Codigo")).toInt(), t.value(QStringLiteral("Codigo")).toInt());
+}
+
+void TestTable::readOnlyStoreSaysSo()
+{
+    TempStore s;
+    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), 1}});
+    // What a data folder the operator cannot write to looks like to the store.
+    s.db().exec(QStringLiteral("PRAGMA query_only = ON"));
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.open();
+    t.edit();
+    t.setValue(QStringLiteral("Nome"), QStringLiteral("ANA"));
+    try {
+        t.post();
+        QFAIL("a read-only store took a write");
+    } catch (const StoreError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("somente para leitura")) &&
+                     e.message().contains(s.folder()),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(t.state(), Table::State::Edit);
 }
 
 void TestTable::refusedPostsStayInEdit()
@@ -487,25 +606,6 @@ void TestTable::eventsAndAbortingHooks()
     t.remove();
     QCOMPARE(deleted.count(), 1);
     QVERIFY(t.isEmpty());
-}
-
-void TestTable::usersTablePassword()
-{
-    TempStore locked(QStringLiteral("s3cr"));
-    Table u(locked.db(), QStringLiteral("USUARIOS.DB"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, u.open());
-    Table before(locked.db(), QStringLiteral("tbpagar.DB"));
-    before.open();   // other tables need no password
-    locked.db().setTablePassword(QStringLiteral("errada"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, u.open());
-    locked.db().setTablePassword(QStringLiteral("s3cr"));
-    u.open();
-    QVERIFY(u.isOpen());
-
-    TempStore open;
-    Table free(open.db(), QStringLiteral("usuarios"));
-    free.open();
-    QVERIFY(free.isOpen());
 }
 
 void TestTable::closeAllConnections()

@@ -113,6 +113,21 @@ void TestTecnicos::emptyShortNameIsNotSaved()
     click(w, "btnGravar");
     QCOMPARE(f.dialogs.boxes().size(), 3);
     QCOMPARE(f.store.scalar("select Nome from tbtecnicos").toString(), QStringLiteral("JOAO"));
+
+    // Neither the grid nor the search box slips a row in without its short name.
+    click(w, "btnNovo");
+    typeInto(child<QLineEdit>(w, "EditNome"), "pedro");
+    f.dialogs.clear();
+    auto *grade = child<QTableView>(w, "DBGrid1");
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                      grade->visualRect(grade->model()->index(0, 0)).center());
+    QCOMPARE(f.dialogs.boxes().size(), 1);
+    QVERIFY(f.dialogs.lastText().contains(QLatin1String("Nome para P.V")));
+    typeInto(child<QLineEdit>(w, "EditBuscar"), "J");
+    QCOMPARE(f.dialogs.boxes().size(), 2);
+    QCOMPARE(w.tabela()->state(), Table::State::Insert);
+    QCOMPARE(child<QLineEdit>(w, "EditNome")->text(), QStringLiteral("PEDRO"));
+    QCOMPARE(f.store.scalar("select count(*) from tbtecnicos").toInt(), 1);
 }
 
 void TestTecnicos::commissionAndMasks()

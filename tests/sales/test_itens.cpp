@@ -24,6 +24,8 @@ private slots:
     void recusas_data();
     void recusas();
     void quantidadeQueNaoENumero();
+    void codigoDeBarrasNaQuantidade();
+    void umaCaixaPorAcaoSemGravacao();
     void codigoDeNoMaximoTrezeDigitos();
     void desconto();
     void remocaoDeItens();
@@ -73,6 +75,8 @@ void TestItens::quantidadeVezesPreco_data()
     QTest::newRow("0,5 x 37,40") << "0,5" << 37.40 << 0.5 << qint64(187000);
     QTest::newRow("1,25 x 0,33") << "1,25" << 0.33 << 1.25 << qint64(4125);
     QTest::newRow("preço com centavo a arredondar") << "2" << 3.335 << 2.0 << qint64(66800);
+    QTest::newRow("1.500 é mil e quinhentos") << "1.500" << 2.0 << 1500.0 << qint64(30000000);
+    QTest::newRow("1.000 é mil") << "1.000" << 0.5 << 1000.0 << qint64(5000000);
 }
 
 void TestItens::quantidadeVezesPreco()
@@ -187,6 +191,65 @@ void TestItens::quantidadeQueNaoENumero()
     t.escaneia(QStringLiteral("78910A"));
     QCOMPARE(t.dialogs.boxes().size(), 1);
     QCOMPARE(t.dialogs.boxes().at(0).function, QStringLiteral("error"));
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo IS NOT NULL").toInt(), 0);
+}
+
+void TestItens::codigoDeBarrasNaQuantidade()
+{
+    // The slip of a till: the barcode read while the focus was in the quantity.
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 1299);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.escaneia(kCabo);
+    const Money antes = t.money(t.pedido("Valor"));
+    t.dialogs.clear();
+    t.digita("Edit_Qtd", kMouse, true);
+    QCOMPARE(t.dialogs.boxes().size(), 1);
+    QVERIFY2(t.dialogs.lastText().contains(QLatin1String("limite")), qPrintable(t.dialogs.lastText()));
+    QVERIFY(t.w("Edit_Qtd")->hasFocus());              // refused where it was typed
+    QCOMPARE(t.texto("RealEdit3"), QStringLiteral("0,00")); // and nothing derived from it
+    // Scanning anyway adds nothing and leaves the order as it was.
+    t.dialogs.clear();
+    t.escaneia(kCabo);
+    QCOMPARE(t.dialogs.boxes().size(), 1);
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo IS NOT NULL").toInt(), 1);
+    QCOMPARE(t.money(t.pedido("Valor")), antes);
+    QVERIFY(t.w("Edit_Qtd")->hasFocus());
+    // Corrected, the next scan sells what was meant.
+    t.digita("Edit_Qtd", QStringLiteral("2"), true);
+    t.escaneia(kCabo);
+    QCOMPARE(t.money(t.pedido("Valor")), antes + Money::fromUnits(2 * 12990000));
+    QVERIFY(t.semSurpresas());
+}
+
+void TestItens::umaCaixaPorAcaoSemGravacao()
+{
+    // A store that cannot be written (a read-only data folder): each thing the operator does
+    // says so once, plainly, however many writes it tried.
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    t.pedidoGravado(1, {{"Status", "Pedido de Venda"}});
+    QVERIFY(t.abre());
+    t.store.db().exec(QStringLiteral("PRAGMA query_only = ON"));
+    const auto soLeitura = [&t] {
+        for (const QString &texto : t.caixas())
+            if (!texto.contains(QLatin1String("somente para leitura")))
+                return false;
+        return true;
+    };
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F9);
+    QCOMPARE(t.caixas().size(), 1);
+    QVERIFY2(soLeitura(), qPrintable(t.caixas().join('|')));
+    t.dialogs.clear();
+    QLineEdit *codigo = t.edit("EditCodigoBarra");
+    codigo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(codigo, kCabo);   // thirteen keystrokes, one action
+    QVERIFY2(t.caixas().size() <= 1, qPrintable(t.caixas().join('|')));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    QVERIFY2(t.caixas().size() <= 2, qPrintable(t.caixas().join('|')));
+    QVERIFY2(soLeitura(), qPrintable(t.caixas().join('|')));
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo IS NOT NULL").toInt(), 0);
 }
 

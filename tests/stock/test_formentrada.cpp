@@ -1,5 +1,7 @@
 #include "StockFixture.h"
 
+#include <QTableView>
+
 #include "ReportPreviewer.h"
 #include "StoreError.h"
 #include "TFormEntrada.h"
@@ -115,6 +117,75 @@ private Q_SLOTS:
         QCOMPARE(f.store.scalar("SELECT Modelo FROM TbProduto WHERE Codigo = 6").toString(),
                  QStringLiteral("M1"));
         QVERIFY(!child<QPushButton>(w, "Alterar")->isEnabled());
+    }
+
+    // However the operator leaves a new product (the navigator, the search panel, the grid),
+    // it is never stored without its code and name.
+    void requiredFieldsOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("navegador") << "nbFirst";
+        QTest::newRow("busca") << "EditLocalizar";
+        QTest::newRow("grade") << "GridLocalizar";
+    }
+    void requiredFieldsOnEveryPath()
+    {
+        QFETCH(QString, caminho);
+        StockFixture f;
+        f.produto(1, "AGULHA");
+        f.produto(2, "BOTAO");
+        TFormEntrada w(f.ctx);
+        abre(w);
+        clica(w, "SpeedButton1");
+        digita(w, "ComboProduto", "sem codigo");
+        if (caminho != QLatin1String("nbFirst"))
+            clica(w, "SpeedButton14");   // the search panel with its grid
+        f.dialogs.clear();
+        if (caminho == QLatin1String("EditLocalizar")) {
+            QTest::keyClicks(child<QLineEdit>(w, "EditLocalizar"), "B");
+        } else if (caminho == QLatin1String("GridLocalizar")) {
+            auto *grade = child<QTableView>(w, "GridLocalizar");
+            const QRect celula = grade->visualRect(grade->model()->index(0, 1));
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        } else {
+            auto *b = child<QAbstractButton>(w, "nbFirst");
+            if (b->isEnabled())
+                QTest::mouseClick(b, Qt::LeftButton);
+            else
+                QVERIFY_THROWS_EXCEPTION(StoreError, w.tabelaEntrada().first());
+        }
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM TbProduto"), 2.0);
+        QVERIFY(w.tabelaEntrada().state() == Table::State::Insert);
+        QCOMPARE(w.tabelaEntrada().value("Produto").toString(), QStringLiteral("SEM CODIGO"));
+        if (!f.dialogs.boxes().isEmpty())
+            QCOMPARE(f.dialogs.lastText(), QStringLiteral("Campos Codigo*, Produto*!"));
+        else
+            QCOMPARE(caminho, QStringLiteral("nbFirst"));   // the navigator is off while typing
+    }
+
+    // A price that cannot be read is refused where it was typed, and the mark-up derives
+    // nothing from it.
+    void unreadablePriceRefused()
+    {
+        StockFixture f;
+        f.produto(10, "CANETA", {{"VrVenda", 7}});
+        TFormEntrada w(f.ctx);
+        abre(w);
+        digita(w, "EditVrCompra", "1,2,3");
+        f.dialogs.clear();
+        child<QWidget>(w, "DBEdit2")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.dialogs.boxes().size(), 1);
+        QVERIFY2(f.dialogs.lastText().contains(QLatin1String("VrCompra")),
+                 qPrintable(f.dialogs.lastText()));
+        QVERIFY(child<QWidget>(w, "EditVrCompra")->hasFocus());
+        QCOMPARE(child<QLineEdit>(w, "EditVrCompra")->text(), QStringLiteral("1,2,3"));
+        digita(w, "DBEdit2", "30");
+        f.dialogs.clear();
+        QTest::mouseClick(child<QAbstractButton>(w, "BtCalcula"), Qt::LeftButton);
+        QVERIFY(!f.dialogs.boxes().isEmpty());
+        QCOMPARE(w.tabelaEntrada().money("VrVenda").toDouble(), 7.0);
+        QVERIFY_THROWS_EXCEPTION(StoreError, w.tabelaEntrada().post());
+        QCOMPARE(f.campo("SELECT VrVenda FROM TbProduto"), 7.0);
     }
 
     void duplicateCodeDiscardsTheRow_data()

@@ -33,7 +33,7 @@ void ScriptedDialogs::message(const QString &text, const QString &caption, Kind 
         onBox(b);
 }
 
-void ScriptedDialogs::error(const QString &text, QWidget *)
+void ScriptedDialogs::showError(const QString &text, QWidget *)
 {
     Box b{QStringLiteral("error"), text, QString(), Kind::Error};
     m_boxes << b;

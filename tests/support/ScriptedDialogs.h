@@ -38,7 +38,7 @@ public:
     std::function<void(const Box &)> onBox;
 
     void message(const QString &text, const QString &caption, Kind kind, QWidget *) override;
-    void error(const QString &text, QWidget *) override;
+    void showError(const QString &text, QWidget *) override;
     bool question(const QString &text, const QString &caption, QWidget *) override;
     bool prompt(const QString &caption, const QString &label, QString &value, bool password,
                 QWidget *) override;

@@ -2,11 +2,10 @@
 #include "Query.h"
 #include "Table.h"
 
-TempStore::TempStore(const QString &usersTablePassword)
+TempStore::TempStore()
 {
     DatabaseOptions o;
     o.dataFolder = m_dir.path();
-    o.usersTablePassword = usersTablePassword;
     m_db = std::make_unique<Database>(o);
     m_db->open();
 }

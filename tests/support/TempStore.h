@@ -10,7 +10,7 @@
 class TempStore
 {
 public:
-    explicit TempStore(const QString &usersTablePassword = {});
+    TempStore();
     Database &db() { return *m_db; }
     QString folder() const { return m_dir.path(); }
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 // Every case runs under machine locales that disagree with Brazilian usage, so nothing may
 // depend on the locale the program finds.
 static const QList<QLocale> kMachineLocales = {QLocale::c(),
@@ -91,8 +93,9 @@ void TestFormats::displayMasks()
     for (const QLocale &machine : kMachineLocales) {
         QLocale::setDefault(machine);
         QCOMPARE(Formats::formatFloat(value, mask), expected);
-        // The exact amount takes the same text.
-        QCOMPARE(Formats::formatMoney(Money::fromDouble(value), mask), expected);
+        // The exact amount takes the same text (codes are no amounts: beyond money's range).
+        if (std::fabs(value) * Money::Scale <= double(Money::MaxUnits))
+            QCOMPARE(Formats::formatMoney(Money::fromDouble(value), mask), expected);
     }
 }
 
@@ -122,7 +125,7 @@ void TestFormats::parseAmounts_data()
     QTest::addColumn<double>("expected");
     QTest::newRow("brazilian") << "1.234,56" << true << 1234.56;
     QTest::newRow("comma") << "12,5" << true << 12.5;
-    QTest::newRow("point as decimal") << "12.5" << true << 12.5;
+    QTest::newRow("point is no decimal mark") << "12.5" << false << 0.0;
     QTest::newRow("thousands only") << "1.234" << true << 1234.0;
     QTest::newRow("currency sign") << "R$ 10,00" << true << 10.0;
     QTest::newRow("negative") << "-3,75" << true << -3.75;
@@ -188,6 +191,16 @@ void TestFormats::fieldTexts()
         QCOMPARE(Formats::editText(1234.5, &money, QStringLiteral("###,##0.00")),
                  QStringLiteral("1234,50"));
         QCOMPARE(Formats::editText(2.0, &number), QStringLiteral("2"));
+        // A text still held as typed shows as what it will store, or as typed when it
+        // cannot be read: never as some other number.
+        QCOMPARE(Formats::fieldValue(QStringLiteral("1.500"), &number), QVariant(1500.0));
+        QCOMPARE(Formats::displayText(QStringLiteral("1.500"), &number,
+                                      QStringLiteral("###,##0.##")),
+                 QStringLiteral("1.500"));
+        QCOMPARE(Formats::editText(QStringLiteral("1.500"), &number), QStringLiteral("1500"));
+        QCOMPARE(Formats::displayText(QStringLiteral("1,2,3"), &money), QStringLiteral("1,2,3"));
+        QCOMPARE(Formats::fieldValue(QStringLiteral("1,2,3"), &money),
+                 QVariant(QStringLiteral("1,2,3")));
     }
 }
 
