@@ -266,11 +266,26 @@ void TFormControle::DbDescontoEnter()
 
 void TFormControle::BtnRemoverProdutoClick()
 {
-    TabelaItem->remove();
+    // The line goes with the totals it changes, or neither does.
+    bool descontoEmBranco = false;
+    try {
+        Transaction tx(m_ctx.db);
+        TabelaItem->remove();
+        try {
+            totalizarExecute();
+        } catch (const Abort &) {
+            descontoEmBranco = true;
+        }
+        tx.commit();
+    } catch (...) {
+        desfazFalha();
+        throw;
+    }
     m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
     m_ui->RealEdit3->setText(QStringLiteral("0,00"));
     m_ui->Edit_Qtd->setText(QStringLiteral("01"));
-    totalizarExecute();
+    if (descontoEmBranco)
+        throw Abort();
 }
 
 void TFormControle::DeletarItemSelecionado()
