@@ -548,7 +548,7 @@ bool TFormControle::teclaDaJanela(QKeyEvent *e)
         acao = &TFormControle::Bt_FinalizarClick;
         break;
     case Qt::Key_F11:
-        acao = &TFormControle::Bt_PagoClick;
+        acao = &TFormControle::teclaF11;
         break;
     default:
         return false;

@@ -149,6 +149,7 @@ private:
     void RbNaoPagoClick();
     void formaClick(const QString &forma);
     void Bt_PagoClick();
+    void teclaF11();
     bool confirmacaoDeVenda();
     void Bt_NPagoClick();
     void finalizaVenda(bool pago);
