@@ -268,9 +268,11 @@ void TFormControle::BtnRemoverProdutoClick()
 {
     // The line goes with the totals it changes, or neither does.
     bool descontoEmBranco = false;
+    bool removido = false;
     try {
         Transaction tx(m_ctx.db);
         TabelaItem->remove();
+        removido = true;
         try {
             totalizarExecute();
         } catch (const Abort &) {
@@ -278,7 +280,9 @@ void TFormControle::BtnRemoverProdutoClick()
         }
         tx.commit();
     } catch (...) {
-        desfazFalha();
+        // A refused removal wrote nothing: the header keeps what is being typed in it.
+        if (removido)
+            desfazFalha();
         throw;
     }
     m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
