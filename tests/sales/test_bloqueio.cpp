@@ -86,7 +86,7 @@ void TestBloqueio::finalizadoFicaBloqueado_data()
     QTest::newRow("abertura da janela") << "abertura";
     QTest::newRow("abertura num pedido sem tipo") << "abertura sem tipo";
     QTest::newRow("novo pedido cancelado") << "novo cancelado";
-    QTest::newRow("novo pedido desfeito pela navegação") << "novo e ultimo";
+    QTest::newRow("novo pedido, depois o botão primeiro") << "novo e primeiro";
     QTest::newRow("pedido aberto excluído") << "excluir";
 }
 
@@ -111,7 +111,7 @@ void TestBloqueio::finalizadoFicaBloqueado()
     }
     QVERIFY(t.abre());
     if (!abreNele && caminho != QLatin1String("novo cancelado") &&
-        caminho != QLatin1String("novo e ultimo"))
+        caminho != QLatin1String("novo e primeiro"))
         QVERIFY(t.w("BtnRemoverProduto")->isEnabled()); // the open order shows first
 
     if (caminho == QLatin1String("anterior")) {
@@ -137,7 +137,7 @@ void TestBloqueio::finalizadoFicaBloqueado()
         const QRect r = grade->visualRect(grade->model()->index(0, 1));
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
     } else if (caminho == QLatin1String("novo cancelado") ||
-               caminho == QLatin1String("novo e ultimo")) {
+               caminho == QLatin1String("novo e primeiro")) {
         t.clica("btnAnterior");
         t.tecla(Qt::Key_F9);
         QVERIFY(t.w("BtnRemoverProduto")->isEnabled());
@@ -173,6 +173,7 @@ void TestBloqueio::reabrirAposFinalizarPeloTeclado()
 
     QVERIFY(t.abre());
     confereBloqueio(t, chave);
+    QVERIFY(t.dialogs.unexpected().isEmpty());
 }
 
 // A handler stopped by the store's error box leaves no control of a finished order open:
