@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QValidator>
 
@@ -88,9 +89,15 @@ public:
     }
 
 private:
+    // Whatever happened while the box was up, the order in front of the operator comes back
+    // with its own lock.
     struct Aberta {
         explicit Aberta(TFormControle &j) : j(j), antes(j.m_caixaAberta) { j.m_caixaAberta = true; }
-        ~Aberta() { j.m_caixaAberta = antes; }
+        ~Aberta()
+        {
+            j.m_caixaAberta = antes;
+            j.pedidoMudou();
+        }
         TFormControle &j;
         bool antes;
     };
@@ -363,6 +370,9 @@ void TFormControle::ligaCabecalho()
             [this] { m_ui->btngravar->setEnabled(TabelaControle->isEditing()); });
     for (auto signal : {&DataSet::afterScroll, &DataSet::rowsReset})
         connect(TabelaControle.get(), signal, this, &TFormControle::mostraTipoEForma);
+    // Connected after the binder, so the progress box already shows the new current order.
+    for (auto signal : {&DataSet::afterScroll, &DataSet::rowsReset})
+        connect(TabelaControle.get(), signal, this, &TFormControle::pedidoMudou);
     connect(TabelaControle.get(), &Table::stateChanged, this, &TFormControle::mostraTipoEForma);
     connect(TabelaControle.get(), &Table::fieldChanged, this, &TFormControle::mostraTipoEForma);
 
@@ -389,13 +399,6 @@ void TFormControle::ligaPaineis()
             [this](const QString &t) { trata([this, t] { EditLocNumeroChange(t); }); });
     connect(m_ui->ComboLocAndamento, &QComboBox::activated, this,
             [this](int i) { trata([this, i] { ComboLocAndamentoChange(i); }); });
-    // The operator moving in a search grid sees the lock of the order he stands on.
-    for (QTableView *grid : {m_ui->GridLocCliente, m_ui->GridLocNumero, m_ui->GridLocAndamento})
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, grid] {
-                    if (grid->hasFocus())
-                        trata([this] { VerificaBloqueio(); });
-                });
     for (QPushButton *b : {m_ui->BtnConsultaF2, m_ui->BtnConsultarPreco, m_ui->BtnConsultarRidovid})
         on(b, &QPushButton::clicked, &TFormControle::abreConsultaPreco);
 }
@@ -427,6 +430,10 @@ bool TFormControle::eventFilter(QObject *watched, QEvent *event)
     // Seen at application level, so that the window takes its keys before its controls.
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || w->window() != this)
+        return false;
+    // The lock taking the focus from a control it disables is no operator's move.
+    if (m_aplicandoBloqueio &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         return false;
     if (event->type() == QEvent::KeyPress) {
         if (teclaDaJanela(static_cast<QKeyEvent *>(event)))
@@ -541,7 +548,7 @@ bool TFormControle::teclaDaJanela(QKeyEvent *e)
         acao = &TFormControle::Bt_FinalizarClick;
         break;
     case Qt::Key_F11:
-        acao = &TFormControle::Bt_PagoClick;
+        acao = &TFormControle::teclaF11;
         break;
     default:
         return false;
@@ -639,22 +646,51 @@ void TFormControle::LembreteStatus()
                           QString(), this);
 }
 
+QList<QWidget *> TFormControle::bloqueaveis() const
+{
+    return {m_ui->BtnRemoverProduto, m_ui->GroupTipo,        m_ui->ComboVendedor,
+            m_ui->DBEditData,        m_ui->DBEditCodCliente, m_ui->Br_finalizar,
+            m_ui->BtnBuscaCliente,   m_ui->ComboAndamento,   m_ui->DBGrid1};
+}
+
 void TFormControle::habilitaBloqueaveis(bool on)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             m_ui->BtnRemoverProduto, m_ui->GroupTipo, m_ui->ComboVendedor, m_ui->DBEditData,
-             m_ui->DBEditCodCliente, m_ui->Br_finalizar, m_ui->BtnBuscaCliente,
-             m_ui->ComboAndamento, m_ui->DBGrid1})
+    for (QWidget *w : bloqueaveis())
         w->setEnabled(on);
+}
+
+void TFormControle::aplicaBloqueio()
+{
+    if (!m_binder)
+        return; // the window is going away
+    const bool finalizado = m_ui->ComboAndamento->currentText() == kFinalizado;
+    QScopedValueRollback<bool> quieto(m_aplicandoBloqueio, true);
+    if (finalizado) {
+        // Qt would pass the focus of a control it disables to the next one in the chain.
+        QWidget *foco = QApplication::focusWidget();
+        const auto perde = [foco](QWidget *b) { return b == foco || b->isAncestorOf(foco); };
+        const QList<QWidget *> lista = bloqueaveis();
+        if (foco && std::any_of(lista.begin(), lista.end(), perde))
+            m_ui->EditCodigoBarra->setFocus();
+    }
+    habilitaBloqueaveis(!finalizado);
+    m_binder->binderFor(m_ui->DbDesconto)->setReadOnly(finalizado);
+    m_ui->btnAlterarVenda->setVisible(finalizado);
 }
 
 void TFormControle::VerificaBloqueio()
 {
-    const bool finalizado = m_ui->ComboAndamento->currentText() == kFinalizado;
-    habilitaBloqueaveis(!finalizado);
-    m_binder->binderFor(m_ui->DbDesconto)->setReadOnly(finalizado);
-    m_ui->btnAlterarVenda->setVisible(finalizado);
+    aplicaBloqueio();
     m_ui->EditCodigoBarra->setFocus();
+}
+
+void TFormControle::pedidoMudou()
+{
+    // Whatever made it current (navigation, a search, opening, a cancelled new order...),
+    // the order shown carries its own lock. With no order at all the controls stay as they
+    // are until F9.
+    if (TabelaControle && temPedido())
+        aplicaBloqueio();
 }
 
 bool TFormControle::temPedido() const
@@ -783,6 +819,7 @@ void TFormControle::btnAjudaClick()
 {
     TF_ajudaos ajuda(this);
     ajuda.exec();
+    pedidoMudou();
 }
 
 void TFormControle::btnAlterarVendaClick()
@@ -876,8 +913,10 @@ void TFormControle::DBEditCodClienteEnter()
     }
     if (dlg().question(
             QStringLiteral("Este código de cliente não foi cadastrado, cadastrar agora?"),
-            QStringLiteral("Erro"), this))
+            QStringLiteral("Erro"), this)) {
         PeopleWindows::abrirCadastroCliente(m_ctx, this);
+        pedidoMudou();
+    }
 }
 
 void TFormControle::buscaCliente()
@@ -886,6 +925,7 @@ void TFormControle::buscaCliente()
     TF_Pesquisa pesquisa(m_ctx, this);
     pesquisa.setReceiver(this);
     pesquisa.exec();
+    pedidoMudou();
 }
 
 void TFormControle::BtnBuscaClienteClick()
@@ -918,8 +958,10 @@ void TFormControle::receiveProductCode(const QString &code)
 
 void TFormControle::abreConsultaPreco()
 {
-    if (m_consultaPreco)
+    if (m_consultaPreco) {
         m_consultaPreco(m_ctx, *this, this);
+        pedidoMudou();
+    }
 }
 
 void TFormControle::mostraEndereco()

@@ -82,6 +82,9 @@ private:
     void VerificaVazio();
     void LembreteStatus();
     void VerificaBloqueio();
+    void aplicaBloqueio();
+    void pedidoMudou();
+    QList<QWidget *> bloqueaveis() const;
     void habilitaBloqueaveis(bool on);
     bool temPedido() const;
     void exigePedido();
@@ -148,6 +151,7 @@ private:
     void RbNaoPagoClick();
     void formaClick(const QString &forma);
     void Bt_PagoClick();
+    void teclaF11();
     bool confirmacaoDeVenda();
     void Bt_NPagoClick();
     void finalizaVenda(bool pago);
@@ -179,6 +183,7 @@ private:
     bool m_caixaAberta = false;  // one of our boxes is up
     bool m_voltaDeCaixa = false; // the next activation is the return from that box
     bool m_saindo = false;
+    bool m_aplicandoBloqueio = false; // the lock moves the focus, not the operator
 
     friend class CaixasDaJanela;
 };

@@ -145,8 +145,8 @@ void TFormControle::formaClick(const QString &forma)
 
 bool TFormControle::confirmacaoDeVenda()
 {
-    // F11 acts with the payment panel hidden, but only a sale is confirmed: a quote never
-    // produces a receivable, nor does a document of no kind.
+    // Only a sale is confirmed: a quote never produces a receivable, nor does a document of
+    // no kind.
     const QString tipo = TabelaControle->value(QStringLiteral("Status")).toString();
     if (tipo == QLatin1String("Pedido de Venda"))
         return true;
@@ -171,6 +171,21 @@ void TFormControle::Bt_PagoClick()
         return;
     }
     finalizaVenda(true);
+}
+
+void TFormControle::teclaF11()
+{
+    // F11 confirms only what the payment panel shows: without the panel there is no cash
+    // date to write, so the key opens it as F6 does; with "Não Pago" chosen it is not the
+    // key's button that shows.
+    if (m_ui->P_Recebimento->isVisible()) {
+        if (m_ui->Bt_Pago->isVisible())
+            Bt_PagoClick();
+        return;
+    }
+    exigePedido();
+    if (confirmacaoDeVenda())
+        Br_finalizarClick();
 }
 
 void TFormControle::Bt_NPagoClick()

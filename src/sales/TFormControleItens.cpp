@@ -297,11 +297,30 @@ void TFormControle::DbDescontoEnter()
 
 void TFormControle::BtnRemoverProdutoClick()
 {
-    TabelaItem->remove();
+    // The line goes with the totals it changes, or neither does.
+    bool descontoEmBranco = false;
+    bool removido = false;
+    try {
+        Transaction tx(m_ctx.db);
+        TabelaItem->remove();
+        removido = true;
+        try {
+            totalizarExecute();
+        } catch (const Abort &) {
+            descontoEmBranco = true;
+        }
+        tx.commit();
+    } catch (...) {
+        // A refused removal wrote nothing: the header keeps what is being typed in it.
+        if (removido)
+            desfazFalha();
+        throw;
+    }
     m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
     m_ui->RealEdit3->setText(QStringLiteral("0,00"));
     m_ui->Edit_Qtd->setText(QStringLiteral("01"));
-    totalizarExecute();
+    if (descontoEmBranco)
+        throw Abort();
 }
 
 void TFormControle::DeletarItemSelecionado()

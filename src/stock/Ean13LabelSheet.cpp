@@ -48,10 +48,14 @@ void build(Report &report, const QString &code)
     report.setPage(PageSetup::a4().withMargins(Margin));
     report.addBand(BandType::Title, FirstBandHeight);
     ReportBand &labels = report.addBand(BandType::Detail, LabelBandHeight);
+    // The leading digit is printed left of the bars: the symbol keeps its quiet zone inside
+    // the label, or that digit would print on the paper between labels.
+    const double quietZone = LabelWidth * QuietZoneModules / (95 + QuietZoneModules);
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c) {
             const QPointF p = labelPosition(r, c);
-            labels.addEan13(labelName(r, c), code).geometry(p.x(), p.y(), LabelWidth, LabelHeight);
+            labels.addEan13(labelName(r, c), code)
+                .geometry(p.x() + quietZone, p.y(), LabelWidth - quietZone, LabelHeight);
         }
 }
 

@@ -16,8 +16,12 @@ constexpr double LabelHeight = 15.875;
 constexpr double FirstBandHeight = 5.03;
 constexpr double LabelBandHeight = 260.35;
 constexpr double Margin = 10;
+// The symbol's left quiet zone, in modules: the standard prints the leading digit there, so
+// it lies inside the label and the bars take the rest of the label's width.
+constexpr double QuietZoneModules = 11;
 
-// Top-left corner of a label (row and column from 0), in mm from the label band's corner.
+// Top-left corner of a label's box (row and column from 0), in mm from the label band's
+// corner. All the label's ink lies in the box, LabelWidth by LabelHeight.
 QPointF labelPosition(int row, int column);
 // Name of the label element of a row and column: "Etiqueta01" to "Etiqueta72".
 QString labelName(int row, int column);

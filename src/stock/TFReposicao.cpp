@@ -316,18 +316,58 @@ void TFReposicao::BtSalvarClick()
                 "Apos fazer essa Reposição não será mais possivel alterar! deseja continuar?"),
             QStringLiteral("Repor Ridovid"), this))
         return;
+    // What the arrival holds now, to give it back open if the store refuses the finalizing.
+    const Digitado digitado = guardaDigitado();
     try {
         // Finalizing and adding to the product are stored together or not at all.
         Table *produto = filtro_produto() ? TabelaEntrada.get() : nullptr;
         ReposicaoStore::finalizar(m_ctx.db, *TbRepocisao, produto);
     } catch (const StoreError &e) {
         m_ctx.dialogs.error(e.message(), this);
-        guarded([this] {
-            TbRepocisao->refresh();
-            TabelaEntrada->refresh();
-        });
+        guarded([&] { devolveDigitado(digitado); });
     }
     Status_Rep();
+}
+
+TFReposicao::Digitado TFReposicao::guardaDigitado() const
+{
+    const Table &r = *TbRepocisao;
+    Digitado d;
+    d.estado = r.state();
+    d.linha = r.bookmark();
+    if (!r.isEditing() && r.isEmpty())
+        return d;
+    for (const QString &campo : r.fieldNames()) {
+        const FieldDef *def = r.fieldDef(campo);
+        if (def && def->type != FieldType::AutoInc)
+            d.valores.append({campo, r.value(campo)});
+    }
+    return d;
+}
+
+void TFReposicao::devolveDigitado(const Digitado &d)
+{
+    // The rolled-back transaction may have left either view in edit with the finalized
+    // values; those are dropped, not posted again.
+    Table &r = *TbRepocisao;
+    if (TabelaEntrada->isEditing())
+        TabelaEntrada->cancel();
+    if (r.isEditing())
+        r.cancel();
+    TabelaEntrada->refresh();
+    r.refresh();
+    const bool guardada = d.estado != Table::State::Insert && r.gotoBookmark(d.linha);
+    if (d.estado == Table::State::Browse && guardada)
+        return; // nothing was typed: the stored arrival, open, is what the operator had
+    if (guardada)
+        r.edit();
+    else
+        r.append(); // never stored (or gone meanwhile): typed again as a new arrival
+    for (const auto &[campo, valor] : d.valores) {
+        const QVariant atual = r.value(campo);
+        if (atual != valor || atual.isNull() != valor.isNull())
+            r.setValue(campo, valor);
+    }
 }
 
 void TFReposicao::BtNovaReposicaoClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "Table.h"
 
 #include <QDialog>
 
@@ -8,7 +9,6 @@
 #include <memory>
 
 struct AppContext;
-class Table;
 
 namespace Ui
 {
@@ -66,6 +66,15 @@ private:
     void setBotoesReposicao(bool on);
     bool periodo(QDate &de, QDate &ate);
     bool guarded(const std::function<void()> &fn);
+
+    // The arrival as it stood before a finalizing, every stored field with its value.
+    struct Digitado {
+        Table::State estado = Table::State::Browse;
+        Table::Bookmark linha = -1;
+        QList<QPair<QString, QVariant>> valores;
+    };
+    Digitado guardaDigitado() const;
+    void devolveDigitado(const Digitado &d);
 
     AppContext &m_ctx;
     std::unique_ptr<Ui::TFReposicao> ui;

@@ -34,7 +34,8 @@ private slots:
     void naoPago();
     void dataDoCaixaAlterada();
     void parceladoUmaContaSo();
-    void f11ComPainelEscondido();
+    void f11SoConfirmaOQueOPainelMostra_data();
+    void f11SoConfirmaOQueOPainelMostra();
     void duplicidade_data();
     void duplicidade();
     void refinalizarNaoDuplica();
@@ -284,19 +285,79 @@ void TestFinalizacao::parceladoUmaContaSo()
     QCOMPARE(t.sql("SELECT DataVencimento FROM tbreceber").toDate(), JanelaVenda::hoje);
 }
 
-void TestFinalizacao::f11ComPainelEscondido()
+void TestFinalizacao::f11SoConfirmaOQueOPainelMostra_data()
 {
+    QTest::addColumn<QString>("situacao");
+    QTest::addColumn<QStringList>("caixas");
+    QTest::addColumn<bool>("painel");
+    QTest::addColumn<int>("contasDepois");
+    const QString pergunta = QStringLiteral("Deseja Mesmo Finalizar essa Venda?");
+    QTest::newRow("painel escondido: abre o painel, como F6")
+        << "escondido" << QStringList{pergunta} << true << 0;
+    QTest::newRow("painel escondido, Não à pergunta")
+        << "escondido nao" << QStringList{pergunta} << false << 0;
+    QTest::newRow("painel com Não Pago: não é o botão da tecla")
+        << "nao pago" << QStringList{} << true << 0;
+    QTest::newRow("venda já finalizada, painel escondido")
+        << "finalizada"
+        << QStringList{QStringLiteral("Já finalizado! para alterar clique no botão alterar venda!")}
+        << false << 1;
+}
+
+void TestFinalizacao::f11SoConfirmaOQueOPainelMostra()
+{
+    QFETCH(QString, situacao);
+    QFETCH(QStringList, caixas);
+    QFETCH(bool, painel);
+    QFETCH(int, contasDepois);
     JanelaVenda t;
     produtos(t);
     QVERIFY(t.abre());
     t.novoPedido();
     t.escaneia(kPilha);
-    QVERIFY(!t.w("P_Recebimento")->isVisible());
+    if (situacao == QLatin1String("nao pago")) {
+        t.dialogs.answerYes();
+        t.tecla(Qt::Key_F6);
+        t.clica("RbNaoPago");
+    } else if (situacao == QLatin1String("finalizada")) {
+        t.dialogs.answerYes();
+        t.tecla(Qt::Key_F6);
+        t.tecla(Qt::Key_F11);
+        t.tecla(Qt::Key_F10);
+        QCOMPARE(contas(t), 1);
+    }
+    const QString modelo = t.pedido("MODELO").toString();
+    if (situacao.startsWith(QLatin1String("escondido")))
+        t.dialogs.answer(situacao == QLatin1String("escondido"));
+    t.dialogs.clear();
     t.tecla(Qt::Key_F11);
-    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
-    QCOMPARE(contas(t), 1);
-    QCOMPARE(t.sql("SELECT Emitente FROM tbreceber").toString(), QStringLiteral("DINHEIRO"));
-    QVERIFY(t.w("Preceber")->isVisible());
+    QCOMPARE(t.caixas(), caixas);
+    QCOMPARE(t.w("P_Recebimento")->isVisible(), painel);
+    QCOMPARE(contas(t), contasDepois);
+    QCOMPARE(t.pedido("MODELO").toString(), modelo);
+    QVERIFY(t.semSurpresas());
+    if (situacao == QLatin1String("escondido")) {
+        // The panel opened by the key is the panel of F6: the cash date is there, F11 again
+        // confirms it.
+        QVERIFY(t.w<QRadioButton>("RbPago")->isChecked());
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(contas(t), 1);
+        QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
+        QCOMPARE(t.sql("SELECT Nome FROM tbreceber").toString(), QStringLiteral("Pedido de Venda"));
+        QCOMPARE(t.sql("SELECT DataPagamento FROM tbreceber").toDate(), JanelaVenda::hoje);
+        QCOMPARE(t.sql("SELECT Emitente FROM tbreceber").toString(), QStringLiteral("DINHEIRO"));
+    } else if (situacao == QLatin1String("nao pago")) {
+        // Its own button confirms what the panel shows: an open receivable.
+        t.clica("Bt_NPago");
+        QCOMPARE(contas(t), 1);
+        QCOMPARE(t.sql("SELECT Nome FROM tbreceber").toString(), QStringLiteral("PEDIDO DE VENDA"));
+        QVERIFY(t.sql("SELECT DataPagamento FROM tbreceber").isNull());
+    }
+    // Never a receivable marked paid without the day the money came in.
+    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbreceber WHERE Nome = 'Pedido de Venda' AND "
+                   "DataPagamento IS NULL")
+                 .toInt(),
+             0);
 }
 
 void TestFinalizacao::duplicidade_data()

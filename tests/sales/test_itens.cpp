@@ -29,6 +29,7 @@ private slots:
     void codigoDeNoMaximoTrezeDigitos();
     void desconto();
     void remocaoDeItens();
+    void remocaoNaoSeSeparaDosTotais();
     void gradeSemTeclasDaJanela();
     void edicaoDePreco();
     void rajadaDeLeituras();
@@ -324,6 +325,52 @@ void TestItens::remocaoDeItens()
     QVERIFY(t.sql("SELECT Codigo FROM tbItem").isNull());
     QVERIFY(t.money(t.pedido("Pago")).isZero());
     QVERIFY(t.caixas().isEmpty());
+}
+
+// "Remover Produto" stores the line's removal and the new totals together: when the totals
+// cannot be written the line is still there and the order still adds up.
+void TestItens::remocaoNaoSeSeparaDosTotais()
+{
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    t.produto(kMouse.toDouble(), "MOUSE", 10);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.escaneia(kCabo);
+    t.escaneia(kMouse);
+    const QVariant chave = t.janela->tabelaControle().value("Chave");
+    auto itens = [&] {
+        return t.sql("SELECT COUNT(*) FROM tbItem WHERE Link = :l", {{"l", chave}}).toInt();
+    };
+    auto soma = [&] {
+        return t.money(
+            t.sql("SELECT SUM(QTD * Punitario) FROM tbItem WHERE Link = :l", {{"l", chave}}));
+    };
+    QCOMPARE(itens(), 2);
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(140000));
+
+    t.store.db().exec(QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON tbcontrole "
+                                     "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    t.dialogs.clear();
+    t.clica("BtnRemoverProduto");
+    QCOMPARE(t.dialogs.boxes().size(), 1);
+    QCOMPARE(t.dialogs.boxes().at(0).function, QStringLiteral("error"));
+    QVERIFY(t.dialogs.lastText().contains(QStringLiteral("disco cheio")));
+    QCOMPARE(itens(), 2);
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(140000));
+    QCOMPARE(t.money(t.pedido("Pago")), soma());
+    QCOMPARE(t.money(t.pedido("Valor")), Money::fromUnits(140000));
+    // The operator sees the order as it is stored.
+    QCOMPARE(t.janela->tabelaItem().recordCount(), 2);
+    QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("14,00"));
+
+    t.store.db().exec(QStringLiteral("DROP TRIGGER falha"));
+    t.janela->tabelaItem().last();
+    t.clica("BtnRemoverProduto");
+    QCOMPARE(itens(), 1);
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(40000));
+    QCOMPARE(t.money(t.pedido("Pago")), soma());
+    QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("4,00"));
 }
 
 void TestItens::gradeSemTeclasDaJanela()

@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "BarcodeWidget.h"
 #include "PreviewWindow.h"
+#include "ReportPainter.h"
 #include "ReportPreviewer.h"
 #include "ScriptedDialogs.h"
 #include "TFGeraCodigoBarra.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void closingEmptiesNumberAndDigit();
     void printWithoutCodeIsRefused();
     void labelSheetLayout();
+    void labelInkStaysInsideItsLabel();
     void labelSheetReadsBackWithABarcodeReader();
 };
 
@@ -292,11 +294,87 @@ void TestGeraCodigoBarra::labelSheetLayout()
             const QString name = QStringLiteral("Etiqueta%1").arg(r * 6 + c + 1, 2, 10, QChar('0'));
             const auto items = doc.find(name);
             QCOMPARE(items.size(), 1);
+            // The label's box is 25.4 mm wide; the bars fill it but for the 11-module left
+            // quiet zone, where the leading digit prints.
             const QRectF rect = items.first()->rect;
-            QVERIFY2(qAbs(rect.left() - (10 + left(r, c))) < 0.1, qPrintable(name));
+            const double quiet = 25.4 * 11 / (95 + 11);
+            QVERIFY2(qAbs(rect.left() - (10 + left(r, c) + quiet)) < 0.1, qPrintable(name));
             QVERIFY2(qAbs(rect.top() - (10 + 5.03 + tops[r])) < 0.1, qPrintable(name));
-            QVERIFY(qAbs(rect.width() - 25.4) < 0.1);
+            QVERIFY(qAbs(rect.width() - (25.4 - quiet)) < 0.1);
             QVERIFY(qAbs(rect.height() - 15.875) < 0.1);
+        }
+}
+
+// Every label keeps its ink (bars, digits, the leading digit left of the bars, the symbology
+// name) inside its own box of the label table: nothing spills towards the next label or
+// off the sheet's margin.
+void TestGeraCodigoBarra::labelInkStaysInsideItsLabel()
+{
+    auto w = openWindow();
+    typeNumber(*w, QStringLiteral("789123456789"));
+    click(*w, "BtnGerar");
+    PreviewRecorder recorder;
+    click(*w, "BtnImprimir");
+    QCOMPARE(recorder.count(), 1);
+    const DocPage &page = recorder.last().pages.first();
+
+    const double tops[12] = {4.23,   25.40,  46.57,  69.85,  93.13,  114.30,
+                             135.47, 156.63, 177.80, 198.97, 222.25, 243.42};
+    auto left = [](int row, int col) {
+        const double l[6] = {
+            4.23, 35.98, row < 4 ? 67.73 : 69.85, 99.48, row == 0 ? 129.12 : 131.23, 160.87};
+        return l[col];
+    };
+    // Each label's items painted alone, as the printer paints them, at 20 pixels per mm
+    // with 5 mm of paper around the label.
+    const double pxPerMm = 20;
+    const double around = 5;
+    const double pixel = 1 / pxPerMm;
+    for (int r = 0; r < 12; ++r)
+        for (int c : {0, 5}) {
+            const QString name = QStringLiteral("Etiqueta%1").arg(r * 6 + c + 1, 2, 10, QChar('0'));
+            const QRectF label(10 + left(r, c), 10 + 5.03 + tops[r], 25.4, 15.875);
+            const QRectF inside = label.adjusted(-pixel, -pixel, pixel, pixel); // rounding
+            DocPage alone;
+            for (const DocItem &it : page.items)
+                if (it.name == name)
+                    alone.items << it;
+            QCOMPARE(alone.items.size(), 1);
+            const DocItem &symbol = alone.items.first();
+            QVERIFY2(inside.contains(symbol.rect), qPrintable(name));
+            for (const QRectF &bar : symbol.symbol->bars)
+                QVERIFY2(inside.contains(bar.translated(symbol.rect.topLeft())), qPrintable(name));
+
+            const QRectF area = label.adjusted(-around, -around, around, around);
+            QImage image((area.size() * pxPerMm).toSize(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                ReportPainter::paintPage(p, alone, pxPerMm, -area.topLeft() * pxPerMm);
+            }
+            int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(line[x]) < 200) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                        y0 = std::min(y0, y);
+                        y1 = std::max(y1, y);
+                    }
+            }
+            QVERIFY2(x1 >= 0, qPrintable(name)); // something was painted
+            const QRectF ink(area.left() + x0 * pixel, area.top() + y0 * pixel,
+                             (x1 - x0 + 1) * pixel, (y1 - y0 + 1) * pixel);
+            QVERIFY2(inside.contains(ink),
+                     qPrintable(QStringLiteral("%1: tinta de %2 a %3 mm, etiqueta de %4 a %5 mm")
+                                    .arg(name)
+                                    .arg(ink.left(), 0, 'f', 2)
+                                    .arg(ink.right(), 0, 'f', 2)
+                                    .arg(label.left(), 0, 'f', 2)
+                                    .arg(label.right(), 0, 'f', 2)));
+            // The symbol uses its box: not a token drawn in a corner.
+            QVERIFY2(ink.width() > 0.8 * label.width(), qPrintable(name));
         }
 }
 

@@ -128,6 +128,18 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.lastText(),
                  QStringLiteral("Campos: Codigo do Produto, Quantidade, Preço de "
                                 "Compra, Nº Nota Fiscal são obrigatórios preencha!"));
+        // Still open with what was typed: the rest is filled in and it finalizes.
+        QVERIFY(!camposBloqueados(w));
+        QVERIFY(w.tbRepocisao().isEditing());
+        QCOMPARE(child<QLineEdit>(w, "EditQtd")->text(), QStringLiteral("1"));
+        digita(w, "EditPreco", "3");
+        digita(w, "EditNotaFiscal", "12");
+        f.dialogs.answerYes();
+        clica(w, "BtSalvar");
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM tbreposicao WHERE Status = 'FINALIZADA' AND "
+                         "Codigo = 77 AND Qtd = 1 AND NotaFiscal = '12'"),
+                 1.0);
+        QVERIFY(camposBloqueados(w));
     }
 
     void onlyTheProductOfThatExactName()
@@ -190,6 +202,88 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("error"));
         QCOMPARE(f.campo("SELECT COUNT(*) FROM tbreposicao WHERE Status = 'FINALIZADA'"), 0.0);
         QCOMPARE(f.campo("SELECT Qtd FROM TbProduto"), 5.0);
+    }
+
+    // A finalizing that the store refuses gives the arrival back open, with what was typed,
+    // ready to be finalized again.
+    void refusedFinalizingComesBackEditable_data()
+    {
+        QTest::addColumn<QString>("chegada");
+        QTest::addColumn<QString>("gatilho");
+        QTest::newRow("o produto não grava (segunda escrita)")
+            << "nova"
+            << "CREATE TRIGGER falha BEFORE UPDATE ON tbproduto "
+               "BEGIN SELECT RAISE(ABORT, 'registro travado'); END";
+        QTest::newRow("a reposição nova não grava")
+            << "nova"
+            << "CREATE TRIGGER falha BEFORE INSERT ON tbreposicao "
+               "BEGIN SELECT RAISE(ABORT, 'registro travado'); END";
+        QTest::newRow("a reposição já gravada não grava")
+            << "gravada"
+            << "CREATE TRIGGER falha BEFORE UPDATE ON tbreposicao "
+               "BEGIN SELECT RAISE(ABORT, 'registro travado'); END";
+        QTest::newRow("a reposição já gravada, o produto não grava")
+            << "gravada"
+            << "CREATE TRIGGER falha BEFORE UPDATE ON tbproduto "
+               "BEGIN SELECT RAISE(ABORT, 'registro travado'); END";
+    }
+    void refusedFinalizingComesBackEditable()
+    {
+        QFETCH(QString, chegada);
+        QFETCH(QString, gatilho);
+        StockFixture f;
+        f.produto(77, "CABO", {{"Qtd", 5}, {"Referencia", "R-77"}});
+        if (chegada == QLatin1String("gravada"))
+            f.reposicao(1, 1, {}, QDate(2025, 3, 9));
+        TFReposicao w(f.ctx);
+        abre(w);
+        preenche(w, "77", "10");
+        digita(w, "EditFornecedor", "distribuidora sul");
+        const char *campos[] = {"EditData",  "EditCodigo",     "EditQtd",
+                                "EditPreco", "EditFornecedor", "EditNotaFiscal"};
+        QStringList digitado;
+        for (const char *c : campos)
+            digitado << child<QLineEdit>(w, c)->text();
+        QCOMPARE(digitado.at(2), QStringLiteral("10"));
+        QCOMPARE(digitado.at(4), QStringLiteral("DISTRIBUIDORA SUL"));
+
+        f.store.db().exec(gatilho);
+        f.dialogs.answerYes();
+        clica(w, "BtSalvar");
+        QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("error"));
+        QVERIFY(f.dialogs.lastText().contains(QStringLiteral("registro travado")));
+        QCOMPARE(f.dialogs.boxes().size(), 2); // the question and one error, no more
+        QVERIFY(f.dialogs.unexpected().isEmpty());
+
+        // Open, as typed, and nothing of it stored.
+        QVERIFY(!camposBloqueados(w));
+        QVERIFY(child<QPushButton>(w, "BtSalvar")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "BtCancelar")->isEnabled());
+        QVERIFY(w.tbRepocisao().isEditing());
+        QVERIFY(w.tbRepocisao().value("Status").isNull());
+        QStringList agora;
+        for (const char *c : campos)
+            agora << child<QLineEdit>(w, c)->text();
+        QCOMPARE(agora, digitado);
+        QCOMPARE(child<QComboBox>(w, "ComboProduto")->currentText(), QStringLiteral("CABO"));
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM tbreposicao WHERE Status = 'FINALIZADA'"), 0.0);
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM tbreposicao"),
+                 chegada == QLatin1String("gravada") ? 1.0 : 0.0);
+        QCOMPARE(f.campo("SELECT Qtd FROM TbProduto"), 5.0);
+
+        // Once the store takes it, "Salvar" finalizes what was typed, once.
+        f.store.db().exec(QStringLiteral("DROP TRIGGER falha"));
+        f.dialogs.clear();
+        f.dialogs.answerYes();
+        clica(w, "BtSalvar");
+        QCOMPARE(f.dialogs.boxes().size(), 1);
+        QCOMPARE(f.campo("SELECT Qtd FROM TbProduto"), 15.0);
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM tbreposicao"), 1.0);
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM tbreposicao WHERE Status = 'FINALIZADA' AND "
+                         "Codigo = 77 AND Qtd = 10 AND Preco = 2.5 AND NotaFiscal = '4455' AND "
+                         "Fornecedor = 'DISTRIBUIDORA SUL' AND Referencia = 'R-77'"),
+                 1.0);
+        QVERIFY(camposBloqueados(w));
     }
 
     void deleteFinalizedKeepsProductQuantity()
