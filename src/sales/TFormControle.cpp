@@ -691,6 +691,11 @@ void TFormControle::pedidoMudou()
     // are until F9.
     if (TabelaControle && temPedido())
         aplicaBloqueio();
+    // The payment panel confirms the order it was opened for, never the one now shown.
+    if (m_ui->P_Recebimento->isVisible() &&
+        (!temPedido() ||
+         TabelaControle->value(QStringLiteral("Nº Controle")) != m_pedidoNoPainel))
+        m_ui->P_Recebimento->hide();
 }
 
 bool TFormControle::temPedido() const

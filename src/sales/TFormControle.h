@@ -184,6 +184,7 @@ private:
     bool m_voltaDeCaixa = false; // the next activation is the return from that box
     bool m_saindo = false;
     bool m_aplicandoBloqueio = false; // the lock moves the focus, not the operator
+    QVariant m_pedidoNoPainel;   // the order the payment panel was opened for
 
     friend class CaixasDaJanela;
 };

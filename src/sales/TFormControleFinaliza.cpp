@@ -105,6 +105,7 @@ void TFormControle::Br_finalizarClick()
     if (!TabelaControle->isEditing())
         TabelaControle->edit();
     TabelaControle->setValue(QStringLiteral("Datadevolucao"), m_ctx.clock.today());
+    m_pedidoNoPainel = TabelaControle->value(QStringLiteral("Nº Controle"));
     m_ui->P_Recebimento->show();
     if (!m_ui->RbPago->isChecked()) {
         m_ui->RbPago->setChecked(true);
@@ -168,6 +169,13 @@ void TFormControle::Bt_PagoClick()
         dlg().message(QStringLiteral("Selecione a Forma de Recebimento para comfirmar!"), QString(),
                       Dialogs::Kind::Plain, this);
         m_ui->GroupFormaPgto->setFocus();
+        return;
+    }
+    // A paid receivable always carries the day the money came in.
+    if (TabelaControle->isNull(QStringLiteral("Datadevolucao"))) {
+        dlg().message(QStringLiteral("Informe a Data de Entrada no caixa para comfirmar!"),
+                      QString(), Dialogs::Kind::Plain, this);
+        m_ui->DBEditDataCaixa->setFocus();
         return;
     }
     finalizaVenda(true);

@@ -33,6 +33,8 @@ private slots:
     void recusas();
     void naoPago();
     void dataDoCaixaAlterada();
+    void pagoSemDataDoCaixa();
+    void painelSegueOPedido();
     void parceladoUmaContaSo();
     void f11SoConfirmaOQueOPainelMostra_data();
     void f11SoConfirmaOQueOPainelMostra();
@@ -265,6 +267,45 @@ void TestFinalizacao::dataDoCaixaAlterada()
     QCOMPARE(t.sql("SELECT DataPagamento FROM tbreceber").toDate(), QDate(2026, 3, 5));
     QCOMPARE(t.sql("SELECT DataVencimento FROM tbreceber").toDate(), JanelaVenda::hoje);
     QCOMPARE(t.pedido("Datadevolucao").toDate(), QDate(2026, 3, 5));
+}
+
+void TestFinalizacao::pagoSemDataDoCaixa()
+{
+    JanelaVenda t;
+    produtos(t);
+    QVERIFY(t.abre());
+    vendaNoPainel(t);
+    auto *data = t.edit("DBEditDataCaixa");
+    data->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(data, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(data, Qt::Key_Delete);
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(t.caixas(), QStringList{QStringLiteral("Informe a Data de Entrada no caixa para comfirmar!")});
+    QCOMPARE(contas(t), 0);
+    QVERIFY(t.pedido("MODELO").toString() != QLatin1String("FINALIZADO"));
+    QVERIFY(t.w("P_Recebimento")->isVisible());
+    // With the day typed again it goes through, paid on that day.
+    t.digita("DBEditDataCaixa", QStringLiteral("09032026"));
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(t.sql("SELECT DataPagamento FROM tbreceber").toDate(), QDate(2026, 3, 9));
+}
+
+void TestFinalizacao::painelSegueOPedido()
+{
+    // The panel opened for one order never confirms another that became current meanwhile.
+    JanelaVenda t;
+    produtos(t);
+    t.pedidoGravado(1, {{"Status", "Pedido de Venda"}});
+    QVERIFY(t.abre());
+    vendaNoPainel(t);
+    QVERIFY(t.w("P_Recebimento")->isVisible());
+    t.clica("btnAnterior");
+    QCOMPARE(t.numeroAtual(), 1.0);
+    QVERIFY(!t.w("P_Recebimento")->isVisible());
+    t.dialogs.answerNo();
+    t.tecla(Qt::Key_F11);   // hidden panel: F11 asks as F6 does
+    QCOMPARE(contas(t), 0);
 }
 
 void TestFinalizacao::parceladoUmaContaSo()

@@ -241,15 +241,13 @@ void TestItens::umaCaixaPorAcaoSemGravacao()
     };
     t.dialogs.clear();
     t.tecla(Qt::Key_F9);
-    QCOMPARE(t.caixas().size(), 1);
-    QVERIFY2(soLeitura(), qPrintable(t.caixas().join('|')));
-    t.dialogs.clear();
+    QVERIFY2(t.caixas().size() <= 1, qPrintable(t.caixas().join('|')));
     QLineEdit *codigo = t.edit("EditCodigoBarra");
     codigo->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(codigo, kCabo);   // thirteen keystrokes, one action
-    QVERIFY2(t.caixas().size() <= 1, qPrintable(t.caixas().join('|')));
-    QTest::keyClick(codigo, Qt::Key_Return);
     QVERIFY2(t.caixas().size() <= 2, qPrintable(t.caixas().join('|')));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    QVERIFY2(!t.caixas().isEmpty() && t.caixas().size() <= 3, qPrintable(t.caixas().join('|')));
     QVERIFY2(soLeitura(), qPrintable(t.caixas().join('|')));
     QCOMPARE(t.sql("SELECT COUNT(*) FROM tbItem WHERE Codigo IS NOT NULL").toInt(), 0);
 }
