@@ -139,6 +139,8 @@ private slots:
     void automaticRestoreWithoutArchive();
     void volumesArePrompted();
     void cancelledVolumeKeepsOlderArchive();
+    void cancelledRestoreChangesNothing();
+    void volumesOutOfOrder();
     void programFolderNotWritable();
 };
 
@@ -352,7 +354,9 @@ void TestFBackup::volumesArePrompted()
     f.click("BTBackup");
     const QString prompt = QStringLiteral("Please insert disk 2 and click OK to continue.");
     QCOMPARE(f.dialogs.boxes().size(), 3);
-    QCOMPARE(f.dialogs.boxes()[1].text, prompt);
+    // The volume prompt is an information box with OK and Cancel.
+    QCOMPARE(f.boxes()[1], box("okCancel", prompt, "Informação"));
+    QCOMPARE(f.dialogs.boxes()[1].kind, Dialogs::Kind::Information);
     QCOMPARE(f.dialogs.boxes()[2].caption, QStringLiteral("Back-up automático efetuado"));
     QCOMPARE(seen, QStringList{"0 0 1 0"});
     QVERIFY(w.isVisible());
@@ -368,7 +372,7 @@ void TestFBackup::volumesArePrompted()
     QCOMPARE(
         f.boxes(),
         QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
-                     box("question", prompt, "Informação"),
+                     box("okCancel", prompt, "Informação"),
                      box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
     QCOMPARE(seen, QStringList{"0 0 1 0"});
     QCOMPARE(f.customers(), QStringList{"ANA"});
@@ -396,6 +400,80 @@ void TestFBackup::cancelledVolumeKeepsOlderArchive()
              QStringList({"TB_Ridovid.002", "TB_Ridovid.bck"}));
     QVERIFY(f.child<QPushButton>("BTBackup")->isEnabled());
     QVERIFY(f.child<QPushButton>("BtRestaura")->isEnabled());
+}
+
+void TestFBackup::cancelledRestoreChangesNothing()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    writeFile(f.data() + QStringLiteral("/fotos.bin"), randomBytes(3000000, 7));
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.click("BTBackup");
+    QVERIFY(QFile::exists(f.path(QStringLiteral("programa/TB_Ridovid.003"))));
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    writeFile(f.data() + QStringLiteral("/fotos.bin"), "outra");
+    const auto before = f.snapshot();
+    f.dialogs.clear();
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();  // OK for volume 2
+    f.dialogs.answer(false); // Cancel for volume 3
+    f.click("BtRestaura");
+    const QString prompt = QStringLiteral("Please insert disk %1 and click OK to continue.");
+    QCOMPARE(f.boxes(),
+             QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
+                          box("okCancel", prompt.arg(2), "Informação"),
+                          box("okCancel", prompt.arg(3), "Informação"),
+                          box("message",
+                              "Restauração cancelada.\nO banco de dados não foi alterado.",
+                              "Restauração cancelada")}));
+    QCOMPARE(f.dialogs.boxes().last().kind, Dialogs::Kind::Information);
+    QCOMPARE(f.snapshot(), before);
+    QCOMPARE(f.customers(), QStringList({"ANA", "BIA"}));
+    // The temporary folder went with the cancel.
+    QCOMPARE(QDir(f.path(QStringLiteral("Loja"))).entryList(QDir::AllEntries | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot),
+             QStringList{"Tabelas"});
+    QVERIFY(f.child<QPushButton>("BtRestaura")->isEnabled());
+}
+
+void TestFBackup::volumesOutOfOrder()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    writeFile(f.data() + QStringLiteral("/fotos.bin"), randomBytes(3000000, 8));
+    f.click("RbManual");
+    const QString archive = f.path(QStringLiteral("copia.bck"));
+    f.dialogs.answer(archive);
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.click("BTBackup");
+    // The second and third volumes change places.
+    const QString second = f.path(QStringLiteral("copia.002")),
+                  third = f.path(QStringLiteral("copia.003"));
+    const QByteArray bytes = readFile(second);
+    writeFile(second, readFile(third));
+    writeFile(third, bytes);
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    const auto before = f.snapshot();
+    f.dialogs.clear();
+    f.dialogs.answer(archive);
+    f.dialogs.answerYes(); // OK for volume 2, which is the third one
+    f.click("BtRestaura");
+    QCOMPARE(f.boxes(),
+             QStringList({box("openFile", "Restaurando Back-up", "Restaurando Back-up"),
+                          box("okCancel",
+                              "Please insert disk 2 and click OK to continue.", "Informação"),
+                          box("message", "Não foi possível realizar o Back-up.", "Atenção"),
+                          box("message", manualFailure, "A Restauração Falhou")}));
+    QCOMPARE(f.snapshot(), before);
+    QCOMPARE(f.customers(), QStringList({"ANA", "BIA"}));
+    QCOMPARE(QDir(f.path(QStringLiteral("Loja"))).entryList(QDir::AllEntries | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot),
+             QStringList{"Tabelas"});
 }
 
 void TestFBackup::programFolderNotWritable()
