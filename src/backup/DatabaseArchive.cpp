@@ -317,8 +317,9 @@ bool DatabaseArchive::restore(TBackupFile &archiver, const QString &archive)
         staging.reset();
     }
     if (!staging) {
-        m_failure = QStringLiteral("Não foi possível criar uma pasta temporária ao lado de \"%1\".")
-                        .arg(QDir::toNativeSeparators(data));
+        m_failure =
+            QStringLiteral("Não foi possível criar uma pasta temporária ao lado de \"%1\".")
+                .arg(QDir::toNativeSeparators(data));
         return false;
     }
     const QString stagingPath = QDir(staging->path()).filePath(QLatin1String(kStagingFiles));

@@ -5,16 +5,20 @@
 #include "BackupTestUtil.h"
 #include "Database.h"
 #include "Query.h"
+#include "QtDialogs.h"
 #include "ScriptedDialogs.h"
 #include "TFBackup.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -139,6 +143,8 @@ private slots:
     void automaticRestoreWithoutArchive();
     void volumesArePrompted();
     void cancelledVolumeKeepsOlderArchive();
+    void volumePromptBox_data();
+    void volumePromptBox();
     void cancelledRestoreChangesNothing();
     void volumesOutOfOrder();
     void programFolderNotWritable();
@@ -400,6 +406,43 @@ void TestFBackup::cancelledVolumeKeepsOlderArchive()
              QStringList({"TB_Ridovid.002", "TB_Ridovid.bck"}));
     QVERIFY(f.child<QPushButton>("BTBackup")->isEnabled());
     QVERIFY(f.child<QPushButton>("BtRestaura")->isEnabled());
+}
+
+void TestFBackup::volumePromptBox_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestFBackup::volumePromptBox()
+{
+    // The real box, as the operator gets it: information icon, OK and Cancel.
+    QFETCH(bool, ok);
+    QtDialogs qtDialogs(QStringLiteral("QUILON RIDOVID & ZOZIRU"));
+    Dialogs &dialogs = qtDialogs;
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            if (modal)
+                modal->close(); // not the box expected: the comparison below fails
+            return;
+        }
+        seen = QStringLiteral("%1|%2|%3|%4")
+                   .arg(box->text(), box->windowTitle())
+                   .arg(int(box->icon()))
+                   .arg(int(box->standardButtons()));
+        QTest::mouseClick(box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel),
+                          Qt::LeftButton);
+    });
+    const QString text = QStringLiteral("Please insert disk 2 and click OK to continue.");
+    QCOMPARE(dialogs.okCancel(text, QStringLiteral("Informação")), ok);
+    QCOMPARE(seen, QStringLiteral("%1|Informação|%2|%3")
+                       .arg(text)
+                       .arg(int(QMessageBox::Information))
+                       .arg(int(QMessageBox::Ok | QMessageBox::Cancel)));
 }
 
 void TestFBackup::cancelledRestoreChangesNothing()
