@@ -21,6 +21,7 @@
 #endif
 #ifdef QUILON_HAVE_BACKUP
 #include "BackupCommand.h"
+#include "DatabaseArchive.h"
 #include "TFBackup.h"
 #endif
 
@@ -118,9 +119,11 @@ ShellHooks featureHooks()
     };
 #ifdef QUILON_HAVE_BACKUP
     hooks.commandLine = [](const QStringList &args, const DatabaseOptions &store) {
-        Database db(store);
         QTextStream err(stderr);
-        return BackupCommand::run(args, db, err);
+        return BackupCommand::run(args, store, err);
+    };
+    hooks.tidyUp = [](const DatabaseOptions &store) {
+        DatabaseArchive::removeLeftovers(store.dataFolder);
     };
 #endif
     return hooks;

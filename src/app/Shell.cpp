@@ -44,6 +44,17 @@ void escreverErro(const QString &text)
     std::fflush(stderr);
 }
 
+// The start-up boxes as lines on stderr (see mensagensNoTerminal).
+class MensagensNoTerminal : public QtDialogs
+{
+public:
+    void message(const QString &text, const QString &, Kind, QWidget *) override
+    {
+        escreverErro(text);
+    }
+    void error(const QString &text, QWidget *) override { escreverErro(text); }
+};
+
 void nomesDoPrograma()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Quilon"));
@@ -67,7 +78,16 @@ int linhaDeComando(int argc, char **argv, const ShellHooks &hooks)
         return 1;
     }
     const QStringList args = app.arguments().mid(1);
-    return hooks.commandLine(args, StoreSettings::fromSettings(app.arguments()));
+    const DatabaseOptions dados = StoreSettings::fromSettings(app.arguments());
+    if (hooks.tidyUp)
+        hooks.tidyUp(dados);
+    try {
+        return hooks.commandLine(args, dados);
+    } catch (const StoreError &e) {
+        // The commands report their own store errors; this one escaped them.
+        escreverErro(e.message());
+        return 1;
+    }
 }
 
 } // namespace
@@ -97,6 +117,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
         cmd.args = positional;
     }
     return cmd;
+}
+
+std::unique_ptr<Database> openStore(const DatabaseOptions &options, Dialogs &dialogs)
+{
+    try {
+        auto db = std::make_unique<Database>(options);
+        db->open();
+        return db;
+    } catch (const StoreError &e) {
+        dialogs.error(e.message());
+    }
+    return nullptr;
 }
 
 void registerShellWindows(WindowRegistry &registry)
@@ -142,6 +174,9 @@ int run(int argc, char **argv, const ShellHooks &hooks)
         }
         return 1;
     }
+    const DatabaseOptions dados = StoreSettings::fromSettings(app.arguments());
+    if (hooks.tidyUp)
+        hooks.tidyUp(dados);
     if (mensagensNoTerminal())
         escreverErro(QStringLiteral("quilon: em execução"));
 
@@ -158,13 +193,12 @@ int run(int argc, char **argv, const ShellHooks &hooks)
 
     QtDialogs qtDialogs(titulo());
     Dialogs &dialogs = qtDialogs;
-    Database db(StoreSettings::fromSettings(app.arguments()));
-    try {
-        db.open();
-    } catch (const StoreError &e) {
-        dialogs.error(e.message());
+    MensagensNoTerminal terminal;
+    const std::unique_ptr<Database> banco =
+        openStore(dados, mensagensNoTerminal() ? static_cast<Dialogs &>(terminal) : dialogs);
+    if (!banco)
         return 1;
-    }
+    Database &db = *banco;
     QSettings settings(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
     SystemClock clock;
     Session session;

@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class Dialogs;
 class WindowRegistry;
 
 // What the executable adds to the shell: the feature windows it was built with and the
@@ -17,6 +19,9 @@ struct ShellHooks {
     // (program name excluded) and the store they act on; returns the exit code. Runs without
     // any window, holding the single-instance lock.
     std::function<int(const QStringList &args, const DatabaseOptions &store)> commandLine;
+    // Runs once the lock is held, in the window and on the command line alike, before the
+    // store opens: clears what a run killed midway left behind (a restore's temporary folder).
+    std::function<void(const DatabaseOptions &store)> tidyUp;
 };
 
 namespace Shell
@@ -31,6 +36,10 @@ struct CommandLine {
     QStringList args;
 };
 CommandLine parseCommandLine(const QStringList &arguments);
+
+// The store the settings name, opened. Null when it cannot be (an engine this build lacks, a
+// folder or file that does not open), after the reason was shown in the error box.
+std::unique_ptr<Database> openStore(const DatabaseOptions &options, Dialogs &dialogs);
 
 // The login, users and password windows and the two actions that open them.
 void registerShellWindows(WindowRegistry &registry);

@@ -1,7 +1,9 @@
 #include "BackupCommand.h"
 
 #include "BackupFormat.h"
+#include "Database.h"
 #include "DatabaseArchive.h"
+#include "StoreError.h"
 #include "TBackupFile.h"
 
 #include <QCoreApplication>
@@ -39,6 +41,8 @@ void usage(QTextStream &err)
 
 QString detail(const TBackupFile &a)
 {
+    if (!a.lastErrorDetail().isEmpty())
+        return a.lastErrorDetail();
     const QString file = QDir::toNativeSeparators(a.currentFile());
     switch (a.lastError()) {
     case TBackupFile::CannotReadFile:
@@ -61,6 +65,31 @@ QString detail(const TBackupFile &a)
     }
 }
 
+const char kBackupFailed[] = "Não foi possível realizar o Back-up.\n";
+const char kRestoreFailed[] = "Não foi Possivel restaurar o Banco de dados.\n";
+const char kUntouched[] = "O banco de dados não foi alterado.\n";
+
+// Arguments the commands take: the verb and, with it, at most the archive.
+bool understood(const QStringList &w)
+{
+    const bool pack = !w.isEmpty() && w[0] == QLatin1String("backup");
+    const bool unpack = !w.isEmpty() && w[0] == QLatin1String("restaurar");
+    return (pack && w.size() <= 2) || (unpack && w.size() == 2);
+}
+
+int storeFailed(const QStringList &w, const QString &message, QTextStream &err)
+{
+    const bool pack = w[0] == QLatin1String("backup");
+    err << QString::fromUtf8(pack ? kBackupFailed : kRestoreFailed) << message << '\n';
+    if (!pack)
+        err << QString::fromUtf8(kUntouched);
+    err.flush();
+    return 1;
+}
+
+int runOver(const QStringList &args, Database &db, QTextStream &err,
+            const QString &programFolder);
+
 } // namespace
 
 bool isCommand(const QStringList &args)
@@ -69,15 +98,44 @@ bool isCommand(const QStringList &args)
     return !w.isEmpty() && (w[0] == QLatin1String("backup") || w[0] == QLatin1String("restaurar"));
 }
 
-int run(const QStringList &args, Database &db, QTextStream &err, const QString &programFolder)
+int run(const QStringList &args, const DatabaseOptions &store, QTextStream &err,
+        const QString &programFolder)
 {
     const QStringList w = words(args);
-    const bool pack = !w.isEmpty() && w[0] == QLatin1String("backup");
-    const bool unpack = !w.isEmpty() && w[0] == QLatin1String("restaurar");
-    if ((!pack && !unpack) || (pack && w.size() > 2) || (unpack && w.size() != 2)) {
+    if (!understood(w)) {
         usage(err);
         return 2;
     }
+    try {
+        Database db(store);
+        return runOver(args, db, err, programFolder);
+    } catch (const StoreError &e) {
+        return storeFailed(w, e.message(), err);
+    }
+}
+
+int run(const QStringList &args, Database &db, QTextStream &err, const QString &programFolder)
+{
+    const QStringList w = words(args);
+    if (!understood(w)) {
+        usage(err);
+        return 2;
+    }
+    try {
+        return runOver(args, db, err, programFolder);
+    } catch (const StoreError &e) {
+        return storeFailed(w, e.message(), err);
+    }
+}
+
+namespace
+{
+
+int runOver(const QStringList &args, Database &db, QTextStream &err,
+            const QString &programFolder)
+{
+    const QStringList w = words(args);
+    const bool pack = w[0] == QLatin1String("backup");
     const QString folder =
         programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
     DatabaseArchive store(db);
@@ -111,7 +169,7 @@ int run(const QStringList &args, Database &db, QTextStream &err, const QString &
         QString why = detail(archiver);
         if (why.isEmpty())
             why = store.failure();
-        err << QStringLiteral("Não foi possível realizar o Back-up.\n");
+        err << QString::fromUtf8(kBackupFailed);
         if (!why.isEmpty())
             err << why << '\n';
         err.flush();
@@ -135,12 +193,14 @@ int run(const QStringList &args, Database &db, QTextStream &err, const QString &
     }
     if (why.isEmpty() && !volumeMissing)
         why = QStringLiteral("operação cancelada.");
-    err << QStringLiteral("Não foi Possivel restaurar o Banco de dados.\n");
+    err << QString::fromUtf8(kRestoreFailed);
     if (!why.isEmpty())
         err << why << '\n';
-    err << QStringLiteral("O banco de dados não foi alterado.\n");
+    err << QString::fromUtf8(kUntouched);
     err.flush();
     return 1;
 }
+
+} // namespace
 
 } // namespace BackupCommand

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class Database;
+struct DatabaseOptions;
 class QTextStream;
 
 // Backup and restore from the command line, for scheduled backups and scripted migrations:
@@ -22,6 +23,10 @@ bool isCommand(const QStringList &args);
 // 0 on success, 1 when the operation failed, 2 for arguments it does not understand.
 // programFolder is where the automatic archive goes (empty: the program's own folder).
 int run(const QStringList &args, Database &db, QTextStream &err,
+        const QString &programFolder = QString());
+// The same over the store the options name; a store that cannot be had (an engine this
+// build lacks, say) is a failure with its message, like any other.
+int run(const QStringList &args, const DatabaseOptions &store, QTextStream &err,
         const QString &programFolder = QString());
 
 } // namespace BackupCommand

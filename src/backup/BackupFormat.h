@@ -14,6 +14,8 @@ constexpr int PieceSize = 16384;
 constexpr int Headroom = 16484;
 // Length integer and the 12 characters of "NEXT:DISKnnn".
 constexpr int VolumeMarkSize = 16;
+// Volume names keep three digits: a thousandth volume would take another volume's name.
+constexpr int LastVolume = 999;
 
 inline QByteArray segmentTag()
 {

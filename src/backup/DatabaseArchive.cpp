@@ -4,12 +4,21 @@
 #include "Database.h"
 #include "TBackupFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUuid>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace
 {
@@ -73,6 +82,65 @@ QStringList laterVolumes(const QString &archive)
         out << v;
     }
     return out;
+}
+
+// The mark a restore leaves in its temporary folder: the machine and the process that made it.
+const char kStagingMark[] = ".quilon-restauracao";
+// Inside the temporary folder, where the archive is unpacked; no archived name reaches the mark.
+const char kStagingFiles[] = "arquivos";
+
+QString stagingPrefixBeside(const QString &data)
+{
+    return QStringLiteral(".") + QFileInfo(data).fileName() + QStringLiteral("-restauracao-");
+}
+QString stagingPrefixInside()
+{
+    return QStringLiteral(".restauracao-");
+}
+
+bool processRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+#ifdef Q_OS_WIN
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!h)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+bool writeStagingMark(const QString &folder)
+{
+    QFile f(QDir(folder).filePath(QLatin1String(kStagingMark)));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const QByteArray text = QSysInfo::machineHostName().toUtf8() + '\n' +
+                            QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    return f.write(text) == text.size() && f.flush();
+}
+
+// A folder a killed restore left: our naming, our mark, this machine, its process gone.
+bool isLeftover(const QFileInfo &folder)
+{
+    if (!folder.isDir() || folder.isSymLink())
+        return false;
+    const QFileInfo mark(QDir(folder.absoluteFilePath()).filePath(QLatin1String(kStagingMark)));
+    if (!mark.isFile() || mark.isSymLink())
+        return false;
+    QFile f(mark.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = f.read(1024).split('\n');
+    if (lines.size() < 2 || QString::fromUtf8(lines[0]) != QSysInfo::machineHostName())
+        return false;
+    bool ok = false;
+    const qint64 pid = lines[1].trimmed().toLongLong(&ok);
+    return ok && pid != QCoreApplication::applicationPid() && !processRunning(pid);
 }
 
 // Puts the caller's unpacking settings back when the restore ends, however it ends.
@@ -146,6 +214,12 @@ bool DatabaseArchive::backup(TBackupFile &archiver, const QString &archive)
     m_failure.clear();
     if (!storeIsLocal())
         return false;
+    // A mistyped data folder would give an empty archive that looks like a back-up.
+    if (!QFileInfo(m_db.dataFolder()).isDir()) {
+        m_failure = QStringLiteral("A pasta de dados \"%1\" não existe.")
+                        .arg(QDir::toNativeSeparators(m_db.dataFolder()));
+        return false;
+    }
     // Every table file closed and the log folded in, so the copy is consistent.
     m_db.closeAllConnections();
 
@@ -197,11 +271,30 @@ bool DatabaseArchive::backup(TBackupFile &archiver, const QString &archive)
     return true;
 }
 
+void DatabaseArchive::removeLeftovers(const QString &dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return;
+    const QString data = QDir(dataFolder).absolutePath();
+    const QList<QPair<QString, QString>> places{
+        {QFileInfo(data).absolutePath(), stagingPrefixBeside(data)},
+        {data, stagingPrefixInside()}};
+    for (const auto &[folder, prefix] : places) {
+        const QFileInfoList found =
+            QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QFileInfo &fi : found)
+            if (fi.fileName().startsWith(prefix) && isLeftover(fi))
+                QDir(fi.absoluteFilePath()).removeRecursively();
+    }
+}
+
 bool DatabaseArchive::restore(TBackupFile &archiver, const QString &archive)
 {
     m_failure.clear();
+    m_cancelled = false;
     if (!storeIsLocal())
         return false;
+    removeLeftovers(m_db.dataFolder());
     if (!QFileInfo(archive).isFile()) {
         m_failure = QStringLiteral("Arquivo de Back-up não encontrado: \"%1\".")
                         .arg(QDir::toNativeSeparators(archive));
@@ -211,30 +304,36 @@ bool DatabaseArchive::restore(TBackupFile &archiver, const QString &archive)
 
     const QString data = QDir(m_db.dataFolder()).absolutePath();
     const QFileInfo dataInfo(data);
-    // Beside the data folder, so the files only need renaming into it.
-    QTemporaryDir staging(dataInfo.dir().filePath(QStringLiteral(".") + dataInfo.fileName() +
-                                                  QStringLiteral("-restauracao-XXXXXX")));
-    std::unique_ptr<QTemporaryDir> inside;
-    QString stagingPath = staging.path();
-    if (!staging.isValid()) {
-        inside = std::make_unique<QTemporaryDir>(
-            QDir(data).filePath(QStringLiteral(".restauracao-XXXXXX")));
-        if (!inside->isValid()) {
-            m_failure =
-                QStringLiteral("Não foi possível criar uma pasta temporária ao lado de \"%1\".")
-                    .arg(QDir::toNativeSeparators(data));
-            return false;
-        }
-        stagingPath = inside->path();
+    // Beside the data folder, so the files only need renaming into it; inside it when the
+    // folder above cannot be written. Removed on every way out of here.
+    std::unique_ptr<QTemporaryDir> staging;
+    for (const QString &place :
+         {dataInfo.dir().filePath(stagingPrefixBeside(data) + QStringLiteral("XXXXXX")),
+          QDir(data).filePath(stagingPrefixInside() + QStringLiteral("XXXXXX"))}) {
+        staging = std::make_unique<QTemporaryDir>(place);
+        if (staging->isValid() && writeStagingMark(staging->path()) &&
+            QDir(staging->path()).mkdir(QLatin1String(kStagingFiles)))
+            break;
+        staging.reset();
     }
+    if (!staging) {
+        m_failure =
+            QStringLiteral("Não foi possível criar uma pasta temporária ao lado de \"%1\".")
+                .arg(QDir::toNativeSeparators(data));
+        return false;
+    }
+    const QString stagingPath = QDir(staging->path()).filePath(QLatin1String(kStagingFiles));
 
     {
         UnpackSettings keep(archiver);
         archiver.setRestoreMode(TBackupFile::rmAll);
         archiver.setRestoreFullPath(false);
-        // The archiver reads every piece of every volume up to the end mark before saying yes.
-        if (!archiver.restore(archive, stagingPath))
+        // The archiver reads and checks every piece of every volume up to the end mark, against
+        // the header and the file list, before saying yes.
+        if (!archiver.restore(archive, stagingPath)) {
+            m_cancelled = archiver.lastError() == 0;
             return false;
+        }
     }
 
     const QStringList names = QDir(stagingPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -8,8 +8,10 @@ class TBackupFile;
 
 // Backs the data folder up into an archive and restores it, for the window and the command
 // line alike. The store is closed first (its log checkpointed), so the archive never holds a
-// torn database. Restoring unpacks into a folder beside the data folder, reads the archive to
-// its end mark, and only then puts the files in place, all of them or none.
+// torn database. Restoring unpacks into a temporary folder beside the data folder, reads and
+// checks the archive to its end mark, and only then puts the files in place, all of them or
+// none. The temporary folder goes on every failure; one left by a process that was killed
+// goes at the next start (removeLeftovers).
 class DatabaseArchive
 {
 public:
@@ -35,6 +37,13 @@ public:
 
     // What went wrong beyond the archiver's own error code (Portuguese, for the command line).
     QString failure() const { return m_failure; }
+    // The last restore stopped because a volume was refused (Cancel on the volume prompt).
+    bool cancelled() const { return m_cancelled; }
+
+    // Removes the temporary folders that restores into dataFolder left behind when their
+    // process was killed: only folders of the restore's own naming that carry its mark, made
+    // on this machine by a process that is no longer running.
+    static void removeLeftovers(const QString &dataFolder);
 
     static bool isWritableFolder(const QString &folder);
 
@@ -43,4 +52,5 @@ private:
 
     Database &m_db;
     QString m_failure;
+    bool m_cancelled = false;
 };

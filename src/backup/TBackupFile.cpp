@@ -145,6 +145,13 @@ void TBackupFile::setError(int code)
     m_continue = false;
 }
 
+void TBackupFile::setError(int code, const QString &detail)
+{
+    if (m_error == 0)
+        m_errorDetail = detail;
+    setError(code);
+}
+
 void TBackupFile::progress(const QString &fileName, int percent)
 {
     if (!onProgress)
@@ -306,6 +313,10 @@ struct TBackupFile::Packer {
     // Writes the mark, closes the volume and opens the next one once the operator agrees.
     bool nextVolume()
     {
+        if (volume >= LastVolume) {
+            a.setError(CannotWriteArchive);
+            return false;
+        }
         ++volume;
         const QByteArray mark = volumeMark(volume);
         if (!writeInt(qint32(mark.size())) || !write(mark))
@@ -348,8 +359,10 @@ struct TBackupFile::Packer {
         return write(output.constData(), 4 + qAbs(length));
     }
 
-    // The entry of one file: name, date-time and as many segments as volumes it spans.
-    bool packFile(QFile &f, const QByteArray &name, qint32 dosTime)
+    // The entry of one file: name, date-time and as many segments as volumes it spans. Exactly
+    // `size` bytes go in, the size the header and the file list were given: a file that
+    // changed meanwhile would make an archive that no restore accepts.
+    bool packFile(QFile &f, const QByteArray &name, qint32 dosTime, qint64 size)
     {
         if (limited()) {
             // Keep the whole volume within MaxSize: start the entry on the next volume when
@@ -368,30 +381,36 @@ struct TBackupFile::Packer {
         }
         if (!writeInt(qint32(name.size())) || !write(name) || !writeInt(dosTime))
             return false;
+        qint64 remaining = size;
         for (;;) {
             if (!write(segmentTag()))
                 return false;
             bool full = false;
-            while (a.m_continue && !f.atEnd()) {
+            while (a.m_continue && remaining > 0) {
                 if (limited() && volumeBytes >= qint64(a.m_maxSize) - Headroom) {
                     full = true;
                     break;
                 }
-                const qint64 n = f.read(input.data(), PieceSize);
-                if (n < 0) {
+                const qint64 n = f.read(input.data(), qMin<qint64>(remaining, PieceSize));
+                if (n <= 0) {
+                    // Shorter than when it was listed.
                     a.setError(CannotReadFile);
                     return false;
                 }
-                if (n == 0)
-                    break;
                 if (!writePiece(int(n)))
                     return false;
+                remaining -= n;
                 a.m_processed += n;
                 letInterfaceBreathe();
                 a.progressOf(a.m_currentFile);
             }
             if (!writeInt(0))
                 return false;
+            if (remaining == 0 && f.size() != size) {
+                // Longer than when it was listed.
+                a.setError(CannotReadFile);
+                return false;
+            }
             if (!full || !a.m_continue)
                 return true;
             if (!nextVolume())
@@ -405,6 +424,7 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
     if (m_busy)
         return false;
     m_error = 0;
+    m_errorDetail.clear();
     m_continue = true;
     BusyScope busy(m_busy);
     m_currentFile.clear();
@@ -419,6 +439,7 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
     struct Item {
         QString path;
         QByteArray name;
+        qint64 size;
     };
     QList<Item> items;
     QByteArray list;
@@ -429,7 +450,7 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
             continue;
         m_total += fi.size();
         const QString archived = archivedName(path);
-        items << Item{path, encodeName(archived)};
+        items << Item{path, encodeName(archived), fi.size()};
         if (m_saveFileID)
             list += encodeName(archived) + '\t' +
                     QByteArray::number(toDosDateTime(fi.lastModified())) + '=' +
@@ -443,10 +464,13 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
             setError(CannotCreateFileList);
         } else {
             listFile.close();
-            items.prepend(Item{listFile.fileName(), fileListName()});
+            items.prepend(Item{listFile.fileName(), fileListName(), list.size()});
             m_total += list.size();
         }
     }
+    // The header's total is 32-bit: a larger archive could not be checked when restored.
+    if (m_error == 0 && m_total > INT_MAX)
+        setError(CannotWriteArchive);
 
     bool written = false;
     QStringList packed;
@@ -462,21 +486,20 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
     if (m_error == 0 && p.startCompressor() && p.openVolume(p.archiveName)) {
         const QByteArray title = encodeName(m_title);
         if (p.writeInt(qint32(title.size())) && p.write(title) &&
-            p.writeInt(qint32(qMin<qint64>(m_total, INT_MAX))) && p.writeInt(packedCount)) {
+            p.writeInt(qint32(m_total)) && p.writeInt(packedCount)) {
             for (const Item &it : items) {
                 if (!m_continue)
                     break;
                 const bool isList = it.name == fileListName();
                 QFile f(it.path);
-                if (!f.exists())
-                    continue;
+                m_currentFile = it.path;
+                // A file listed and counted in the header that went away cannot be left out.
                 if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                     setError(CannotReadFile);
                     break;
                 }
-                m_currentFile = it.path;
                 const qint32 dosTime = toDosDateTime(QFileInfo(f).lastModified());
-                const bool ok = p.packFile(f, it.name, dosTime);
+                const bool ok = p.packFile(f, it.name, dosTime, it.size);
                 f.close();
                 if (!ok)
                     break;
@@ -506,6 +529,46 @@ bool TBackupFile::backup(const QStringList &specifications, const QString &archi
 // ---------------------------------------------------------------------------------------------
 // Unpacking
 
+namespace
+{
+
+// Largest file list kept in memory: lines for some hundred thousand files.
+constexpr qint64 MaxListBytes = 16 << 20;
+
+struct Listed {
+    QByteArray name;
+    qint64 size = 0;
+};
+
+// The lines of a file list, "name<TAB>date-time=size" each followed by CR LF (the last one may
+// go without); false when a line does not read.
+bool parseFileList(const QByteArray &text, QList<Listed> &out)
+{
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf("\r\n", from);
+        if (end < 0)
+            end = text.size();
+        const QByteArray line = text.mid(from, end - from);
+        from = end + 2;
+        const qsizetype eq = line.lastIndexOf('=');
+        const qsizetype tab = eq < 0 ? -1 : line.lastIndexOf('\t', eq);
+        if (tab <= 0)
+            return false;
+        bool timeOk = false, sizeOk = false;
+        line.mid(tab + 1, eq - tab - 1).toLongLong(&timeOk);
+        const qint64 size = line.mid(eq + 1).toLongLong(&sizeOk);
+        if (!timeOk || !sizeOk || size < 0)
+            return false;
+        out << Listed{line.left(tab), size};
+    }
+    return true;
+}
+
+const char *const kIncomplete = "o Back-up está incompleto ou corrompido: ";
+
+} // namespace
+
 struct TBackupFile::Unpacker {
     TBackupFile &a;
     QString archiveName;
@@ -518,11 +581,27 @@ struct TBackupFile::Unpacker {
     QByteArray input = QByteArray(PieceSize, Qt::Uninitialized);
     QByteArray output = QByteArray(PieceSize, Qt::Uninitialized);
 
-    // The file written last stays open until the next name shows whether it continues on the
-    // next volume.
+    // What the header declares, and what the archive turned out to hold.
+    qint32 declaredTotal = 0;
+    qint32 declaredCount = 0;
+    int volume = 1;
+    int entries = 0;          // file entries read, the file list not counted
+    bool anyEntry = false;
+    bool passedOver = false;  // an entry not written, whose size stays unknown
+    bool haveList = false;
+    QList<Listed> listed;
+
+    // Where the pieces of the entry read last go. A written file stays open until the next
+    // name shows whether it continues on the next volume; so does the file list.
+    enum class Sink { None, File, List };
+    Sink sink = Sink::None;
     std::unique_ptr<QFile> outFile;
     qint32 outAge = 0;
     bool outComplete = false;
+    QByteArray listText;
+    QString entryName;
+    qint64 entryBytes = 0;
+    qint64 entryLimit = -1; // the size the file list gives; -1 when not listed
 
     explicit Unpacker(TBackupFile &owner) : a(owner) {}
     ~Unpacker()
@@ -595,12 +674,68 @@ struct TBackupFile::Unpacker {
         }
         a.m_readTitle = decodeName(title);
         a.m_total = qMax(0, total);
+        declaredTotal = total;
+        declaredCount = count;
     }
 
     // Piece lengths beyond one piece's worth are not ours.
     static bool plausible(qint32 k) { return k >= -PieceSize && k <= PieceSize; }
 
-    bool readSegmentInto(QFile &f)
+    void countMismatch()
+    {
+        a.setError(CannotReadArchive,
+                   QString::fromUtf8(kIncomplete) +
+                       QStringLiteral("o número de arquivos não confere com o cabeçalho (%1).")
+                           .arg(declaredCount));
+    }
+    void totalMismatch()
+    {
+        a.setError(CannotReadArchive,
+                   QString::fromUtf8(kIncomplete) +
+                       QStringLiteral("o tamanho dos dados não confere com o cabeçalho "
+                                      "(%1 bytes).")
+                           .arg(declaredTotal));
+    }
+    void sizeMismatch()
+    {
+        a.setError(CannotReadArchive,
+                   QString::fromUtf8(kIncomplete) +
+                       QStringLiteral("o tamanho de \"%1\" não confere com a lista de arquivos "
+                                      "(%2 bytes).")
+                           .arg(entryName)
+                           .arg(entryLimit));
+    }
+    void listMismatch()
+    {
+        a.setError(CannotReadArchive,
+                   QString::fromUtf8(kIncomplete) +
+                       QStringLiteral("os arquivos não conferem com a lista de arquivos."));
+    }
+
+    // No entry grows beyond what the header and the file list allow: volumes that repeat
+    // stop here instead of filling the disk.
+    bool fits(qint64 more)
+    {
+        if (a.m_processed + more > declaredTotal) {
+            totalMismatch();
+            return false;
+        }
+        if (entryLimit >= 0 && entryBytes + more > entryLimit) {
+            sizeMismatch();
+            return false;
+        }
+        if (sink == Sink::List && entryBytes + more > MaxListBytes) {
+            a.setError(InvalidArchive,
+                       QStringLiteral("a lista de arquivos do Back-up está danificada."));
+            return false;
+        }
+        return true;
+    }
+
+    // One segment of the entry read last (or its continuation): into its file or the file
+    // list, or passed over. A missing tag is raised when passing over and for the file list,
+    // which is never written; for a file being written it is recorded as code 1.
+    bool readSegment()
     {
         char tag[4];
         if (!readExact(tag, 4)) {
@@ -608,8 +743,13 @@ struct TBackupFile::Unpacker {
             return false;
         }
         if (QByteArray(tag, 4) != segmentTag()) {
-            a.setError(CannotReadFile);
-            return false;
+            if (sink == Sink::File) {
+                a.setError(CannotReadFile);
+                return false;
+            }
+            a.m_error = InvalidArchive;
+            a.m_continue = false;
+            throw BackupError(InvalidArchive, errorText(InvalidArchive));
         }
         for (;;) {
             if (!a.m_continue)
@@ -626,6 +766,14 @@ struct TBackupFile::Unpacker {
                 return false;
             }
             const int size = qAbs(k);
+            if (sink == Sink::None) {
+                if (!skip(size)) {
+                    a.setError(CannotReadArchive);
+                    return false;
+                }
+                letInterfaceBreathe();
+                continue;
+            }
             if (!readExact(input.data(), size)) {
                 a.setError(CannotReadArchive);
                 return false;
@@ -645,47 +793,19 @@ struct TBackupFile::Unpacker {
                 data = output.constData();
                 produced = int(PieceSize - z.avail_out);
             }
-            if (f.write(data, produced) != produced) {
+            if (!fits(produced))
+                return false;
+            if (sink == Sink::List) {
+                listText.append(data, produced);
+            } else if (outFile->write(data, produced) != produced) {
                 a.setError(CannotReadFile);
                 return false;
             }
+            entryBytes += produced;
             a.m_processed += produced;
             letInterfaceBreathe();
-            a.progressOf(a.m_currentFile);
-        }
-    }
-
-    bool skipSegment()
-    {
-        char tag[4];
-        if (!readExact(tag, 4)) {
-            a.setError(CannotReadArchive);
-            return false;
-        }
-        if (QByteArray(tag, 4) != segmentTag()) {
-            a.m_error = InvalidArchive;
-            a.m_continue = false;
-            throw BackupError(InvalidArchive, errorText(InvalidArchive));
-        }
-        for (;;) {
-            if (!a.m_continue)
-                return false;
-            qint32 k = 0;
-            if (!readInt(k)) {
-                a.setError(CannotReadArchive);
-                return false;
-            }
-            if (k == 0)
-                return true;
-            if (!plausible(k)) {
-                a.setError(InvalidArchive);
-                return false;
-            }
-            if (!skip(qAbs(k))) {
-                a.setError(CannotReadArchive);
-                return false;
-            }
-            letInterfaceBreathe();
+            if (sink == Sink::File)
+                a.progressOf(a.m_currentFile);
         }
     }
 
@@ -703,6 +823,59 @@ struct TBackupFile::Unpacker {
         }
         outFile->close();
         outFile.reset();
+    }
+
+    // The file list read whole: it must account for the header's count and total.
+    bool takeList()
+    {
+        if (!parseFileList(listText, listed)) {
+            a.setError(InvalidArchive,
+                       QStringLiteral("a lista de arquivos do Back-up está danificada."));
+            return false;
+        }
+        haveList = true;
+        if (listed.size() != declaredCount) {
+            countMismatch();
+            return false;
+        }
+        qint64 sum = listText.size();
+        for (const Listed &l : std::as_const(listed))
+            sum += l.size;
+        if (sum != declaredTotal) {
+            totalMismatch();
+            return false;
+        }
+        return true;
+    }
+
+    // The entry read last is whole once the next name comes.
+    bool finishEntry()
+    {
+        bool ok = true;
+        if (sink == Sink::List) {
+            ok = takeList();
+        } else if (sink == Sink::File && entryLimit >= 0 && entryBytes != entryLimit) {
+            outComplete = false;
+            sizeMismatch();
+            ok = false;
+        }
+        finishOutput();
+        sink = Sink::None;
+        return ok;
+    }
+
+    // At the end mark: every file the header counts was there, with every byte of the total.
+    bool wholeArchive()
+    {
+        if (entries != declaredCount) {
+            countMismatch();
+            return false;
+        }
+        if (!passedOver && a.m_processed != declaredTotal) {
+            totalMismatch();
+            return false;
+        }
+        return true;
     }
 
     // Where an archived name goes; false for names that would leave the target folder.
@@ -753,17 +926,31 @@ struct TBackupFile::Unpacker {
             a.setError(InvalidArchive);
             return false;
         }
+        // Only the next volume may follow: a mark naming this one or an earlier one would
+        // read the same volumes over and over.
+        const int next = volume + 1;
+        if (next > LastVolume || mark != volumeMark(next)) {
+            a.setError(InvalidArchive,
+                       QStringLiteral("os volumes do Back-up estão repetidos ou fora de ordem: "
+                                      "depois do volume %1 vem a marca do volume %2, e só o "
+                                      "volume %3 pode vir a seguir.")
+                           .arg(volume)
+                           .arg(QString::fromLatin1(digits))
+                           .arg(next));
+            return false;
+        }
+        volume = next;
         // Until its continuation is read, the file written last is not whole.
         outComplete = false;
         if (!fromStream) {
             file.reset();
             in = nullptr;
-            QString next;
+            QString nextName;
             for (;;) {
-                if (!a.needDisk(digits.toInt()))
+                if (!a.needDisk(next))
                     return false;
-                next = volumeName(archiveName, QString::fromLatin1(digits));
-                if (QFileInfo(next).isFile())
+                nextName = volumeName(archiveName, QString::fromLatin1(digits));
+                if (QFileInfo(nextName).isFile())
                     break;
                 // Nobody to ask again: a volume that is not there ends the operation.
                 if (!a.onNeedDisk && !a.m_prompter) {
@@ -771,17 +958,16 @@ struct TBackupFile::Unpacker {
                     return false;
                 }
             }
-            archiveName = next;
+            archiveName = nextName;
             if (!openArchive()) {
                 a.setError(CannotReadArchive);
                 return false;
             }
         }
-        if (outFile) {
-            outComplete = readSegmentInto(*outFile);
-            return outComplete;
-        }
-        return skipSegment();
+        if (!readSegment())
+            return false;
+        outComplete = sink == Sink::File;
+        return true;
     }
 
     bool readEntries()
@@ -792,10 +978,8 @@ struct TBackupFile::Unpacker {
                 a.setError(CannotReadArchive);
                 return false;
             }
-            if (length == 0) {
-                finishOutput();
-                return true;
-            }
+            if (length == 0)
+                return finishEntry() && wholeArchive();
             if (length < 0 || length > MaxNameLength) {
                 a.setError(InvalidArchive);
                 return false;
@@ -810,23 +994,54 @@ struct TBackupFile::Unpacker {
                     return false;
                 continue;
             }
-            finishOutput();
+            if (!finishEntry())
+                return false;
             qint32 age = 0;
             if (!readInt(age)) {
                 a.setError(CannotReadArchive);
                 return false;
             }
-            const bool isList = name == fileListName();
+            const bool first = !anyEntry;
+            anyEntry = true;
+            entryName = decodeName(name);
+            entryBytes = 0;
+            entryLimit = -1;
+            if (name == fileListName()) {
+                a.m_currentFile.clear();
+                // Only the list the packer puts first describes the archive.
+                sink = first ? Sink::List : Sink::None;
+                passedOver = passedOver || !first;
+                if (!readSegment())
+                    return false;
+                continue;
+            }
+            ++entries;
+            if (haveList) {
+                if (entries > listed.size()) {
+                    countMismatch();
+                    return false;
+                }
+                if (listed[entries - 1].name != name) {
+                    listMismatch();
+                    return false;
+                }
+                entryLimit = listed[entries - 1].size;
+            } else if (entries > declaredCount) {
+                countMismatch();
+                return false;
+            }
             QString targetName;
-            const bool safe = targetFor(decodeName(name), targetName);
-            bool restore = !isList && safe && wanted(targetName, age);
-            if (!isList && safe && a.onRestoreFile)
+            const bool safe = targetFor(entryName, targetName);
+            bool restore = safe && wanted(targetName, age);
+            if (safe && a.onRestoreFile)
                 a.onRestoreFile(a, targetName, age, restore);
             a.m_currentFile = targetName;
             if (restore && !QDir().mkpath(QFileInfo(targetName).absolutePath()))
                 restore = false;
             if (!restore) {
-                if (!skipSegment())
+                sink = Sink::None;
+                passedOver = true;
+                if (!readSegment())
                     return false;
                 continue;
             }
@@ -839,7 +1054,8 @@ struct TBackupFile::Unpacker {
                 a.setError(CannotReadFile);
                 return false;
             }
-            if (!readSegmentInto(*outFile))
+            sink = Sink::File;
+            if (!readSegment())
                 return false;
             outComplete = true;
             ++a.m_fileCount;
@@ -857,6 +1073,7 @@ bool TBackupFile::restore(const QString &archiveName, const QString &targetFolde
     if (!u.target.isEmpty() && !u.target.endsWith(QLatin1Char('/')))
         u.target += QLatin1Char('/');
     m_error = 0;
+    m_errorDetail.clear();
     m_fileCount = 0;
     m_total = m_processed = 0;
     m_currentFile.clear();

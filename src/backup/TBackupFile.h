@@ -116,7 +116,9 @@ public:
     // takes every subfolder). True when the whole archive, end mark included, was written.
     bool backup(const QStringList &specifications, const QString &archiveName);
     // Unpacks into targetFolder (empty: back to the archived paths). True when no error
-    // occurred and nothing cancelled. Throws BackupError for an unreadable header and for a
+    // occurred, nothing was cancelled and the archive read to its end mark agrees with its
+    // header (file count and total) and with its file list (each file's size); volumes must
+    // follow one another in order. Throws BackupError for an unreadable header and for a
     // segment without its tag that was being passed over.
     bool restore(const QString &archiveName, const QString &targetFolder);
     // Clears the continue flag; the running operation stops after the current piece.
@@ -127,6 +129,10 @@ public:
 
     bool busy() const { return m_busy; }
     int lastError() const { return m_error; }
+    // What the error code alone does not say, in Portuguese for the operator: an archive whose
+    // volumes come out of order, or whose contents disagree with its header or file list.
+    // Empty otherwise.
+    QString lastErrorDetail() const { return m_errorDetail; }
     QString currentFile() const { return m_currentFile; }
     qint64 totalBytes() const { return m_total; }
     qint64 processedBytes() const { return m_processed; }
@@ -142,6 +148,7 @@ private:
     friend struct Unpacker;
 
     void setError(int code);
+    void setError(int code, const QString &detail);
     void progress(const QString &fileName, int percent);
     void progressOf(const QString &fileName);
     bool needDisk(int volume);
@@ -164,6 +171,7 @@ private:
     bool m_continue = false;
     bool m_busy = false;
     int m_error = 0;
+    QString m_errorDetail;
     QString m_currentFile;
     qint64 m_total = 0;
     qint64 m_processed = 0;

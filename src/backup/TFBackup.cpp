@@ -14,7 +14,7 @@ public:
     Prompter(Dialogs &dialogs, QWidget *parent) : m_dialogs(dialogs), m_parent(parent) {}
     bool askVolume(const QString &text) override
     {
-        return m_dialogs.question(text, QStringLiteral("Informação"), m_parent);
+        return m_dialogs.okCancel(text, QStringLiteral("Informação"), m_parent);
     }
     void showError(const QString &text) override
     {
@@ -136,59 +136,67 @@ void TFBackup::BTBackupClick()
     setWorking(false);
 }
 
-bool TFBackup::restoreFrom(const QString &archive)
+TFBackup::Outcome TFBackup::restoreFrom(const QString &archive)
 {
     try {
         if (m_store.restore(m_backupFile, archive))
-            return true;
+            return Outcome::Done;
+        if (m_store.cancelled())
+            return Outcome::Cancelled;
         // A missing archive fails silently; a file that could not be put in place is reported.
         if (QFileInfo(archive).isFile())
             reportOwnFailure();
-        return false;
+        return Outcome::Failed;
     } catch (const BackupError &) {
         // An archive whose header or structure cannot be read is an archiver error too.
         BackupFileError();
-        return false;
+        return Outcome::Failed;
+    }
+}
+
+void TFBackup::reportRestore(Outcome outcome, const QString &failure)
+{
+    switch (outcome) {
+    case Outcome::Done:
+        m_context.dialogs.message(QStringLiteral("Back-up restaurado com sucesso."),
+                                  QStringLiteral("Back-up Restaurado"),
+                                  Dialogs::Kind::Information, this);
+        break;
+    case Outcome::Cancelled:
+        // The operator stopped it at a volume: nothing is wrong with the archive.
+        m_context.dialogs.message(
+            QStringLiteral("Restauração cancelada.\nO banco de dados não foi alterado."),
+            QStringLiteral("Restauração cancelada"), Dialogs::Kind::Information, this);
+        break;
+    case Outcome::Failed:
+        m_context.dialogs.message(failure, QStringLiteral("A Restauração Falhou"),
+                                  Dialogs::Kind::Error, this);
+        break;
     }
 }
 
 void TFBackup::BtRestauraClick()
 {
     setWorking(true);
-    const QString failed = QStringLiteral("A Restauração Falhou");
     if (automatic()) {
         if (m_context.dialogs.question(
                 QStringLiteral("Se optar por sim o Banco de Dados será restaurado conforme a "
                                "última versão do Back-up Automático.\nSe você tiver uma versão "
                                "de Back-up Manual mais recente, é aconselhável restaurá-la ao "
                                "invés do Automático."),
-                QStringLiteral("Realizar Back-up automático?"), this)) {
-            if (restoreFrom(m_store.automaticArchiveToRestore(m_context.programFolder)))
-                m_context.dialogs.message(QStringLiteral("Back-up restaurado com sucesso."),
-                                          QStringLiteral("Back-up Restaurado"),
-                                          Dialogs::Kind::Information, this);
-            else
-                m_context.dialogs.message(
-                    QStringLiteral("Não foi Possivel restaurar o Banco de dados "
-                                   "automaticamente.\nTente de forma manual"),
-                    failed, Dialogs::Kind::Error, this);
-        }
+                QStringLiteral("Realizar Back-up automático?"), this))
+            reportRestore(restoreFrom(m_store.automaticArchiveToRestore(m_context.programFolder)),
+                          QStringLiteral("Não foi Possivel restaurar o Banco de dados "
+                                         "automaticamente.\nTente de forma manual"));
     } else {
         const QString name =
             m_context.dialogs.openFile(QStringLiteral("Restaurando Back-up"), QDir::homePath(),
                                        QStringLiteral("Back-up(*.bck)"), this);
-        if (!name.isEmpty()) {
-            if (restoreFrom(name))
-                m_context.dialogs.message(QStringLiteral("Back-up restaurado com sucesso."),
-                                          QStringLiteral("Back-up Restaurado"),
-                                          Dialogs::Kind::Information, this);
-            else
-                m_context.dialogs.message(
-                    QStringLiteral("Não foi Possivel restaurar o Banco de dados.\nO arquivo de "
-                                   "Back-up pode estar corrompido, ou o disco danificado.\nTente "
-                                   "outro arquivo."),
-                    failed, Dialogs::Kind::Error, this);
-        }
+        if (!name.isEmpty())
+            reportRestore(restoreFrom(name),
+                          QStringLiteral("Não foi Possivel restaurar o Banco de dados.\nO "
+                                         "arquivo de Back-up pode estar corrompido, ou o disco "
+                                         "danificado.\nTente outro arquivo."));
     }
     setWorking(false);
 }

@@ -42,7 +42,10 @@ private:
     void BackupFileError();
     void setWorking(bool on);
     bool automatic() const;
-    bool restoreFrom(const QString &archive);
+    enum class Outcome { Done, Cancelled, Failed };
+    Outcome restoreFrom(const QString &archive);
+    // The restore's closing box: success, cancelled at a volume, or `failure`.
+    void reportRestore(Outcome outcome, const QString &failure);
     // An archive that could not be written for a reason of our own rather than the archiver's.
     void reportOwnFailure();
 

@@ -189,5 +189,8 @@ std::unique_ptr<Engine> Engine::create(const QString &name)
 {
     if (name.isEmpty() || name.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
         return std::make_unique<SqliteEngine>();
-    throw StoreError(QStringLiteral("Mecanismo de banco de dados desconhecido: %1").arg(name));
+    throw StoreError(QStringLiteral("O mecanismo de banco de dados \"%1\" não está disponível "
+                                    "nesta versão do programa. Verifique a configuração "
+                                    "dados/motor.")
+                         .arg(name));
 }

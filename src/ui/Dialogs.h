@@ -29,6 +29,13 @@ public:
     // A Yes/No question; true for Yes.
     virtual bool question(const QString &text, const QString &caption = QString(),
                           QWidget *parent = nullptr) = 0;
+    // An information box with OK and Cancel (the archiver's volume prompt); true for OK.
+    // A gateway that has no such box asks it as a Yes/No question.
+    virtual bool okCancel(const QString &text, const QString &caption = QString(),
+                          QWidget *parent = nullptr)
+    {
+        return question(text, caption, parent);
+    }
     // A one-line prompt; false when cancelled. `password` masks the typing.
     virtual bool prompt(const QString &caption, const QString &label, QString &value,
                         bool password = false, QWidget *parent = nullptr) = 0;

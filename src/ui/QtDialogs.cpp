@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 QWidget *parentOr(QWidget *parent)
@@ -50,6 +51,14 @@ bool QtDialogs::question(const QString &text, const QString &caption, QWidget *p
     box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
     markAsBox(&box);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool QtDialogs::okCancel(const QString &text, const QString &caption, QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Information, captionOr(caption), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, parentOr(parent));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    return box.exec() == QMessageBox::Ok;
 }
 
 bool QtDialogs::prompt(const QString &caption, const QString &label, QString &value, bool password,

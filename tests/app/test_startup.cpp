@@ -13,8 +13,12 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
+#include <utility>
 
 class TestStartup : public QObject
 {
@@ -40,6 +44,12 @@ private Q_SLOTS:
     void lockInOneProcess();
     void twoCopiesStartedTogether();
     void commandLineBackupTakesTheLockToo();
+    void storeThatCannotOpen_data();
+    void storeThatCannotOpen();
+    void engineNotBuilt_data();
+    void engineNotBuilt();
+    void leftoverOfKilledRestoreGoesAtStart_data();
+    void leftoverOfKilledRestoreGoesAtStart();
 };
 
 void TestStartup::splashWindow()
@@ -367,6 +377,144 @@ void TestStartup::commandLineBackupTakesTheLockToo()
     QVERIFY2(livre->exitCode() == 0, qPrintable(ok));
     QVERIFY(QFileInfo::exists(arquivo));
 #endif
+}
+
+void TestStartup::storeThatCannotOpen_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("folderIsAFile");
+    QTest::addColumn<QString>("message"); // empty: the store opens
+    QTest::newRow("sqlite") << "sqlite" << false << QString();
+    QTest::newRow("an engine this build lacks")
+        << "postgresql" << false
+        << "O mecanismo de banco de dados \"postgresql\" não está disponível nesta versão do "
+           "programa. Verifique a configuração dados/motor.";
+    QTest::newRow("an unknown engine") << "xyz" << false
+                                       << "O mecanismo de banco de dados \"xyz\" não está "
+                                          "disponível nesta versão do programa. Verifique a "
+                                          "configuração dados/motor.";
+    QTest::newRow("a data folder that cannot be made")
+        << "sqlite" << true << "Não foi possível criar a pasta de dados";
+}
+
+void TestStartup::storeThatCannotOpen()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, folderIsAFile);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    DatabaseOptions o;
+    o.engine = engine;
+    o.dataFolder = dir.filePath("Tabelas");
+    if (folderIsAFile) {
+        QFile(dir.filePath("arquivo")).open(QIODevice::WriteOnly);
+        o.dataFolder = dir.filePath("arquivo/Tabelas");
+    }
+    ScriptedDialogs dialogs;
+    const std::unique_ptr<Database> db = Shell::openStore(o, dialogs);
+    if (message.isEmpty()) {
+        QVERIFY(db);
+        QVERIFY(db->isOpen());
+        QVERIFY(dialogs.boxes().isEmpty());
+        return;
+    }
+    QVERIFY(!db);
+    QCOMPARE(dialogs.boxes().size(), 1);
+    QCOMPARE(dialogs.boxes().first().function, QStringLiteral("error"));
+    QVERIFY2(dialogs.lastText().startsWith(message), qPrintable(dialogs.lastText()));
+}
+
+void TestStartup::engineNotBuilt_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("failure"); // the line before the store's message
+    QTest::newRow("the program") << QStringList{} << "xyz" << QString();
+    QTest::newRow("backup") << QStringList{"backup", "@copia.bck"} << "postgresql"
+                            << "Não foi possível realizar o Back-up.";
+    QTest::newRow("restore") << QStringList{"restaurar", "@copia.bck"} << "xyz"
+                             << "Não foi Possivel restaurar o Banco de dados.";
+}
+
+void TestStartup::engineNotBuilt()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, engine);
+    QFETCH(QString, failure);
+#ifndef QUILON_HAVE_BACKUP
+    if (!args.isEmpty())
+        QSKIP("built without the backup commands");
+#endif
+    Ambiente amb;
+    QDir().mkpath(amb.raiz.filePath("config/Quilon"));
+    QFile conf(amb.raiz.filePath("config/Quilon/Quilon.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("[dados]\nmotor=" + engine.toUtf8() + "\n");
+    conf.close();
+    for (QString &a : args)
+        a.replace(QLatin1String("@"), amb.raiz.path() + QLatin1Char('/'));
+    QFile(amb.raiz.filePath("copia.bck")).open(QIODevice::WriteOnly);
+
+    auto p = amb.iniciar(args);
+    QVERIFY(p->waitForFinished(30000));
+    const QString saida = erros(*p);
+    // A message and a failure status, not an abort.
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 1);
+    const QString message =
+        QStringLiteral("O mecanismo de banco de dados \"%1\" não está disponível nesta versão do "
+                       "programa. Verifique a configuração dados/motor.\n")
+            .arg(engine);
+    QVERIFY2(saida.contains(failure.isEmpty() ? message : failure + '\n' + message),
+             qPrintable(saida));
+    QVERIFY(!saida.contains(QStringLiteral("sucesso")));
+    QVERIFY(!QFileInfo::exists(amb.raiz.filePath("dados/quilon.sqlite")));
+}
+
+void TestStartup::leftoverOfKilledRestoreGoesAtStart_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("the program") << QStringList{};
+    QTest::newRow("the backup command") << QStringList{"backup", "@copia.bck"};
+}
+
+void TestStartup::leftoverOfKilledRestoreGoesAtStart()
+{
+#ifndef QUILON_HAVE_BACKUP
+    QSKIP("built without the backup window");
+#endif
+    QFETCH(QStringList, args);
+    Ambiente amb;
+    for (QString &a : args)
+        a.replace(QLatin1String("@"), amb.raiz.path() + QLatin1Char('/'));
+    // The temporary folder of a restore whose process was killed, beside the data folder;
+    // and one of a restore that still runs (this process stands for it).
+    QProcess morto;
+    morto.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-help")});
+    QVERIFY(morto.waitForStarted());
+    const qint64 pid = morto.processId();
+    QVERIFY(morto.waitForFinished());
+    const QString host = QSysInfo::machineHostName();
+    const QString sobra = amb.raiz.filePath(".dados-restauracao-Ab12Cd");
+    const QString viva = amb.raiz.filePath(".dados-restauracao-Ef34Gh");
+    for (const auto &[pasta, dono] : {std::pair{sobra, pid},
+                                      std::pair{viva, QCoreApplication::applicationPid()}}) {
+        QVERIFY(QDir().mkpath(pasta + "/arquivos"));
+        QFile marca(pasta + "/.quilon-restauracao");
+        QVERIFY(marca.open(QIODevice::WriteOnly));
+        marca.write(host.toUtf8() + '\n' + QByteArray::number(dono) + '\n');
+        QFile(pasta + "/arquivos/quilon.sqlite").open(QIODevice::WriteOnly);
+    }
+
+    auto p = amb.iniciar(args);
+    if (args.isEmpty()) {
+        QString saida;
+        QVERIFY2(rodando(*p, saida), qPrintable(saida));
+        p->kill();
+    }
+    QVERIFY(p->waitForFinished(30000));
+    QVERIFY(!QFileInfo::exists(sobra));
+    QVERIFY(QFileInfo::exists(viva + "/arquivos/quilon.sqlite"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -10,7 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <climits>
+
 using namespace BackupTest;
+using BackupFormat::VolumeMarkSize;
 
 class TestBackupFile : public QObject
 {
@@ -58,6 +62,13 @@ private slots:
     void streamHoldsItsVolumes();
     void unsafeNamesStayInside();
     void emptyTargetRestoresArchivedPaths();
+    void inconsistentArchivesAreRefused_data();
+    void inconsistentArchivesAreRefused();
+    void streamVolumesInOrder();
+    void fileChangedWhilePacking_data();
+    void fileChangedWhilePacking();
+    void volumeNumbersEndAt999();
+    void totalBeyond32Bits();
 };
 
 void TestBackupFile::roundTrip_data()
@@ -616,7 +627,7 @@ void TestBackupFile::streamHoldsItsVolumes()
 void TestBackupFile::unsafeNamesStayInside()
 {
     const QString dir = fresh();
-    QByteArray bytes = le32(0) + le32(0) + le32(3);
+    QByteArray bytes = le32(0) + le32(12) + le32(3);
     for (const char *n : {"c:\\dados\\..", "c:\\..\\..\\fora.txt", "c:\\dados\\certo.txt"}) {
         bytes += le32(qint32(qstrlen(n))) + QByteArray(n) + le32(0x586F6DAF);
         bytes += QByteArray("EC2\0", 4) + le32(-4) + "mal!" + le32(0);
@@ -653,6 +664,236 @@ void TestBackupFile::emptyTargetRestoresArchivedPaths()
     const QByteArray back = readFile(dir + QStringLiteral("/tbitem.db"));
     QDir(root).removeRecursively();
     QCOMPARE(back, QByteArray("original"));
+}
+
+void TestBackupFile::inconsistentArchivesAreRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("list"); // packed with the file list
+    QTest::addColumn<int>("code");  // 0: restored
+    QTest::addColumn<QString>("detail");
+    const QString incomplete = QStringLiteral("o Back-up está incompleto ou corrompido: ");
+    const QString size = incomplete + QStringLiteral("o tamanho de \"c:");
+    const QString count = incomplete + QStringLiteral("o número de arquivos não confere");
+    const QString total = incomplete + QStringLiteral("o tamanho dos dados não confere");
+    const QString order = QStringLiteral("os volumes do Back-up estão repetidos ou fora de ordem: "
+                                         "depois do volume 2 vem a marca do volume ");
+    for (bool list : {true, false}) {
+        const char *with = list ? "with the list" : "without the list";
+        auto row = [&](const char *name) {
+            return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, with)));
+        };
+        *row("intact") << "intact" << list << 0 << QString();
+        // The end mark where the last file's entry began.
+        *row("last file missing") << "lastfile" << list << 3 << count;
+        // The second volume ends the archive; the third is gone.
+        *row("ends early") << "early" << list << 3 << (list ? size : count);
+        *row("volumes 2 and 3 swapped") << "swapped" << list << 3 << (list ? size : total);
+        *row("piece shortened to an empty stream") << "emptied" << list << 3
+                                                   << (list ? size : total);
+        *row("header counts one file more") << "count" << list << 3 << count;
+        // The third volume is a copy of the second: b.bin gets more than it may hold long
+        // before the copy's mark, which names itself.
+        *row("volume 3 duplicates volume 2") << "duplicated" << list << 3
+                                             << (list ? size : total);
+        *row("mark naming the same volume") << "same" << list << 5 << order + "002";
+        *row("mark naming an earlier volume") << "earlier" << list << 5 << order + "001";
+        *row("mark skipping a volume") << "skipping" << list << 5 << order + "004";
+    }
+}
+
+void TestBackupFile::inconsistentArchivesAreRefused()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, list);
+    QFETCH(int, code);
+    QFETCH(QString, detail);
+    const QString dir = fresh();
+    writeFile(dir + QStringLiteral("/dados/a.db"), tableBytes(20000, 1));
+    writeFile(dir + QStringLiteral("/dados/b.bin"), randomBytes(70000, 2));
+    writeFile(dir + QStringLiteral("/dados/c.db"), tableBytes(20000, 3));
+    const QString archive = dir + QStringLiteral("/c.bck");
+    TBackupFile a;
+    a.setMaxSize(40000);
+    a.setSaveFileID(list);
+    a.onNeedDisk = [](TBackupFile &, quint16, bool &) {};
+    QVERIFY(a.backup({dir + QStringLiteral("/dados/*.*")}, archive));
+    QList<QByteArray> v;
+    for (const QString &f : volumeFiles(archive))
+        v << readFile(f);
+    QCOMPARE(v.size(), 3);
+    const Archive parsed = parseArchive(v);
+    QVERIFY2(parsed.ok, qPrintable(parsed.error));
+    const QList<Entry> files = list ? parsed.entries.mid(1) : parsed.entries;
+    QCOMPARE(files.size(), 3);
+    // b.bin runs from the first volume into the third.
+    QCOMPARE(files[1].pieces.first().volume, 0);
+    QCOMPARE(files[1].pieces.last().volume, 2);
+
+    auto setMark = [&](int volume, const QByteArray &mark) {
+        QByteArray &bytes = v[volume];
+        QVERIFY(bytes.endsWith("NEXT:DISK00" + QByteArray::number(volume + 2)));
+        bytes.chop(12);
+        bytes += mark;
+    };
+    if (damage == QLatin1String("lastfile")) {
+        const Piece &first = files[2].pieces.first();
+        QByteArray &bytes = v[first.volume];
+        bytes.truncate(first.offset - 12 - files[2].name.size());
+        bytes += le32(0);
+    } else if (damage == QLatin1String("early")) {
+        v.removeLast();
+        v[1].chop(VolumeMarkSize);
+        v[1] += le32(0);
+    } else if (damage == QLatin1String("swapped")) {
+        v.swapItemsAt(1, 2);
+    } else if (damage == QLatin1String("emptied")) {
+        // One whole zlib stream of nothing in place of a.db's first piece.
+        QByteArray empty(64, Qt::Uninitialized);
+        uLongf emptySize = uLongf(empty.size());
+        QCOMPARE(compress(reinterpret_cast<Bytef *>(empty.data()), &emptySize, nullptr, 0), Z_OK);
+        empty.truncate(qsizetype(emptySize));
+        const Piece &p = files[0].pieces.first();
+        QByteArray &bytes = v[p.volume];
+        bytes = bytes.left(p.offset) + le32(qint32(empty.size())) + empty +
+                bytes.mid(p.offset + 4 + qAbs(p.length));
+    } else if (damage == QLatin1String("count")) {
+        const int at = 4 + parsed.title.size() + 4;
+        qToLittleEndian<qint32>(parsed.count + 1, v[0].data() + at);
+    } else if (damage == QLatin1String("duplicated")) {
+        v[2] = v[1];
+    } else if (damage == QLatin1String("same")) {
+        setMark(1, "NEXT:DISK002");
+    } else if (damage == QLatin1String("earlier")) {
+        setMark(1, "NEXT:DISK001");
+    } else if (damage == QLatin1String("skipping")) {
+        setMark(1, "NEXT:DISK004");
+        v << v[2]; // a fourth volume beside, holding the third one's bytes
+    }
+    const QString damaged = dir + QStringLiteral("/d.bck");
+    writeFile(damaged, v[0]);
+    for (int i = 1; i < v.size(); ++i)
+        writeFile(BackupFormat::volumeName(damaged, i == 3 ? 4 : i + 1), v[i]);
+    if (damage == QLatin1String("earlier"))
+        writeFile(BackupFormat::volumeName(damaged, 1), v[0]);
+
+    TBackupFile b;
+    QList<quint16> asked;
+    b.onNeedDisk = [&](TBackupFile &, quint16 disk, bool &cont) {
+        asked << disk;
+        cont = asked.size() < 10; // an operator gives up at some point
+    };
+    QList<int> reported;
+    b.onError = [&](TBackupFile &, int error, const QString &) { reported << error; };
+    const bool ok = b.restore(damaged, dir + QStringLiteral("/volta"));
+    // No volume is asked for twice, and none after the one that was refused.
+    QVERIFY2(asked.size() <= 2 && std::is_sorted(asked.cbegin(), asked.cend()) &&
+                 std::adjacent_find(asked.cbegin(), asked.cend()) == asked.cend(),
+             qPrintable(QStringLiteral("%1 volume requests").arg(asked.size())));
+    if (code == 0) {
+        QVERIFY(ok);
+        QCOMPARE(reported, QList<int>());
+        QCOMPARE(readFile(dir + QStringLiteral("/volta/b.bin")), randomBytes(70000, 2));
+        QCOMPARE(b.fileCount(), 3);
+        return;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(b.lastError(), code);
+    QCOMPARE(reported, QList<int>{code});
+    QVERIFY2(b.lastErrorDetail().startsWith(detail), qPrintable(b.lastErrorDetail()));
+    QVERIFY(!b.busy());
+}
+
+void TestBackupFile::streamVolumesInOrder()
+{
+    const QString dir = fresh();
+    writeFile(dir + QStringLiteral("/dados/ruido.bin"), randomBytes(100000, 3));
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    TBackupFile a;
+    a.setMaxSize(40000);
+    a.setStream(&buf);
+    QVERIFY(a.backup({dir + QStringLiteral("/dados/*.*")}, TBackupFile::streamName()));
+    QByteArray bytes = buf.data();
+    const qsizetype at = bytes.indexOf("NEXT:DISK003");
+    QVERIFY(at > 0);
+    bytes.replace(at, 12, "NEXT:DISK002");
+    QBuffer damaged(&bytes);
+    damaged.open(QIODevice::ReadOnly);
+    TBackupFile b;
+    b.setStream(&damaged);
+    QVERIFY(!b.restore(TBackupFile::streamName(), dir + QStringLiteral("/volta")));
+    QCOMPARE(b.lastError(), int(TBackupFile::InvalidArchive));
+    QVERIFY(b.lastErrorDetail().contains(QStringLiteral("depois do volume 2 vem a marca do "
+                                                        "volume 002")));
+}
+
+void TestBackupFile::fileChangedWhilePacking_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("grows") << "grows";
+    QTest::newRow("shrinks") << "shrinks";
+    QTest::newRow("goes away") << "vanishes";
+}
+
+void TestBackupFile::fileChangedWhilePacking()
+{
+    QFETCH(QString, change);
+    const QString dir = fresh();
+    writeFile(dir + QStringLiteral("/dados/a.db"), tableBytes(40000, 1));
+    const QString later = dir + QStringLiteral("/dados/b.db");
+    writeFile(later, tableBytes(40000, 2));
+    TBackupFile a;
+    a.setSaveFileID(true);
+    bool changed = false;
+    // Another copy of the program writes b.db while a.db is being packed.
+    a.onProgress = [&](TBackupFile &, const QString &name, int, bool &) {
+        if (changed || !name.endsWith(QLatin1String("a.db")))
+            return;
+        changed = true;
+        if (change == QLatin1String("grows"))
+            writeFile(later, tableBytes(50000, 2));
+        else if (change == QLatin1String("shrinks"))
+            writeFile(later, tableBytes(30000, 2));
+        else
+            QFile::remove(later);
+    };
+    QVERIFY(!a.backup({dir + QStringLiteral("/dados/*.*")}, dir + QStringLiteral("/c.bck")));
+    QVERIFY(changed);
+    QCOMPARE(a.lastError(), int(TBackupFile::CannotReadFile));
+    QCOMPARE(a.currentFile(), later);
+}
+
+void TestBackupFile::volumeNumbersEndAt999()
+{
+    // One piece per volume: a thousand pieces would need a thousandth volume, whose three
+    // digits (000) no reader accepts and whose successors would overwrite volumes 2, 3...
+    const QString dir = fresh();
+    writeFile(dir + QStringLiteral("/dados/f.bin"), randomBytes(1000 * 16384, 4));
+    const QString archive = dir + QStringLiteral("/c.bck");
+    TBackupFile a;
+    a.setMaxSize(17000);
+    int asked = 0;
+    a.onNeedDisk = [&](TBackupFile &, quint16, bool &) { ++asked; };
+    QVERIFY(!a.backup({dir + QStringLiteral("/dados/*.*")}, archive));
+    QCOMPARE(a.lastError(), int(TBackupFile::CannotWriteArchive));
+    QCOMPARE(asked, 998);
+    QVERIFY(QFile::exists(dir + QStringLiteral("/c.999")));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/c.000")));
+}
+
+void TestBackupFile::totalBeyond32Bits()
+{
+    // The header's total is a 32-bit integer: a larger archive could never be checked whole.
+    const QString dir = fresh();
+    QFile big(dir + QStringLiteral("/dados.bin"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(INT_MAX) + 1)); // sparse: takes no room
+    big.close();
+    TBackupFile a;
+    QVERIFY(!a.backup({dir + QStringLiteral("/*.bin")}, dir + QStringLiteral("/c.bck")));
+    QCOMPARE(a.lastError(), int(TBackupFile::CannotWriteArchive));
+    QCOMPARE(a.archiveBytes(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestBackupFile)

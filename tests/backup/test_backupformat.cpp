@@ -350,7 +350,10 @@ void TestBackupFormat::windowsArchiveRestores()
                             "c:\\quilonridovid&zoziru\\tabelas\\clientes.px",
                             "c:\\quilonridovid&zoziru\\tabelas\\tbitem.db"};
     const QList<QByteArray> contents{tableBytes(30000, 3), "px", randomBytes(20000, 4)};
-    QByteArray bytes = le32(7) + "Back-up" + le32(0) + le32(3);
+    qint32 total = 0;
+    for (const QByteArray &c : contents)
+        total += qint32(c.size());
+    QByteArray bytes = le32(7) + "Back-up" + le32(total) + le32(3);
     for (int i = 0; i < names.size(); ++i) {
         bytes +=
             le32(qint32(names[i].size())) + names[i].toLatin1() + QByteArray::fromHex("AF6D6F58");

@@ -10,10 +10,13 @@
 #include "TBackupFile.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 using namespace BackupTest;
@@ -83,6 +86,26 @@ void volumesBeside(TBackupFile &a, const QString &archive)
     };
 }
 
+// The number of a process that has ended.
+qint64 deadPid()
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-help")});
+    p.waitForStarted();
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
+// A restore's temporary folder as it is left when its process is killed: the mark naming the
+// machine and the process, and the files unpacked so far.
+void stagingFolder(const QString &folder, const QString &host, qint64 pid)
+{
+    writeFile(folder + QStringLiteral("/.quilon-restauracao"),
+              host.toUtf8() + '\n' + QByteArray::number(pid) + '\n');
+    writeFile(folder + QStringLiteral("/arquivos/quilon.sqlite"), "meio restaurado");
+}
+
 } // namespace
 
 class TestDatabaseArchive : public QObject
@@ -100,7 +123,13 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandLineVolumes();
+    void commandLineVolumesOutOfOrder();
+    void commandLineStoreErrors_data();
+    void commandLineStoreErrors();
     void commandWords();
+    void leftoversOfKilledRestores_data();
+    void leftoversOfKilledRestores();
+    void restoreStartsByRemovingLeftovers();
 };
 
 void TestDatabaseArchive::backupAndRestore()
@@ -144,6 +173,11 @@ void TestDatabaseArchive::failedRestoreLeavesStoreUntouched_data()
     QTest::newRow("header cut short") << "header";
     QTest::newRow("end mark missing") << "endmark";
     QTest::newRow("volume prompt cancelled") << "cancel";
+    QTest::newRow("ends early") << "early";
+    QTest::newRow("volumes 2 and 3 swapped") << "swapped";
+    QTest::newRow("volume 3 duplicates volume 2") << "duplicated";
+    QTest::newRow("mark naming the same volume") << "same";
+    QTest::newRow("piece shortened to an empty stream") << "emptied";
 }
 
 void TestDatabaseArchive::failedRestoreLeavesStoreUntouched()
@@ -153,14 +187,14 @@ void TestDatabaseArchive::failedRestoreLeavesStoreUntouched()
     s.addCustomer(1, QStringLiteral("ANA"));
     // A picture folder's worth of data makes the archive span volumes, and the database
     // comes last, so every damage below strikes after other files were already unpacked.
-    writeFile(s.data() + QStringLiteral("/fotos.bin"), randomBytes(2000000, 1));
+    writeFile(s.data() + QStringLiteral("/fotos.bin"), randomBytes(3000000, 1));
     const QString archive = s.path(QStringLiteral("copia.bck"));
     TBackupFile a;
     DatabaseArchive::configure(a);
     a.onNeedDisk = [](TBackupFile &, quint16, bool &) {};
     DatabaseArchive store(*s.db);
     QVERIFY(store.backup(a, archive));
-    QCOMPARE(volumeFiles(archive).size(), 2);
+    QCOMPARE(volumeFiles(archive).size(), 3);
 
     s.addCustomer(2, QStringLiteral("DEPOIS DO BACK-UP"));
     writeFile(s.data() + QStringLiteral("/fotos.bin"), "trocado");
@@ -185,6 +219,25 @@ void TestDatabaseArchive::failedRestoreLeavesStoreUntouched()
         volumes[0].truncate(9);
     else if (damage == QLatin1String("endmark"))
         volumes.last().chop(4);
+    else if (damage == QLatin1String("early")) {
+        volumes.removeLast();
+        volumes.last().chop(16);
+        volumes.last() += le32(0);
+    } else if (damage == QLatin1String("swapped"))
+        volumes.swapItemsAt(1, 2);
+    else if (damage == QLatin1String("duplicated"))
+        volumes[2] = volumes[1];
+    else if (damage == QLatin1String("same")) {
+        QVERIFY(volumes[1].endsWith("NEXT:DISK003"));
+        volumes[1].chop(3);
+        volumes[1] += "002";
+    } else if (damage == QLatin1String("emptied")) {
+        QByteArray empty(64, Qt::Uninitialized);
+        uLongf size = uLongf(empty.size());
+        QCOMPARE(compress(reinterpret_cast<Bytef *>(empty.data()), &size, nullptr, 0), Z_OK);
+        vol = vol.left(first.offset) + le32(qint32(size)) + empty.left(qsizetype(size)) +
+              vol.mid(first.offset + 4 + qAbs(first.length));
+    }
     const QString damaged = s.path(QStringLiteral("estragado.bck"));
     for (int i = 0; i < volumes.size(); ++i)
         if (!(damage == QLatin1String("volume") && i == 1))
@@ -195,6 +248,14 @@ void TestDatabaseArchive::failedRestoreLeavesStoreUntouched()
     volumesBeside(b, damaged);
     if (damage == QLatin1String("cancel"))
         b.onNeedDisk = [](TBackupFile &, quint16, bool &cont) { cont = false; };
+    // An operator gives up at some point; the archiver must not ask for a volume twice.
+    QList<quint16> asked;
+    const auto answer = b.onNeedDisk;
+    b.onNeedDisk = [&](TBackupFile &self, quint16 disk, bool &cont) {
+        asked << disk;
+        answer(self, disk, cont);
+        cont = cont && asked.size() < 5;
+    };
     int errors = 0;
     b.onError = [&](TBackupFile &, int, const QString &) { ++errors; };
     bool ok = true;
@@ -204,14 +265,17 @@ void TestDatabaseArchive::failedRestoreLeavesStoreUntouched()
         ok = false;
     }
     QVERIFY(!ok);
+    QVERIFY(asked.size() <= 2 && std::adjacent_find(asked.cbegin(), asked.cend()) == asked.cend());
     QCOMPARE(s.snapshot(), before);
     QCOMPARE(s.customers(), QStringList({"ANA", "DEPOIS DO BACK-UP"}));
     s.db->closeAllConnections();
+    // The temporary folder went with the failure.
     QCOMPARE(s.besideData(), QStringList{"Tabelas"});
     // Damage is reported as an error; a missing or refused volume is a cancel.
-    const bool reported = damage != QLatin1String("volume") && damage != QLatin1String("cancel") &&
-                          damage != QLatin1String("header");
+    const bool cancelled = damage == QLatin1String("volume") || damage == QLatin1String("cancel");
+    const bool reported = !cancelled && damage != QLatin1String("header");
     QCOMPARE(errors > 0, reported);
+    QCOMPARE(store.cancelled(), cancelled);
 }
 
 void TestDatabaseArchive::failedBackupKeepsOlderArchive()
@@ -379,6 +443,183 @@ void TestDatabaseArchive::commandLineVolumes()
     QCOMPARE(BackupCommand::run({"restaurar", archive}, *s.db, err, s.program()), 0);
     QCOMPARE(s.customers(), QStringList{"ANA"});
     QCOMPARE(readFile(s.data() + QStringLiteral("/fotos.bin")), randomBytes(3000000, 4));
+}
+
+void TestDatabaseArchive::commandLineVolumesOutOfOrder()
+{
+    Shop s;
+    s.addCustomer(1, QStringLiteral("ANA"));
+    writeFile(s.data() + QStringLiteral("/fotos.bin"), randomBytes(3000000, 4));
+    QString out;
+    QTextStream err(&out);
+    const QString archive = s.path(QStringLiteral("copia.bck"));
+    QCOMPARE(BackupCommand::run({"backup", archive}, *s.db, err, s.program()), 0);
+    QCOMPARE(volumeFiles(archive).size(), 3);
+    // The third volume's name on a copy of the second: its mark names itself, which once
+    // made the command read it again and again, filling the disk.
+    QVERIFY(QFile::remove(s.path(QStringLiteral("copia.003"))));
+    QVERIFY(QFile::copy(s.path(QStringLiteral("copia.002")), s.path(QStringLiteral("copia.003"))));
+    QByteArray second = readFile(s.path(QStringLiteral("copia.002")));
+    second.chop(3);
+    writeFile(s.path(QStringLiteral("copia.002")), second + "002");
+
+    s.addCustomer(2, QStringLiteral("BIA"));
+    const auto before = s.snapshot();
+    out.clear();
+    QCOMPARE(BackupCommand::run({"restaurar", archive}, *s.db, err, s.program()), 1);
+    QVERIFY2(out.startsWith(QStringLiteral(
+                 "Não foi Possivel restaurar o Banco de dados.\nos volumes do Back-up estão "
+                 "repetidos ou fora de ordem: depois do volume 2 vem a marca do volume 002, e só "
+                 "o volume 3 pode vir a seguir.\nO banco de dados não foi alterado.")),
+             qPrintable(out));
+    QVERIFY(!out.contains(QStringLiteral("sucesso")));
+    QCOMPARE(s.snapshot(), before);
+    QCOMPARE(s.besideData(), QStringList{"Tabelas"});
+}
+
+void TestDatabaseArchive::commandLineStoreErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("folder"); // below the test's folder
+    QTest::addColumn<QString>("message");
+    const QString noEngine = QStringLiteral(
+        "O mecanismo de banco de dados \"%1\" não está disponível nesta versão do programa. "
+        "Verifique a configuração dados/motor.\n");
+    QTest::newRow("backup, engine not built")
+        << QStringList{"backup", "@/x.bck"} << "postgresql" << "Loja/Tabelas"
+        << "Não foi possível realizar o Back-up.\n" + noEngine.arg("postgresql");
+    QTest::newRow("restore, unknown engine")
+        << QStringList{"restaurar", "@/copia.bck"} << "xyz" << "Loja/Tabelas"
+        << "Não foi Possivel restaurar o Banco de dados.\n" + noEngine.arg("xyz") +
+               "O banco de dados não foi alterado.\n";
+    QTest::newRow("backup of a data folder that is not there")
+        << QStringList{"backup", "@/x.bck"} << "sqlite" << "Loja/Tabelaz"
+        << "Não foi possível realizar o Back-up.\nA pasta de dados \"@/Loja/Tabelaz\" não "
+           "existe.\n";
+}
+
+void TestDatabaseArchive::commandLineStoreErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, engine);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    Shop s;
+    s.addCustomer(1, QStringLiteral("ANA"));
+    QString out;
+    QTextStream err(&out);
+    QCOMPARE(BackupCommand::run({"backup", s.path(QStringLiteral("copia.bck"))}, *s.db, err,
+                                s.program()),
+             0);
+    s.addCustomer(2, QStringLiteral("BIA"));
+    const auto before = s.snapshot();
+    for (QString &a : args)
+        a.replace(QLatin1String("@"), s.root.path());
+    DatabaseOptions o;
+    o.engine = engine;
+    o.dataFolder = s.path(folder);
+    out.clear();
+    QCOMPARE(BackupCommand::run(args, o, err, s.program()), 1);
+    QCOMPARE(out, message.replace(QLatin1String("@"), s.root.path()));
+    QCOMPARE(s.snapshot(), before);
+    QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("x.bck"))));
+    // Arguments it does not understand still come first.
+    out.clear();
+    QCOMPARE(BackupCommand::run({"restaurar"}, o, err, s.program()), 2);
+    QVERIFY(out.startsWith(QStringLiteral("Uso:")));
+}
+
+void TestDatabaseArchive::leftoversOfKilledRestores_data()
+{
+    QTest::addColumn<QString>("folder"); // below Loja
+    QTest::addColumn<QString>("mark");   // whose mark it carries
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("beside the data folder, its process gone")
+        << ".Tabelas-restauracao-aB3dE9" << "dead" << true;
+    QTest::newRow("inside the data folder, its process gone")
+        << "Tabelas/.restauracao-aB3dE9" << "dead" << true;
+    QTest::newRow("a restore still running") << ".Tabelas-restauracao-aB3dE9" << "alive" << false;
+    QTest::newRow("another machine's restore")
+        << ".Tabelas-restauracao-aB3dE9" << "elsewhere" << false;
+    QTest::newRow("no mark") << ".Tabelas-restauracao-aB3dE9" << "none" << false;
+    QTest::newRow("a mark that does not read") << ".Tabelas-restauracao-aB3dE9" << "garbage"
+                                               << false;
+    QTest::newRow("another data folder's") << ".Outras-restauracao-aB3dE9" << "dead" << false;
+    QTest::newRow("another name") << "Tabelas-restauracao-aB3dE9" << "dead" << false;
+    QTest::newRow("a link to such a folder") << ".Tabelas-restauracao-link" << "link" << false;
+}
+
+void TestDatabaseArchive::leftoversOfKilledRestores()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, mark);
+    QFETCH(bool, removed);
+    Shop s;
+    s.addCustomer(1, QStringLiteral("ANA"));
+    const auto before = s.snapshot();
+    const QString path = s.path(QStringLiteral("Loja/") + folder);
+    const QString host = QSysInfo::machineHostName();
+    const QString elsewhere = s.path(QStringLiteral("fora"));
+    if (mark == QLatin1String("dead"))
+        stagingFolder(path, host, deadPid());
+    else if (mark == QLatin1String("alive"))
+        stagingFolder(path, host, QCoreApplication::applicationPid());
+    else if (mark == QLatin1String("elsewhere"))
+        stagingFolder(path, host + QStringLiteral("-outra"), deadPid());
+    else if (mark == QLatin1String("none"))
+        writeFile(path + QStringLiteral("/arquivos/quilon.sqlite"), "meio restaurado");
+    else if (mark == QLatin1String("garbage"))
+        writeFile(path + QStringLiteral("/.quilon-restauracao"), "?");
+    else if (mark == QLatin1String("link")) {
+        stagingFolder(elsewhere, host, deadPid());
+        QVERIFY(QFile::link(elsewhere, path));
+    }
+    QVERIFY(QFileInfo::exists(path));
+
+    DatabaseArchive::removeLeftovers(s.data());
+    QCOMPARE(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink(), removed);
+    if (mark == QLatin1String("link"))
+        QVERIFY(QFileInfo::exists(elsewhere + QStringLiteral("/arquivos/quilon.sqlite")));
+    QCOMPARE(s.snapshot(), before);
+    QCOMPARE(s.customers(), QStringList{"ANA"});
+}
+
+void TestDatabaseArchive::restoreStartsByRemovingLeftovers()
+{
+    Shop s;
+    s.addCustomer(1, QStringLiteral("ANA"));
+    writeFile(s.data() + QStringLiteral("/fotos.bin"), randomBytes(2000000, 7));
+    const QString archive = s.path(QStringLiteral("copia.bck"));
+    TBackupFile a;
+    DatabaseArchive::configure(a);
+    a.onNeedDisk = [](TBackupFile &, quint16, bool &) {};
+    DatabaseArchive store(*s.db);
+    QVERIFY(store.backup(a, archive));
+    const QString killed = s.path(QStringLiteral("Loja/.Tabelas-restauracao-Xy12Zw"));
+    stagingFolder(killed, QSysInfo::machineHostName(), deadPid());
+
+    // While the restore runs its own temporary folder carries the mark, naming this machine
+    // and this process; the killed one is already gone.
+    QStringList during;
+    volumesBeside(a, archive);
+    const auto answer = a.onNeedDisk;
+    a.onNeedDisk = [&](TBackupFile &self, quint16 disk, bool &cont) {
+        during = s.besideData();
+        for (const QString &n : std::as_const(during))
+            if (n.startsWith(QLatin1String(".Tabelas-restauracao-")))
+                during << QString::fromUtf8(
+                    readFile(s.path(QStringLiteral("Loja/%1/.quilon-restauracao").arg(n))));
+        answer(self, disk, cont);
+    };
+    QVERIFY(store.restore(a, archive));
+    QCOMPARE(during.size(), 3);
+    QVERIFY(!during.contains(QStringLiteral(".Tabelas-restauracao-Xy12Zw")));
+    QCOMPARE(during[2], QStringLiteral("%1\n%2\n")
+                            .arg(QSysInfo::machineHostName())
+                            .arg(QCoreApplication::applicationPid()));
+    QCOMPARE(s.besideData(), QStringList{"Tabelas"});
+    QCOMPARE(s.customers(), QStringList{"ANA"});
 }
 
 void TestDatabaseArchive::commandWords()

@@ -5,16 +5,20 @@
 #include "BackupTestUtil.h"
 #include "Database.h"
 #include "Query.h"
+#include "QtDialogs.h"
 #include "ScriptedDialogs.h"
 #include "TFBackup.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -139,6 +143,10 @@ private slots:
     void automaticRestoreWithoutArchive();
     void volumesArePrompted();
     void cancelledVolumeKeepsOlderArchive();
+    void volumePromptBox_data();
+    void volumePromptBox();
+    void cancelledRestoreChangesNothing();
+    void volumesOutOfOrder();
     void programFolderNotWritable();
 };
 
@@ -352,7 +360,9 @@ void TestFBackup::volumesArePrompted()
     f.click("BTBackup");
     const QString prompt = QStringLiteral("Please insert disk 2 and click OK to continue.");
     QCOMPARE(f.dialogs.boxes().size(), 3);
-    QCOMPARE(f.dialogs.boxes()[1].text, prompt);
+    // The volume prompt is an information box with OK and Cancel.
+    QCOMPARE(f.boxes()[1], box("okCancel", prompt, "Informação"));
+    QCOMPARE(f.dialogs.boxes()[1].kind, Dialogs::Kind::Information);
     QCOMPARE(f.dialogs.boxes()[2].caption, QStringLiteral("Back-up automático efetuado"));
     QCOMPARE(seen, QStringList{"0 0 1 0"});
     QVERIFY(w.isVisible());
@@ -368,7 +378,7 @@ void TestFBackup::volumesArePrompted()
     QCOMPARE(
         f.boxes(),
         QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
-                     box("question", prompt, "Informação"),
+                     box("okCancel", prompt, "Informação"),
                      box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado")}));
     QCOMPARE(seen, QStringList{"0 0 1 0"});
     QCOMPARE(f.customers(), QStringList{"ANA"});
@@ -396,6 +406,117 @@ void TestFBackup::cancelledVolumeKeepsOlderArchive()
              QStringList({"TB_Ridovid.002", "TB_Ridovid.bck"}));
     QVERIFY(f.child<QPushButton>("BTBackup")->isEnabled());
     QVERIFY(f.child<QPushButton>("BtRestaura")->isEnabled());
+}
+
+void TestFBackup::volumePromptBox_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestFBackup::volumePromptBox()
+{
+    // The real box, as the operator gets it: information icon, OK and Cancel.
+    QFETCH(bool, ok);
+    QtDialogs qtDialogs(QStringLiteral("QUILON RIDOVID & ZOZIRU"));
+    Dialogs &dialogs = qtDialogs;
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            if (modal)
+                modal->close(); // not the box expected: the comparison below fails
+            return;
+        }
+        seen = QStringLiteral("%1|%2|%3|%4")
+                   .arg(box->text(), box->windowTitle())
+                   .arg(int(box->icon()))
+                   .arg(int(box->standardButtons()));
+        QTest::mouseClick(box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel),
+                          Qt::LeftButton);
+    });
+    const QString text = QStringLiteral("Please insert disk 2 and click OK to continue.");
+    QCOMPARE(dialogs.okCancel(text, QStringLiteral("Informação")), ok);
+    QCOMPARE(seen, QStringLiteral("%1|Informação|%2|%3")
+                       .arg(text)
+                       .arg(int(QMessageBox::Information))
+                       .arg(int(QMessageBox::Ok | QMessageBox::Cancel)));
+}
+
+void TestFBackup::cancelledRestoreChangesNothing()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    writeFile(f.data() + QStringLiteral("/fotos.bin"), randomBytes(3000000, 7));
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.click("BTBackup");
+    QVERIFY(QFile::exists(f.path(QStringLiteral("programa/TB_Ridovid.003"))));
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    writeFile(f.data() + QStringLiteral("/fotos.bin"), "outra");
+    const auto before = f.snapshot();
+    f.dialogs.clear();
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();  // OK for volume 2
+    f.dialogs.answer(false); // Cancel for volume 3
+    f.click("BtRestaura");
+    const QString prompt = QStringLiteral("Please insert disk %1 and click OK to continue.");
+    QCOMPARE(f.boxes(),
+             QStringList({box("question", restoreQuestion, "Realizar Back-up automático?"),
+                          box("okCancel", prompt.arg(2), "Informação"),
+                          box("okCancel", prompt.arg(3), "Informação"),
+                          box("message",
+                              "Restauração cancelada.\nO banco de dados não foi alterado.",
+                              "Restauração cancelada")}));
+    QCOMPARE(f.dialogs.boxes().last().kind, Dialogs::Kind::Information);
+    QCOMPARE(f.snapshot(), before);
+    QCOMPARE(f.customers(), QStringList({"ANA", "BIA"}));
+    // The temporary folder went with the cancel.
+    QCOMPARE(QDir(f.path(QStringLiteral("Loja"))).entryList(QDir::AllEntries | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot),
+             QStringList{"Tabelas"});
+    QVERIFY(f.child<QPushButton>("BtRestaura")->isEnabled());
+}
+
+void TestFBackup::volumesOutOfOrder()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    writeFile(f.data() + QStringLiteral("/fotos.bin"), randomBytes(3000000, 8));
+    f.click("RbManual");
+    const QString archive = f.path(QStringLiteral("copia.bck"));
+    f.dialogs.answer(archive);
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.click("BTBackup");
+    // The second and third volumes change places.
+    const QString second = f.path(QStringLiteral("copia.002")),
+                  third = f.path(QStringLiteral("copia.003"));
+    const QByteArray bytes = readFile(second);
+    writeFile(second, readFile(third));
+    writeFile(third, bytes);
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    const auto before = f.snapshot();
+    f.dialogs.clear();
+    f.dialogs.answer(archive);
+    f.dialogs.answerYes(); // OK for volume 2, which is the third one
+    f.click("BtRestaura");
+    QCOMPARE(f.boxes(),
+             QStringList({box("openFile", "Restaurando Back-up", "Restaurando Back-up"),
+                          box("okCancel",
+                              "Please insert disk 2 and click OK to continue.", "Informação"),
+                          box("message", "Não foi possível realizar o Back-up.", "Atenção"),
+                          box("message", manualFailure, "A Restauração Falhou")}));
+    QCOMPARE(f.snapshot(), before);
+    QCOMPARE(f.customers(), QStringList({"ANA", "BIA"}));
+    QCOMPARE(QDir(f.path(QStringLiteral("Loja"))).entryList(QDir::AllEntries | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot),
+             QStringList{"Tabelas"});
 }
 
 void TestFBackup::programFolderNotWritable()

@@ -46,6 +46,11 @@ bool ScriptedDialogs::question(const QString &text, const QString &caption, QWid
     return take({QStringLiteral("question"), text, caption, Kind::Question}).toBool();
 }
 
+bool ScriptedDialogs::okCancel(const QString &text, const QString &caption, QWidget *)
+{
+    return take({QStringLiteral("okCancel"), text, caption, Kind::Information}).toBool();
+}
+
 bool ScriptedDialogs::prompt(const QString &caption, const QString &label, QString &value,
                              bool, QWidget *)
 {

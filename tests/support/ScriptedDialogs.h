@@ -14,14 +14,15 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Box
     {
-        QString function;   // "message", "error", "question", "prompt", "openFile", "saveFile"
+        QString function;   // "message", "error", "question", "okCancel", "prompt", "openFile",
+                            // "saveFile"
         QString text;
         QString caption;
         Kind kind = Kind::Plain;
     };
 
-    // Answers, consumed in order by question (bool), prompt (QString, or an invalid QVariant
-    // for Cancel) and file dialogs (QString, empty for Cancel).
+    // Answers, consumed in order by question and okCancel (bool: Yes or OK), prompt (QString,
+    // or an invalid QVariant for Cancel) and file dialogs (QString, empty for Cancel).
     void answer(const QVariant &a) { m_answers << a; }
     void answerYes() { answer(true); }
     void answerNo() { answer(false); }
@@ -40,6 +41,7 @@ public:
     void message(const QString &text, const QString &caption, Kind kind, QWidget *) override;
     void showError(const QString &text, QWidget *) override;
     bool question(const QString &text, const QString &caption, QWidget *) override;
+    bool okCancel(const QString &text, const QString &caption, QWidget *) override;
     bool prompt(const QString &caption, const QString &label, QString &value, bool password,
                 QWidget *) override;
     QString openFile(const QString &caption, const QString &dir, const QString &filter,
