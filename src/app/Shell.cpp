@@ -52,7 +52,7 @@ public:
     {
         escreverErro(text);
     }
-    void error(const QString &text, QWidget *) override { escreverErro(text); }
+    void showError(const QString &text, QWidget *) override { escreverErro(text); }
 };
 
 void nomesDoPrograma()

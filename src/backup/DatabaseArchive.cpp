@@ -23,6 +23,21 @@
 namespace
 {
 
+// An SQLite database file: its header, and whole pages.
+bool isStoreFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return false;
+    quint32 page = (quint8(header[16]) << 8) | quint8(header[17]);
+    if (page == 1)
+        page = 65536;
+    return page >= 512 && f.size() % page == 0;
+}
+
 struct Move {
     QString from;
     QString to;
@@ -337,6 +352,15 @@ bool DatabaseArchive::restore(TBackupFile &archiver, const QString &archive)
     }
 
     const QStringList names = QDir(stagingPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // Whole is not enough: it must be this program's store, or the data folder would be
+    // replaced by files the program cannot read (another program's backup, an older
+    // installation's tables, which are imported instead).
+    if (!isStoreFile(QDir(stagingPath).filePath(Database::fileName()))) {
+        m_failure = QStringLiteral("O arquivo \"%1\" não é um Back-up do banco de dados do "
+                                   "Quilon (não contém %2).")
+                        .arg(QDir::toNativeSeparators(archive), Database::fileName());
+        return false;
+    }
     QList<Move> moves;
     QStringList remove;
     for (const QString &n : names)

@@ -69,6 +69,11 @@ public:
         Aberta a(m_janela);
         return m_real.question(text, caption, p);
     }
+    bool okCancel(const QString &text, const QString &caption, QWidget *p) override
+    {
+        Aberta a(m_janela);
+        return m_real.okCancel(text, caption, p);
+    }
     bool prompt(const QString &caption, const QString &label, QString &value, bool password,
                 QWidget *p) override
     {

@@ -117,6 +117,7 @@ private slots:
     void failedRestoreLeavesStoreUntouched_data();
     void failedRestoreLeavesStoreUntouched();
     void failedBackupKeepsOlderArchive();
+    void onlyAStoreIsRestored();
     void newArchiveReplacesOlderVolumes();
     void archiveInsideDataFolder();
     void automaticArchivePlace();
@@ -276,6 +277,33 @@ void TestDatabaseArchive::failedRestoreLeavesStoreUntouched()
     const bool reported = !cancelled && damage != QLatin1String("header");
     QCOMPARE(errors > 0, reported);
     QCOMPARE(store.cancelled(), cancelled);
+}
+
+void TestDatabaseArchive::onlyAStoreIsRestored()
+{
+    // A whole archive of something else (another program's files, an older installation's
+    // tables) never replaces the store.
+    Shop s;
+    s.addCustomer(1, QStringLiteral("ANA"));
+    const QString outro = s.path(QStringLiteral("outro"));
+    QDir().mkpath(outro);
+    for (const char *name : {"quilon.sqlite", "TBCLIENTE.DB"}) {
+        QFile f(QDir(outro).filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString archive = s.path(QStringLiteral("outro.bck"));
+    TBackupFile a;
+    DatabaseArchive::configure(a);
+    QVERIFY(a.backup({QDir(outro).filePath(QStringLiteral("*"))}, archive));
+    const auto antes = s.snapshot();
+    DatabaseArchive store(*s.db);
+    QVERIFY(!store.restore(a, archive));
+    QVERIFY2(store.failure().contains(QStringLiteral("não é um Back-up")),
+             qPrintable(store.failure()));
+    QCOMPARE(s.snapshot(), antes);
+    QCOMPARE(s.customers(), QStringList{"ANA"});
+    QCOMPARE(s.besideData(), QStringList{"Tabelas"});
 }
 
 void TestDatabaseArchive::failedBackupKeepsOlderArchive()
