@@ -13,6 +13,7 @@ class Dialogs
 {
 public:
     enum class Kind { Plain, Information, Warning, Error, Question };
+    enum class Answer { Yes, No, Cancel };
 
     virtual ~Dialogs() = default;
 
@@ -35,6 +36,13 @@ public:
                           QWidget *parent = nullptr)
     {
         return question(text, caption, parent);
+    }
+    // A question with "Sim", "Não" and "Cancelar" (leaving a window with a change not saved).
+    // A gateway that has no such box asks it as a Yes/No question.
+    virtual Answer yesNoCancel(const QString &text, const QString &caption = QString(),
+                               QWidget *parent = nullptr)
+    {
+        return question(text, caption, parent) ? Answer::Yes : Answer::No;
     }
     // A one-line prompt; false when cancelled. `password` masks the typing.
     virtual bool prompt(const QString &caption, const QString &label, QString &value,

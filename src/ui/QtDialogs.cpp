@@ -58,7 +58,29 @@ bool QtDialogs::okCancel(const QString &text, const QString &caption, QWidget *p
     QMessageBox box(QMessageBox::Information, captionOr(caption), text,
                     QMessageBox::Ok | QMessageBox::Cancel, parentOr(parent));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    markAsBox(&box);
     return box.exec() == QMessageBox::Ok;
+}
+
+Dialogs::Answer QtDialogs::yesNoCancel(const QString &text, const QString &caption,
+                                       QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, captionOr(caption), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentOr(parent));
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
+    box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
+    box.setButtonText(QMessageBox::Cancel, QStringLiteral("&Cancelar"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    markAsBox(&box);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 bool QtDialogs::prompt(const QString &caption, const QString &label, QString &value, bool password,

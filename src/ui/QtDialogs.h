@@ -12,6 +12,7 @@ public:
     void message(const QString &text, const QString &caption, Kind kind, QWidget *parent) override;
     bool question(const QString &text, const QString &caption, QWidget *parent) override;
     bool okCancel(const QString &text, const QString &caption, QWidget *parent) override;
+    Answer yesNoCancel(const QString &text, const QString &caption, QWidget *parent) override;
     bool prompt(const QString &caption, const QString &label, QString &value, bool password,
                 QWidget *parent) override;
     QString openFile(const QString &caption, const QString &dir, const QString &filter,

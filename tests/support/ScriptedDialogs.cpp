@@ -51,6 +51,16 @@ bool ScriptedDialogs::okCancel(const QString &text, const QString &caption, QWid
     return take({QStringLiteral("okCancel"), text, caption, Kind::Information}).toBool();
 }
 
+Dialogs::Answer ScriptedDialogs::yesNoCancel(const QString &text, const QString &caption,
+                                             QWidget *)
+{
+    // answerYes / answerNo / answerCancel
+    const QVariant a = take({QStringLiteral("yesNoCancel"), text, caption, Kind::Question});
+    if (a.metaType().id() == QMetaType::QString || !a.isValid())
+        return Answer::Cancel;
+    return a.toBool() ? Answer::Yes : Answer::No;
+}
+
 bool ScriptedDialogs::prompt(const QString &caption, const QString &label, QString &value,
                              bool, QWidget *)
 {

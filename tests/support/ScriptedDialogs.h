@@ -26,6 +26,7 @@ public:
     void answer(const QVariant &a) { m_answers << a; }
     void answerYes() { answer(true); }
     void answerNo() { answer(false); }
+    void answerCancel() { answer(QStringLiteral("cancelar")); }
 
     const QList<Box> &boxes() const { return m_boxes; }
     QStringList texts() const;
@@ -42,6 +43,7 @@ public:
     void showError(const QString &text, QWidget *) override;
     bool question(const QString &text, const QString &caption, QWidget *) override;
     bool okCancel(const QString &text, const QString &caption, QWidget *) override;
+    Answer yesNoCancel(const QString &text, const QString &caption, QWidget *) override;
     bool prompt(const QString &caption, const QString &label, QString &value, bool password,
                 QWidget *) override;
     QString openFile(const QString &caption, const QString &dir, const QString &filter,
