@@ -194,7 +194,8 @@ void TForm2::montarQuickRep4()
            QStringLiteral("pagarei por esta única via de nota promissória"), 14.8, 31.2, 11)
         .bold();
     rotulo(b, QStringLiteral("QRLabel45"), QStringLiteral("à"), 14.8, 37.3, 12).bold();
-    slot(r, b, QStringLiteral("QRLabel39")).geometry(19.1, 36.8, 34.1).pt(10);
+    // As wide as its rule: at the 34,1 mm the slot was given, a payee's name was cut.
+    slot(r, b, QStringLiteral("QRLabel39")).geometry(19.1, 36.8, 106.1).pt(10);
     b.addHLine(QStringLiteral("linhaPagarei"), 19.1, 40.9, 106.1);
     rotulo(b, QStringLiteral("QRLabel1"), QStringLiteral("CNPJ/CPF:"), 127.0, 37.3, 10).bold();
     slot(r, b, QStringLiteral("QRLabel7")).geometry(148.2, 36.8, 32.0).pt(10);

@@ -296,7 +296,7 @@ void TestImpressos::geometry_data()
     row(4, "QRLabel44", 14.8, 31.2, 0, 11, B, N, N,
         QStringLiteral("pagarei por esta única via de nota promissória"));
     row(4, "QRLabel45", 14.8, 37.3, 0, 12, B, N, N, QStringLiteral("à"));
-    row(4, "QRLabel39", 19.1, 36.8, 34.1, 10);
+    row(4, "QRLabel39", 19.1, 36.8, 106.1, 10);   // the width of its rule
     row(4, "QRLabel1", 127.0, 37.3, 0, 10, B, N, N, QStringLiteral("CNPJ/CPF:"));
     row(4, "QRLabel7", 148.2, 36.8, 32.0, 10);
     row(4, "QRLabel42", 16.9, 46.6, 163.2, 10);
@@ -496,6 +496,12 @@ void TestImpressos::secondPrintShowsOnlyItsTexts()
     const Document np = form.QuickRep4().layout(m_agora);
     QCOMPARE(np.texts(QStringLiteral("numero_nota")), QStringList{QStringLiteral("Nº 00008")});
     QCOMPARE(np.texts(QStringLiteral("QRLabel39")), QStringList{QString()});
+    // A payee's whole name prints on its line.
+    NotaTextos longa;
+    longa.pagarei = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA");
+    form.preencherNota(longa);
+    QCOMPARE(form.QuickRep4().layout(m_agora).texts(QStringLiteral("QRLabel39")),
+             QStringList{longa.pagarei});
 
     // The print buttons: two prints in a row, the second with other texts.
     ScriptedDialogs dialogs;
