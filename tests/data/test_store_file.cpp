@@ -168,6 +168,7 @@ private Q_SLOTS:
     void storedOrderAgreesWithCompare_data();
     void storedOrderAgreesWithCompare();
     void orderedViewsUseTheirIndex();
+    void keysStayOutOfSight();
     void convertsAStoreWrittenBefore();
     void conversionIsAllOrNothing();
 };
@@ -373,6 +374,23 @@ void TestStoreFile::orderedViewsUseTheirIndex()
         ++checked;
     }
     QVERIFY2(checked >= 6, qPrintable(statements.join('\n')));
+}
+
+void TestStoreFile::keysStayOutOfSight()
+{
+    TempStore s;
+    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), QStringLiteral("Ana")}});
+    const TableDef &def = *Schema::instance().table(QStringLiteral("tbCliente.DB"));
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.open();
+    QCOMPARE(t.fieldNames().size(), def.fields.size());
+    Query q(s.db(), QStringLiteral("select * from tbcliente"));
+    q.open();
+    QStringList want;
+    for (const FieldDef &f : def.fields)
+        want << f.name;
+    QCOMPARE(q.fieldNames(), want);
+    QCOMPARE(q.value(QStringLiteral("Nome")).toString(), QStringLiteral("Ana"));
 }
 
 void TestStoreFile::convertsAStoreWrittenBefore()
