@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-  libsqlite3-dev libsodium-dev zlib1g-dev libzint-dev libxlsxwriter-dev
+  libsqlite3-dev sqlite3 libsodium-dev zlib1g-dev libzint-dev libxlsxwriter-dev
   libbenchmark-dev zbar-tools poppler-utils xvfb xauth clang libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core qt6-translations-l10n
 )

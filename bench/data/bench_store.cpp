@@ -59,7 +59,7 @@ void BM_OpenView100k_RawFloor(benchmark::State &state)
     for (auto _ : state) {
         QSqlQuery q(db.connection());
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT rowid FROM tbcliente ORDER BY Nome, rowid"));
+        q.exec(QStringLiteral("SELECT rowid FROM tbcliente ORDER BY \"Nome__ptbr\", Nome, rowid"));
         int n = 0;
         while (q.next())
             ++n;
@@ -88,10 +88,13 @@ void BM_NearestKey_RawFloor(benchmark::State &state)
     Database &db = store();
     const QStringList prefixes = {"AN", "JO", "MARIA S", "ÉR", "CARLOS O", "PAULO SILVA 12", "Z", "BRU"};
     QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("SELECT rowid FROM tbcliente WHERE Nome >= ? ORDER BY Nome, rowid LIMIT 1"));
+    q.prepare(QStringLiteral("SELECT rowid FROM tbcliente WHERE (\"Nome__ptbr\", Nome) >= (?, ?) "
+                             "ORDER BY \"Nome__ptbr\", Nome, rowid LIMIT 1"));
     int i = 0;
     for (auto _ : state) {
-        q.bindValue(0, prefixes[i++ % prefixes.size()]);
+        const QString prefix = prefixes[i++ % prefixes.size()];
+        q.bindValue(0, ptFold(prefix));
+        q.bindValue(1, prefix);
         q.exec();
         if (q.next())
             benchmark::DoNotOptimize(q.value(0));

@@ -54,20 +54,19 @@ void Database::open()
     if (!db.open())
         throw StoreError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
                              .arg(databaseFile(), db.lastError().text()));
-    m_engine->configure(db);
-    createSchema();
+    try {
+        m_engine->configure(db);
+        createSchema();
+    } catch (...) {
+        db.close();   // the next use tries again instead of working on a half-made store
+        throw;
+    }
 }
 
 void Database::createSchema()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    for (const TableDef &t : Schema::instance().tables())
-        for (const QString &sql : m_engine->createStatements(t)) {
-            QSqlQuery q(db);
-            if (!q.exec(sql))
-                throw StoreError(QStringLiteral("Erro ao criar a tabela %1: %2")
-                                     .arg(t.fileName, q.lastError().text()));
-        }
+    m_engine->prepareSchema(db, Schema::instance().tables());
 }
 
 QSqlDatabase Database::connection()

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
 
@@ -70,40 +71,40 @@ QVariant Engine::fromStore(const FieldDef &f, const QVariant &v) const
 
 namespace {
 
+bool isText(const FieldDef &f)
+{
+    return f.type == FieldType::Alpha || f.type == FieldType::Memo;
+}
+
+} // namespace
+
+QString Engine::foldedExpression(const FieldDef &f) const
+{
+    if (f.sortKey)
+        return quote(sortKeyColumn(f.name));
+    return foldFunction() + '(' + quote(f.name) + ')';
+}
+
+QStringList Engine::sortExpressions(const FieldDef &f) const
+{
+    if (isText(f))
+        return {foldedExpression(f), quote(f.name)};
+    return {quote(f.name)};
+}
+
+QVariantList Engine::sortValues(const FieldDef &f, const QVariant &stored) const
+{
+    if (!isText(f))
+        return {stored};
+    return {stored.isNull() ? QVariant() : QVariant(ptFold(stored.toString())), stored};
+}
+
+namespace {
+
+// The comparison of the custom collation that earlier versions declared on text columns.
+// A store they wrote needs it only while it is converted.
 int ptCollation(void *, int la, const void *a, int lb, const void *b)
 {
-    // Plain ASCII on both sides (most of a shop's text): compare without allocating.
-    const auto *pa = static_cast<const unsigned char *>(a);
-    const auto *pb = static_cast<const unsigned char *>(b);
-    bool ascii = true;
-    int exact = 0;
-    const int n = std::min(la, lb);
-    for (int i = 0; i < n; ++i) {
-        const unsigned char ca = pa[i], cb = pb[i];
-        if ((ca | cb) & 0x80) {
-            ascii = false;
-            break;
-        }
-        if (ca == cb)
-            continue;
-        const unsigned char fa = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
-        const unsigned char fb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
-        if (exact == 0)
-            exact = ca < cb ? -1 : 1;
-    }
-    if (ascii) {
-        for (int i = n; i < la && ascii; ++i)
-            ascii = !(pa[i] & 0x80);
-        for (int i = n; i < lb && ascii; ++i)
-            ascii = !(pb[i] & 0x80);
-    }
-    if (ascii) {
-        if (la != lb)
-            return la < lb ? -1 : 1;
-        return exact;
-    }
     const QString sa = QString::fromUtf8(static_cast<const char *>(a), la);
     const QString sb = QString::fromUtf8(static_cast<const char *>(b), lb);
     return ptCompare(sa, sb);
@@ -116,8 +117,27 @@ void ptFoldSql(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const QByteArray folded = ptFold(QString::fromUtf8(text)).toUtf8();
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const QByteArray folded = ptFold(QString::fromUtf8(text, bytes)).toUtf8();
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+sqlite3 *handleOf(QSqlDatabase &db)
+{
+    QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw StoreError(QStringLiteral("Banco de dados SQLite inválido."));
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
+{
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
 }
 
 class SqliteEngine : public Engine
@@ -127,13 +147,8 @@ public:
 
     void configure(QSqlDatabase &db) const override
     {
-        QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-            throw StoreError(QStringLiteral("Banco de dados SQLite inválido."));
-        sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
-        sqlite3_create_collation(h, "PTBR", SQLITE_UTF8, nullptr, ptCollation);
-        sqlite3_create_function(h, "ptfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                ptFoldSql, nullptr, nullptr);
+        sqlite3_create_function(handleOf(db), "ptfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                nullptr, ptFoldSql, nullptr, nullptr);
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -141,9 +156,87 @@ public:
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     }
 
-    QStringList createStatements(const TableDef &t) const override
+    void prepareSchema(QSqlDatabase &db, const QList<TableDef> &tables) const override
     {
-        QStringList cols;
+        QSqlQuery q(db);
+        if (survey(q, tables).isEmpty())
+            return;   // the usual open: nothing to parse or write
+        sqlite3 *h = handleOf(db);
+        sqlite3_create_collation(h, "PTBR", SQLITE_UTF8, nullptr, ptCollation);
+        struct Unregister
+        {
+            sqlite3 *h;
+            ~Unregister() { sqlite3_create_collation(h, "PTBR", SQLITE_UTF8, nullptr, nullptr); }
+        } unregister{h};
+        // All or nothing: a store left half converted would open differently next time.
+        run(q, QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            // Again under the write lock: another terminal may have done it meanwhile.
+            const QList<Step> steps = survey(q, tables);
+            for (const Step &step : steps) {
+                try {
+                    step.rebuild ? rebuildTable(q, *step.table) : run(q, step.sql);
+                } catch (const StoreError &e) {
+                    if (step.rebuild)
+                        throw;
+                    throw StoreError(QStringLiteral("Erro ao criar a tabela %1: %2")
+                                         .arg(step.table->fileName, e.message()));
+                }
+            }
+            run(q, QStringLiteral("COMMIT"));
+        } catch (...) {
+            q.finish();
+            q.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
+
+    QString rowId() const override { return QStringLiteral("rowid"); }
+    QString nullsFirst() const override { return QString(); }   // SQLite's default
+    QString nullsLast() const override { return QStringLiteral(" NULLS LAST"); }
+    QString foldFunction() const override { return QStringLiteral("ptfold"); }
+
+private:
+    struct Step
+    {
+        const TableDef *table;
+        bool rebuild = false;   // else run sql
+        QString sql;
+    };
+
+    // What the file lacks or keeps in an earlier form, in the order to do it.
+    static QList<Step> survey(QSqlQuery &q, const QList<TableDef> &tables)
+    {
+        QHash<QString, QString> stored;   // "table:name" / "index:name", lower case -> sql
+        run(q, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
+        while (q.next())
+            stored.insert(q.value(0).toString() + ':' + q.value(1).toString().toLower(),
+                          q.value(2).toString());
+        QList<Step> steps;
+        for (const TableDef &t : tables) {
+            const auto table = stored.constFind(QStringLiteral("table:") + t.sqlName);
+            if (table == stored.constEnd()) {
+                steps.append({&t, false, createTable(t, true)});
+            } else if (*table != createTable(t, false)) {
+                steps.append({&t, true, {}});
+                continue;   // rebuilt with its indexes
+            }
+            for (const auto &ix : indexes(t)) {
+                const auto index = stored.constFind(QStringLiteral("index:") + ix.first.toLower());
+                const QString sql = createIndex(t, ix.first, ix.second, false);
+                if (index != stored.constEnd() && *index == sql)
+                    continue;
+                if (index != stored.constEnd())
+                    steps.append({&t, false, QStringLiteral("DROP INDEX ") + quote(ix.first)});
+                steps.append({&t, false, createIndex(t, ix.first, ix.second, true)});
+            }
+        }
+        return steps;
+    }
+
+    static QString createTable(const TableDef &t, bool ifNotExists)
+    {
+        QStringList cols, keys;
         for (const FieldDef &f : t.fields) {
             QString type;
             switch (f.type) {
@@ -152,35 +245,112 @@ public:
             case FieldType::Number:
             case FieldType::Money: type = QStringLiteral("REAL"); break;
             case FieldType::Alpha:
-            case FieldType::Memo: type = QStringLiteral("TEXT COLLATE PTBR"); break;
+            case FieldType::Memo:
             case FieldType::Date:
             case FieldType::Time: type = QStringLiteral("TEXT"); break;
             case FieldType::Graphic: type = QStringLiteral("BLOB"); break;
             }
             cols << quote(f.name) + ' ' + type;
+            if (!f.sortKey)
+                continue;
+            // The sort key is computed by the file itself, whoever writes the row.
+            QString input = quote(f.name);
+            for (int step = 0; step < ptFoldSqlSteps(); ++step) {
+                const QString column = quote(sortKeyColumn(f.name, step));
+                // Each step after the one it reads: SQLite then computes each once.
+                keys << QStringLiteral("%1 TEXT GENERATED ALWAYS AS (%2) VIRTUAL")
+                            .arg(column, ptFoldSqlStep(step, input));
+                input = column;
+            }
         }
-        QStringList out;
-        out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-                   .arg(quote(t.sqlName), cols.join(QStringLiteral(", ")));
+        return QStringLiteral("CREATE TABLE %1%2 (%3)")
+            .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quote(t.sqlName),
+                 (cols + keys).join(QStringLiteral(", ")));
+    }
+
+    // Name and columns of each index; a text field sorts by its key, ties by its text.
+    static QList<QPair<QString, QStringList>> indexes(const TableDef &t)
+    {
+        QList<QPair<QString, QStringList>> out;
         int n = 0;
         for (const IndexDef &ix : t.indexes) {
             if (ix.primary)
                 continue;
-            QStringList f;
-            for (const QString &name : ix.fields)
-                f << quote(name);
-            const QString ixName = t.sqlName + QStringLiteral("_ix") + QString::number(n++);
-            out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(quote(ixName), quote(t.sqlName), f.join(QStringLiteral(", ")));
+            QStringList cols;
+            for (const QString &name : ix.fields) {
+                const FieldDef *f = t.field(name);
+                if (f->sortKey)
+                    cols << quote(sortKeyColumn(f->name));
+                cols << quote(f->name);
+            }
+            out.append({t.sqlName + QStringLiteral("_ix") + QString::number(n++), cols});
         }
         return out;
     }
 
-    QString rowId() const override { return QStringLiteral("rowid"); }
-    QString textCollation() const override { return QStringLiteral(" COLLATE PTBR"); }
-    QString nullsFirst() const override { return QString(); }   // SQLite's default
-    QString nullsLast() const override { return QStringLiteral(" NULLS LAST"); }
-    QString foldFunction() const override { return QStringLiteral("ptfold"); }
+    static QString createIndex(const TableDef &t, const QString &name, const QStringList &cols,
+                               bool ifNotExists)
+    {
+        return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
+            .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quote(name),
+                 quote(t.sqlName), cols.join(QStringLiteral(", ")));
+    }
+
+    // The statement that made a table or index as the file keeps it; null when absent.
+    static QString storedSql(QSqlQuery &q, const QString &type, const QString &name)
+    {
+        run(q, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND name = ? "
+                              "COLLATE NOCASE"),
+            {type, name});
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
+    // Rename, create, copy every row with its identity, drop, index again.
+    void rebuildTable(QSqlQuery &q, const TableDef &t) const
+    {
+        const QString table = quote(t.sqlName);
+        const QString old = quote(t.sqlName + QStringLiteral("__old"));
+        QVariant sequence;
+        if (!storedSql(q, QStringLiteral("table"), QStringLiteral("sqlite_sequence")).isNull()) {
+            run(q, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {t.sqlName});
+            if (q.next())
+                sequence = q.value(0);
+        }
+        QStringList from, to;
+        run(q, QStringLiteral("PRAGMA table_xinfo(%1)").arg(table));
+        while (q.next()) {
+            if (q.value(QStringLiteral("hidden")).toInt() != 0)
+                continue;   // a generated column
+            const QString column = q.value(QStringLiteral("name")).toString();
+            const FieldDef *f = t.field(column);
+            if (!f)
+                throw StoreError(QStringLiteral("A tabela %1 tem a coluna \"%2\", que o "
+                                                "programa não conhece; o banco de dados não "
+                                                "foi convertido.")
+                                     .arg(t.fileName, column));
+            from << quote(column);
+            to << quote(f->name);
+        }
+        if (!to.contains(quote(t.autoIncField()))) {
+            from.prepend(rowId());
+            to.prepend(rowId());
+        }
+        run(q, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, old));
+        run(q, createTable(t, false));
+        run(q, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                   .arg(table, to.join(','), from.join(','), old));
+        run(q, QStringLiteral("DROP TABLE %1").arg(old));
+        if (sequence.isValid() && t.hasAutoInc()) {
+            // A row identity once given is never given again, as before the conversion.
+            run(q, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t.sqlName});
+            run(q, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, "
+                                  "max(?, coalesce(max(%1), 0)) FROM %2")
+                       .arg(quote(t.autoIncField()), table),
+                {t.sqlName, sequence});
+        }
+        for (const auto &ix : indexes(t))
+            run(q, createIndex(t, ix.first, ix.second, false));
+    }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Schema.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -15,13 +16,23 @@ public:
     virtual ~Engine() = default;
     virtual QString driverName() const = 0;
     virtual void configure(QSqlDatabase &db) const = 0;
-    virtual QStringList createStatements(const TableDef &t) const = 0;
+    // Creates the missing tables and indexes and brings the ones an earlier version wrote
+    // to the current definition, keeping every row. Runs at every open.
+    virtual void prepareSchema(QSqlDatabase &db, const QList<TableDef> &tables) const = 0;
     virtual QString rowId() const = 0;
-    // Appended to a text column in ORDER BY and comparisons for Portuguese ordering.
-    virtual QString textCollation() const = 0;
     virtual QString nullsFirst() const = 0;
     virtual QString nullsLast() const = 0;
+    // ptFold as a function of the connection, for text without a stored key; only the
+    // program's own statements use it, never the file.
     virtual QString foldFunction() const = 0;
+
+    // A text field folded: its stored key, or the fold function over it.
+    QString foldedExpression(const FieldDef &f) const;
+    // What a field sorts by, in ORDER BY and in comparisons: text by its folded form, ties
+    // by the exact text (ptCompare); other fields by themselves.
+    QStringList sortExpressions(const FieldDef &f) const;
+    // A stored value in the shape of sortExpressions(f).
+    QVariantList sortValues(const FieldDef &f, const QVariant &stored) const;
 
     // Converts a value between the program's form and the stored form.
     virtual QVariant toStore(const FieldDef &f, const QVariant &v) const;

@@ -184,7 +184,10 @@ private:
             if (raw.isEmpty())
                 return QStringLiteral("1=1");
             m_binds << raw;
-            return QStringLiteral("substr(%1, 1, %2) = ?").arg(col).arg(raw.size());
+            // substr counts characters, QString counts UTF-16 units.
+            return QStringLiteral("substr(%1, 1, %2) = ?")
+                .arg(col)
+                .arg(QStringView(raw).toUcs4().size());
         }
         if (raw.isEmpty() && lit.kind == Token::String) {
             // A blank value: equal only to blank fields, lower than every other value.
@@ -196,8 +199,16 @@ private:
                 return QStringLiteral("1=1");
             return QStringLiteral("1=0");
         }
-        m_binds << literal(f, raw);
-        const QString cmp = col + ' ' + op + QStringLiteral(" ?");
+        QString cmp;
+        if (text && op != QLatin1String("=") && op != QLatin1String("<>")) {
+            // Text is ordered as the views sort it: by its key, ties by the exact text.
+            cmp = '(' + m_e.foldedExpression(f) + ',' + col + QStringLiteral(") ") + op
+                  + QStringLiteral(" (?,?)");
+            m_binds << ptFold(raw) << raw;
+        } else {
+            cmp = col + ' ' + op + QStringLiteral(" ?");
+            m_binds << literal(f, raw);
+        }
         if (op == QLatin1String("<") || op == QLatin1String("<=") || op == QLatin1String("<>"))
             return '(' + col + QStringLiteral(" IS NULL OR ") + cmp + ')';
         return cmp;

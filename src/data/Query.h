@@ -42,7 +42,6 @@ public:
 
 private:
     int column(const QString &name) const;
-    QVariant convertBind(const QVariant &v) const;
 
     QString m_sql;
     QVariantMap m_binds;

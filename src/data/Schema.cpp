@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <array>
+
 namespace {
 
 FieldDef F(const char *name, FieldType type, int size = 0)
@@ -74,6 +76,14 @@ Schema::Schema()
             t.exactNames.insert(t.fields[i].name, i);
             t.foldedNames.insert(fold(t.fields[i].name), i);
         }
+        // Only indexed text keeps a key: every key makes each write of the row dearer.
+        for (const IndexDef &ix : t.indexes)
+            for (const QString &name : ix.fields) {
+                const int i = t.fieldIndex(name);
+                Q_ASSERT(i >= 0);
+                FieldDef &f = t.fields[i];
+                f.sortKey = f.type == FieldType::Alpha || f.type == FieldType::Memo;
+            }
         if (t.hasAutoInc()) {
             IndexDef pk;
             pk.fields << t.autoIncField();
@@ -279,34 +289,131 @@ QString TableDef::autoIncField() const
     return {};
 }
 
+namespace {
+
+// The one fold table: each letter and the plain lower-case letter it sorts as. A-Z are in it
+// too, rather than left to SQL lower(), which changes other letters as well when SQLite is
+// built with ICU.
+struct FoldRow
+{
+    const char16_t *letters;
+    char16_t plain;
+};
+constexpr FoldRow kFoldRows[] = {
+    {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0},   // each to its own lower case
+    {u"\u00E0\u00E1\u00E2\u00E3\u00E4\u00E5\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5", u'a'},
+    {u"\u00E7\u00C7", u'c'},
+    {u"\u00E8\u00E9\u00EA\u00EB\u00C8\u00C9\u00CA\u00CB", u'e'},
+    {u"\u00EC\u00ED\u00EE\u00EF\u00CC\u00CD\u00CE\u00CF", u'i'},
+    {u"\u00F1\u00D1", u'n'},
+    {u"\u00F2\u00F3\u00F4\u00F5\u00F6\u00D2\u00D3\u00D4\u00D5\u00D6", u'o'},
+    {u"\u00F9\u00FA\u00FB\u00FC\u00D9\u00DA\u00DB\u00DC", u'u'},
+    {u"\u00FD\u00FF\u00DD\u0178", u'y'},
+};
+
+struct FoldPair
+{
+    char16_t from, to;
+};
+
+const QList<FoldPair> &foldPairs()
+{
+    static const QList<FoldPair> pairs = [] {
+        QList<FoldPair> out;
+        for (const FoldRow &row : kFoldRows)
+            for (const char16_t *c = row.letters; *c; ++c)
+                out.append({*c, row.plain ? row.plain : char16_t(*c + ('a' - 'A'))});
+        return out;
+    }();
+    return pairs;
+}
+
+// SQLite before 3.46 overflows its parser stack near 30 nested calls in a table definition.
+constexpr int kFoldSqlStep = 20;
+
+// Every letter of the table is below U+0180.
+constexpr char16_t kFoldLimit = 0x180;
+
+const std::array<char16_t, kFoldLimit> &foldMap()
+{
+    static const std::array<char16_t, kFoldLimit> map = [] {
+        std::array<char16_t, kFoldLimit> m{};
+        for (char16_t c = 0; c < kFoldLimit; ++c)
+            m[c] = c;
+        for (const FoldPair &p : foldPairs())
+            m[p.from] = p.to;
+        return m;
+    }();
+    return map;
+}
+
+// UTF-16 units ordered as their code points (surrogates after U+E000..U+FFFF), which is
+// the order of the UTF-8 bytes the engine compares.
+int compareByCodePoint(QStringView a, QStringView b)
+{
+    auto rank = [](char16_t u) -> uint {
+        if (u >= 0xD800 && u < 0xE000)
+            return uint(u) + 0x2000;
+        return u >= 0xE000 ? uint(u) - 0x800 : uint(u);
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x != y)
+            return rank(x) < rank(y) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
 QString ptFold(const QString &text)
 {
-    // Cheap path for plain ASCII, which is most of what a shop types.
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
-        return text.toLower();
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (QChar c : decomposed) {
-        const auto cat = c.category();
-        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining
-            || cat == QChar::Mark_Enclosing)
-            continue;
-        out += c;
-    }
-    return out.toCaseFolded();
+    const auto &map = foldMap();
+    QString out = text;
+    for (QChar &c : out)
+        if (c.unicode() < kFoldLimit)
+            c = QChar(map[c.unicode()]);
+    return out;
+}
+
+int ptFoldSqlSteps()
+{
+    return int((foldPairs().size() + kFoldSqlStep - 1) / kFoldSqlStep);
+}
+
+QString ptFoldSqlStep(int step, const QString &input)
+{
+    const auto &pairs = foldPairs();
+    QString sql = input;
+    const int end = std::min(int(pairs.size()), (step + 1) * kFoldSqlStep);
+    for (int i = step * kFoldSqlStep; i < end; ++i)
+        sql = QStringLiteral("replace(%1,'%2','%3')")
+                  .arg(sql, QString(QChar(pairs[i].from)), QString(QChar(pairs[i].to)));
+    return sql;
 }
 
 int ptCompare(const QString &a, const QString &b)
 {
-    const int folded = ptFold(a).compare(ptFold(b));
+    const int folded = compareByCodePoint(ptFold(a), ptFold(b));
     if (folded != 0)
         return folded;
-    return a.compare(b);
+    return compareByCodePoint(a, b);
+}
+
+QString sortKeyColumn(const QString &fieldName, int step)
+{
+    const QString key = fieldName + QLatin1String("__ptbr");
+    return step < 0 || step >= ptFoldSqlSteps() - 1 ? key : key + QString::number(step + 1);
+}
+
+bool isSortKeyColumn(const QString &columnName)
+{
+    const qsizetype at = columnName.lastIndexOf(QLatin1String("__ptbr"));
+    if (at < 0)
+        return false;
+    for (qsizetype i = at + 6; i < columnName.size(); ++i)
+        if (!columnName[i].isDigit())
+            return false;
+    return true;
 }

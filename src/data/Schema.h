@@ -12,6 +12,8 @@ struct FieldDef
     QString name;   // exactly as stored: accents, spaces, º and colon included
     FieldType type;
     int size = 0;   // Alpha width; Memo/Graphic in-row size (informative)
+    // A text field that an index orders has its sort key stored in the file.
+    bool sortKey = false;
 };
 
 struct IndexDef
@@ -60,7 +62,21 @@ private:
     QList<TableDef> m_tables;
 };
 
-// Folds text for Portuguese ordering and case-insensitive search: no case, no accents.
+// Folds text for Portuguese ordering and case-insensitive search: A-Z and the accented
+// letters of Latin-1 become plain lower-case letters; every other character stays.
 QString ptFold(const QString &text);
-// Total order on text as a Brazilian reader expects it: folded first, then exact.
+// The same fold written in plain SQL, so that the store file keeps the sort key without
+// anything registered at run time; agrees with ptFold character by character. It comes in
+// steps (a deep nest of calls does not parse): step i applies its part of the table to
+// `input`, the result of step i - 1 (step 0 to the text itself).
+int ptFoldSqlSteps();
+QString ptFoldSqlStep(int step, const QString &input);
+// Total order on text as a Brazilian reader expects it: folded first, then exact, both by
+// code point (the order the engine gives the stored key and text).
 int ptCompare(const QString &a, const QString &b);
+
+// A field with a sort key has generated columns that hold ptFold of its value (the last
+// step, the first part of its sort key) and the steps before it; the program never shows
+// them. step -1 (or the last step) names the key itself.
+QString sortKeyColumn(const QString &fieldName, int step = -1);
+bool isSortKeyColumn(const QString &columnName);

@@ -11,7 +11,8 @@ namespace StockBalance {
 
 namespace {
 
-double single(Database &db, const QString &sql, double code)
+// A blank code is bound as blank: it equals no row, so both sums count as zero.
+double single(Database &db, const QString &sql, const QVariant &code)
 {
     QSqlQuery q(db.connection());
     q.prepare(sql);
@@ -25,15 +26,25 @@ const QString kSoldSql = QStringLiteral(
     "SELECT SUM(i.\"QTD\") FROM \"tbitem\" i JOIN \"tbcontrole\" c ON c.\"Chave\" = i.\"Link\" "
     "WHERE i.\"Codigo\" = ? AND c.\"Status\" = 'Pedido de Venda'");
 
-} // namespace
-
-double entered(Database &db, double code, EntryForm form)
+double enteredOf(Database &db, const QVariant &code, EntryForm form)
 {
     return single(db,
                   form == EntryForm::Product
                       ? QStringLiteral("SELECT SUM(\"Qtd\") FROM \"tbproduto\" WHERE \"Codigo\" = ?")
                       : QStringLiteral("SELECT SUM(\"Qtd\") FROM \"tbreposicao\" WHERE \"Codigo\" = ?"),
                   code);
+}
+
+double balanceOf(Database &db, const QVariant &code, EntryForm form)
+{
+    return enteredOf(db, code, form) - single(db, kSoldSql, code);
+}
+
+} // namespace
+
+double entered(Database &db, double code, EntryForm form)
+{
+    return enteredOf(db, code, form);
 }
 
 double sold(Database &db, double code)
@@ -43,15 +54,14 @@ double sold(Database &db, double code)
 
 double balance(Database &db, double code, EntryForm form)
 {
-    return entered(db, code, form) - sold(db, code);
+    return balanceOf(db, code, form);
 }
 
 void AtualizaRidovid(Table &produto, EntryForm form)
 {
     if (produto.isEmpty() && !produto.isEditing())
         return;
-    const double code = produto.value(QStringLiteral("Codigo")).toDouble();
-    const double b = balance(*produto.database(), code, form);
+    const double b = balanceOf(*produto.database(), produto.value(QStringLiteral("Codigo")), form);
     produto.edit();
     produto.setValue(QStringLiteral("RidovidAtual"), b);
     produto.post();
@@ -67,7 +77,8 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
         if (!q.exec(sql))
             throw StoreError(q.lastError().text());
         while (q.next())
-            into.insert(q.value(0).toDouble(), q.value(1).toDouble());
+            if (!q.value(0).isNull())   // blank codes match no product, not code 0
+                into.insert(q.value(0).toDouble(), q.value(1).toDouble());
     };
     load(form == EntryForm::Product
              ? QStringLiteral("SELECT \"Codigo\", SUM(\"Qtd\") FROM \"tbproduto\" GROUP BY \"Codigo\"")
@@ -78,14 +89,15 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
                         "GROUP BY \"Codigo\""),
          out);
 
-    QVector<QPair<qint64, double>> rows;
+    QVector<QPair<qint64, QVariant>> rows;   // a blank code stays blank
     {
         QSqlQuery q(db.connection());
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT \"Chave\", \"Codigo\" FROM \"tbproduto\"")))
             throw StoreError(q.lastError().text());
         while (q.next())
-            rows.append({q.value(0).toLongLong(), q.value(1).toDouble()});
+            rows.append({q.value(0).toLongLong(),
+                         q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toDouble())});
     }
     const int total = int(rows.size());
     if (progress)
@@ -94,8 +106,10 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
     QSqlQuery upd(db.connection());
     upd.prepare(QStringLiteral("UPDATE \"tbproduto\" SET \"RidovidAtual\" = ? WHERE \"Chave\" = ?"));
     for (int i = 0; i < total; ++i) {
-        const double code = rows[i].second;
-        upd.bindValue(0, in.value(code) - out.value(code));
+        const QVariant &code = rows[i].second;
+        const double b = code.isNull() ? 0.0
+                                       : in.value(code.toDouble()) - out.value(code.toDouble());
+        upd.bindValue(0, b);
         upd.bindValue(1, rows[i].first);
         if (!upd.exec())
             throw StoreError(upd.lastError().text());

@@ -119,6 +119,17 @@ std::optional<QVariant> convertValue(const FieldDef &f, const QVariant &v)
     return v;
 }
 
+// "a" or "(a,b)": one side of a comparison in key order.
+QString rowValue(const QStringList &items)
+{
+    return items.size() == 1 ? items.first() : '(' + items.join(',') + ')';
+}
+
+QString marksFor(const QVariantList &binds)
+{
+    return rowValue(QStringList(binds.size(), QStringLiteral("?")));
+}
+
 void bindAll(QSqlQuery &q, const QVariantList &binds)
 {
     for (int i = 0; i < binds.size(); ++i)
@@ -217,7 +228,7 @@ SqlCondition Table::whereClause() const
         QVariantList los, his;
         for (int i = 0; i < n; ++i) {
             const FieldDef *f = m_def->field(m_orderFields[i]);
-            cols << Engine::quote(f->name);
+            cols << engine.sortExpressions(*f);
             los << engine.toStore(*f, convertValue(*f, m_rangeStart->at(i)).value_or(QVariant()));
             his << engine.toStore(*f, convertValue(*f, m_rangeEnd->value(i)).value_or(QVariant()));
         }
@@ -225,13 +236,16 @@ SqlCondition Table::whereClause() const
                               && std::none_of(his.begin(), his.end(), [](const QVariant &v) { return v.isNull(); });
         if (n > 1 && noBlanks) {
             // A composite range orders whole keys: ("A",1) .. ("C",9) holds ("B",20).
-            QStringList marks;
-            for (int i = 0; i < n; ++i)
-                marks << QStringLiteral("?");
-            const QString key = '(' + cols.join(',') + ')';
-            const QString val = '(' + marks.join(',') + ')';
-            parts << key + QStringLiteral(" >= ") + val << key + QStringLiteral(" <= ") + val;
-            binds << los << his;
+            QVariantList loKey, hiKey;
+            for (int i = 0; i < n; ++i) {
+                const FieldDef *f = m_def->field(m_orderFields[i]);
+                loKey << engine.sortValues(*f, los[i]);
+                hiKey << engine.sortValues(*f, his[i]);
+            }
+            const QString key = rowValue(cols);
+            parts << key + QStringLiteral(" >= ") + marksFor(loKey)
+                  << key + QStringLiteral(" <= ") + marksFor(hiKey);
+            binds << loKey << hiKey;
         }
         for (int i = 0; i < n && !(n > 1 && noBlanks); ++i) {
             const FieldDef *f = m_def->field(m_orderFields[i]);
@@ -244,13 +258,20 @@ SqlCondition Table::whereClause() const
                 else { parts << col + QStringLiteral(" = ?"); binds << lo; }
                 continue;
             }
+            const QString key = rowValue(engine.sortExpressions(*f));
             if (lo.isNull() && hi.isNull()) {
                 parts << col + QStringLiteral(" IS NULL");
             } else {
-                if (!lo.isNull()) { parts << col + QStringLiteral(" >= ?"); binds << lo; }
+                if (!lo.isNull()) {
+                    const QVariantList v = engine.sortValues(*f, lo);
+                    parts << key + QStringLiteral(" >= ") + marksFor(v);
+                    binds << v;
+                }
                 if (!hi.isNull()) {
-                    parts << '(' + col + QStringLiteral(" IS NULL OR ") + col + QStringLiteral(" <= ?)");
-                    binds << hi;
+                    const QVariantList v = engine.sortValues(*f, hi);
+                    parts << '(' + col + QStringLiteral(" IS NULL OR ") + key
+                                 + QStringLiteral(" <= ") + marksFor(v) + ')';
+                    binds << v;
                 }
             }
         }
@@ -266,11 +287,9 @@ QString Table::orderClause() const
 {
     const Engine &engine = m_db->engine();
     QStringList parts;
-    for (const QString &name : m_orderFields) {
-        const FieldDef *f = m_def->field(name);
-        parts << Engine::quote(f->name) + (isText(*f) ? engine.textCollation() : QString())
-                     + engine.nullsFirst();
-    }
+    for (const QString &name : m_orderFields)
+        for (const QString &col : engine.sortExpressions(*m_def->field(name)))
+            parts << col + engine.nullsFirst();
     parts << engine.rowId();
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
@@ -481,8 +500,14 @@ bool Table::findKey(const QVariantList &key)
         if (v->isNull()) {
             cond << Engine::quote(f->name) + QStringLiteral(" IS NULL");
         } else {
+            const QVariant stored = m_db->engine().toStore(*f, *v);
             cond << Engine::quote(f->name) + QStringLiteral(" = ?");
-            binds << m_db->engine().toStore(*f, *v);
+            binds << stored;
+            if (f->sortKey) {
+                // Equal text has equal keys; naming the key lets the index find it.
+                cond << m_db->engine().foldedExpression(*f) + QStringLiteral(" = ?");
+                binds << ptFold(stored.toString());
+            }
         }
     }
     const auto id = firstMatch(cond.join(QStringLiteral(" AND ")), binds);
@@ -499,7 +524,7 @@ void Table::findNearest(const QVariantList &key)
         throw StoreError(QStringLiteral("Nenhum índice selecionado na tabela %1.").arg(m_def->fileName));
     if (m_ids.isEmpty())
         return;
-    QStringList lhs, rhs;
+    QStringList lhs;
     QVariantList binds;
     const int n = int(std::min<qsizetype>(key.size(), m_orderFields.size()));
     for (int i = 0; i < n; ++i) {
@@ -507,17 +532,14 @@ void Table::findNearest(const QVariantList &key)
         const QVariant v = m_db->engine().toStore(*f, convertValue(*f, key[i]).value_or(QVariant()));
         if (v.isNull())
             break;   // blank sorts first: everything is at or after it
-        lhs << Engine::quote(f->name);
-        rhs << QStringLiteral("?");
-        binds << v;
+        lhs << m_db->engine().sortExpressions(*f);
+        binds << m_db->engine().sortValues(*f, v);
     }
     if (lhs.isEmpty()) {
         first();
         return;
     }
-    const QString cond = lhs.size() == 1
-                             ? lhs[0] + QStringLiteral(" >= ?")
-                             : '(' + lhs.join(',') + QStringLiteral(") >= (") + rhs.join(',') + ')';
+    const QString cond = rowValue(lhs) + QStringLiteral(" >= ") + marksFor(binds);
     const auto id = firstMatch(cond, binds);
     if (id)
         moveTo(positionOf(*id));
@@ -596,17 +618,27 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
             continue;
         }
         if (isText(f)) {
-            QString s = v->toString();
-            QString lhs = col;
-            if (options.caseInsensitive) {
-                s = ptFold(s);
-                lhs = m_db->engine().foldFunction() + '(' + col + ')';
+            const QString s = v->toString();
+            const QString key = m_db->engine().foldedExpression(f);
+            if (options.partialKey) {
+                // substr counts characters, QString counts UTF-16 units.
+                const auto length = QStringView(s).toUcs4().size();
+                cond << QStringLiteral("substr(%1, 1, %2) = ?")
+                            .arg(options.caseInsensitive ? key : col)
+                            .arg(length);
+                binds << (options.caseInsensitive ? ptFold(s) : s);
+            } else if (options.caseInsensitive) {
+                cond << key + QStringLiteral(" = ?");
+                binds << ptFold(s);
+            } else {
+                cond << col + QStringLiteral(" = ?");
+                binds << s;
+                if (f.sortKey) {
+                    // Equal text has equal keys; naming the key lets the index find it.
+                    cond << key + QStringLiteral(" = ?");
+                    binds << ptFold(s);
+                }
             }
-            if (options.partialKey)
-                cond << QStringLiteral("substr(%1, 1, %2) = ?").arg(lhs).arg(s.size());
-            else
-                cond << lhs + QStringLiteral(" = ?");
-            binds << s;
         } else {
             cond << col + QStringLiteral(" = ?");
             binds << m_db->engine().toStore(f, *v);

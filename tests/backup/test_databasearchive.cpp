@@ -214,8 +214,8 @@ void TestDatabaseArchive::failedRestoreLeavesStoreUntouched()
         vol[first.offset - 3] = 'X';
     else if (damage == QLatin1String("truncated"))
         vol.truncate(first.offset + 4 + qAbs(first.length) / 2);
-    else if (damage == QLatin1String("zlib"))
-        vol[first.offset + 4 + first.length / 2] ^= 0x3C;
+    else if (damage == QLatin1String("zlib"))   // the check value, which inflate never ignores
+        vol[first.offset + 4 + first.length - 1] ^= 0x3C;
     else if (damage == QLatin1String("header"))
         volumes[0].truncate(9);
     else if (damage == QLatin1String("endmark"))
@@ -426,7 +426,8 @@ void TestDatabaseArchive::commandLine()
     QByteArray bytes = readFile(s.path(QStringLiteral("copia.bck")));
     const Archive parsed = parseArchive({bytes});
     const Piece &p = parsed.entries.last().pieces.first();
-    bytes[p.offset + 4 + p.length / 2] ^= 0x42;
+    // The piece's check value: a flip inside the data may land on bits inflate ignores.
+    bytes[p.offset + 4 + p.length - 1] ^= 0x42;
     writeFile(s.path(QStringLiteral("estragado.bck")), bytes);
     s.addCustomer(2, QStringLiteral("BIA"));
 

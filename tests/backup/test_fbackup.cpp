@@ -266,8 +266,8 @@ void TestFBackup::damagedArchive()
     QByteArray bytes = readFile(archive);
     const Archive parsed = parseArchive({bytes});
     const Piece &p = parsed.entries.last().pieces.first();
-    if (damage == QLatin1String("piece"))
-        bytes[p.offset + 4 + p.length / 2] ^= 0x24;
+    if (damage == QLatin1String("piece"))   // the check value, which inflate never ignores
+        bytes[p.offset + 4 + p.length - 1] ^= 0x24;
     else if (damage == QLatin1String("header"))
         bytes.truncate(11);
     else

@@ -68,6 +68,14 @@ void TestFilter::filters_data()
     QTest::newRow("bracketed name") << c << "[Nº Controle] = 0" << 0;
     QTest::newRow("quote inside literal") << c << "MODELO = 'D''ÁGUA'" << 0;
     QTest::newRow("empty text") << c << "" << 4;
+    // Text compares in the views' order: accents and case together, the exact text last.
+    QTest::newRow("text before, accents folded") << p << "Fantasia < 'B'" << 2;
+    QTest::newRow("text after, case folded") << p << "Fantasia > 'luz'" << 1;
+    QTest::newRow("text at or after, exact ties") << p << "Fantasia >= 'LUZ'" << 2;
+    QTest::newRow("text after a tie") << p << "Fantasia > 'LUZ'" << 1;
+    QTest::newRow("text before, not indexed") << c << "MODELO < 'em atendimento'" << 2;
+    QTest::newRow("text at or after, not indexed") << c << "MODELO >= 'em atendimento'" << 2;
+    QTest::newRow("text between, not indexed") << c << "MODELO > 'EM' and MODELO < 'entrega'" << 2;
 }
 
 void TestFilter::filters()

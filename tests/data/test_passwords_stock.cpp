@@ -15,6 +15,8 @@ private Q_SLOTS:
     void balances();
     void atualizaRidovidWritesTheRow();
     void refreshAllMatchesOneByOne();
+    void blankAndZeroCodes_data();
+    void blankAndZeroCodes();
 };
 
 void TestPasswordsStock::passwords_data()
@@ -53,11 +55,60 @@ void TestPasswordsStock::freshSaltEachTime()
 }
 
 namespace {
-void sale(TempStore &s, const QString &status, const QString &modelo, QList<QPair<double, double>> lines)
+void sale(TempStore &s, const QString &status, const QString &modelo,
+          QList<QPair<QVariant, double>> lines)
 {
     const qint64 k = s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Status"), status}, {QStringLiteral("MODELO"), modelo}});
     for (auto [code, qtd] : lines)
         s.insert(QStringLiteral("tbItem.db"), {{QStringLiteral("Link"), k}, {QStringLiteral("Codigo"), code}, {QStringLiteral("QTD"), qtd}});
+}
+
+const QVariant kBlank;
+
+// A product row and its balance in each form.
+struct ProductCase
+{
+    QVariant code;
+    double qtd;
+    double byProduct, byReplenishment;
+};
+struct Line
+{
+    QVariant code;
+    double qtd;
+};
+// A blank code equals no code, 0 included: its sums are empty, and blank lines count nowhere.
+struct CodesCase
+{
+    const char *name;
+    QList<ProductCase> products;
+    QList<Line> replenishments, sold, quoted;
+};
+const QList<CodesCase> &codesCases()
+{
+    static const QList<CodesCase> cases = {
+        {"blank product, blank lines only",
+         {{kBlank, 5, 0, 0}, {0.0, 7, 7, 0}},
+         {{kBlank, 3}},
+         {{kBlank, 6}},
+         {}},
+        {"code 0 beside blank lines",
+         {{kBlank, 5, 0, 0}, {0.0, 7, 6, 1}, {1.0, 10, 8, 2}},
+         {{kBlank, 3}, {0.0, 2}, {1.0, 4}},
+         {{kBlank, 6}, {0.0, 1}, {1.0, 2}},
+         {{0.0, 50}, {kBlank, 50}}},
+        {"code 0 without blanks",
+         {{0.0, 7, 6, -1}},
+         {},
+         {{0.0, 1}},
+         {{0.0, 50}}},
+        {"two blank products",
+         {{kBlank, 5, 0, 0}, {kBlank, 9, 0, 0}, {3.0, 1, -1, 1}},
+         {{3.0, 3}, {kBlank, 4}},
+         {{3.0, 2}, {kBlank, 1}},
+         {}},
+    };
+    return cases;
 }
 } // namespace
 
@@ -128,6 +179,59 @@ void TestPasswordsStock::refreshAllMatchesOneByOne()
         for (p.first(); !p.eof(); p.next())
             setWise << p.value(QStringLiteral("RidovidAtual")).toDouble();
         QCOMPARE(setWise, oneByOne);
+    }
+}
+
+void TestPasswordsStock::blankAndZeroCodes_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < codesCases().size(); ++i)
+        QTest::newRow(codesCases()[i].name) << i;
+}
+
+void TestPasswordsStock::blankAndZeroCodes()
+{
+    QFETCH(int, index);
+    const CodesCase &c = codesCases()[index];
+    TempStore s;
+    for (const ProductCase &p : c.products)
+        s.insert(QStringLiteral("TbProduto.DB"),
+                 {{QStringLiteral("Codigo"), p.code}, {QStringLiteral("Qtd"), p.qtd}});
+    for (const Line &r : c.replenishments)
+        s.insert(QStringLiteral("tbreposicao.DB"),
+                 {{QStringLiteral("Codigo"), r.code}, {QStringLiteral("Qtd"), r.qtd}});
+    for (const Line &l : c.sold)
+        sale(s, QStringLiteral("Pedido de Venda"), QStringLiteral("ENTREGUE"), {{l.code, l.qtd}});
+    for (const Line &l : c.quoted)
+        sale(s, QStringLiteral("Orçamento"), QString(), {{l.code, l.qtd}});
+
+    using StockBalance::EntryForm;
+    for (auto form : {EntryForm::Product, EntryForm::Replenishment}) {
+        const char *formName = form == EntryForm::Product ? "product" : "replenishment";
+        Table p(s.db(), QStringLiteral("TbProduto.DB"));
+        p.open();   // in row order, the order of the cases
+        QList<double> oneByOne, setWise;
+        s.db().exec(QStringLiteral("update tbproduto set RidovidAtual = null"));
+        for (p.first(); !p.eof(); p.next()) {
+            StockBalance::AtualizaRidovid(p, form);
+            oneByOne << p.value(QStringLiteral("RidovidAtual")).toDouble();
+        }
+        s.db().exec(QStringLiteral("update tbproduto set RidovidAtual = null"));
+        StockBalance::refreshAll(s.db(), form);
+        for (p.first(); !p.eof(); p.next())
+            setWise << p.value(QStringLiteral("RidovidAtual")).toDouble();
+        QCOMPARE(oneByOne.size(), c.products.size());
+        for (int i = 0; i < c.products.size(); ++i) {
+            const double want = form == EntryForm::Product ? c.products[i].byProduct
+                                                           : c.products[i].byReplenishment;
+            const QByteArray where =
+                QByteArray(formName) + " form, product row " + QByteArray::number(i);
+            QVERIFY2(oneByOne[i] == want,
+                     (where + ": one by one gave " + QByteArray::number(oneByOne[i])).constData());
+            const QByteArray setWiseText = QByteArray::number(setWise[i]);
+            QVERIFY2(setWise[i] == want,
+                     (where + ": whole catalogue gave " + setWiseText).constData());
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "TempStore.h"
 
 #include <QDate>
+#include <QTime>
 #include <QTest>
 
 class TestQuery : public QObject
@@ -18,6 +19,13 @@ private Q_SLOTS:
     void execTouchesViews();
     void errors();
     void reuseAndBlankValues();
+    void datesBoundAsText_data();
+    void datesBoundAsText();
+    void textBindsOfOtherFieldsStayText();
+    void functionNamesAreLeftAlone_data();
+    void functionNamesAreLeftAlone();
+    void textOrdersAsTheViews_data();
+    void textOrdersAsTheViews();
 
 private:
     std::unique_ptr<TempStore> m_store;
@@ -27,7 +35,13 @@ void TestQuery::initTestCase()
 {
     m_store = std::make_unique<TempStore>();
     TempStore &s = *m_store;
-    const qint64 a = s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nº Controle"), 1}, {QStringLiteral("Status"), QStringLiteral("Pedido de Venda")}, {QStringLiteral("Enviado"), QStringLiteral("ANA")}, {QStringLiteral("Data"), QDate(2026, 1, 5)}, {QStringLiteral("Valor"), 30}});
+    const qint64 a = s.insert(QStringLiteral("tbControle.DB"),
+                              {{QStringLiteral("Nº Controle"), 1},
+                               {QStringLiteral("Status"), QStringLiteral("Pedido de Venda")},
+                               {QStringLiteral("Enviado"), QStringLiteral("ANA")},
+                               {QStringLiteral("Data"), QDate(2026, 1, 5)},
+                               {QStringLiteral("Valor"), 30},
+                               {QStringLiteral("Horadaentrega"), QTime(14, 30)}});
     const qint64 b = s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nº Controle"), 2}, {QStringLiteral("Status"), QStringLiteral("Orçamento")}, {QStringLiteral("Enviado"), QStringLiteral("BIA")}, {QStringLiteral("Data"), QDate(2026, 2, 5)}, {QStringLiteral("Valor"), 12.5}});
     const qint64 c = s.insert(QStringLiteral("tbControle.DB"), {{QStringLiteral("Nº Controle"), 3}, {QStringLiteral("Status"), QStringLiteral("Pedido de Venda")}, {QStringLiteral("Enviado"), QStringLiteral("ANA")}, {QStringLiteral("Data"), QDate(2026, 3, 5)}, {QStringLiteral("Valor"), 0.1}});
     for (auto [link, code, qtd, name] : {std::tuple{a, 10, 2.0, "CABO"}, {a, 20, 1.0, "MOUSE"}, {b, 10, 5.0, "CABO"}, {c, 10, 3.0, "CABO"}})
@@ -131,6 +145,143 @@ void TestQuery::reuseAndBlankValues()
     q.setSql(QStringLiteral("select count(*) as n from tbcontrole where MODELO = \"Nome\""));
     q.open();
     QCOMPARE(q.value(QStringLiteral("n")).toInt(), 1);
+}
+
+void TestQuery::datesBoundAsText_data()
+{
+    // Orders dated 05/01/2026, 05/02/2026 and 05/03/2026; the first delivers at 14:30.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QVariantMap>("binds");
+    QTest::addColumn<int>("count");
+    QTest::newRow("equal") << "Data = :d" << QVariantMap{{"d", "05/01/2026"}} << 1;
+    QTest::newRow("without zeros") << "Data = :d" << QVariantMap{{"d", "5/2/2026"}} << 1;
+    QTest::newRow("ISO") << "Data = :d" << QVariantMap{{"d", "2026-03-05"}} << 1;
+    QTest::newRow("parameter first") << ":d <= Data" << QVariantMap{{"d", "05/02/2026"}} << 2;
+    QTest::newRow("not equal") << "Data <> :d" << QVariantMap{{"d", "05/01/2026"}} << 2;
+    QTest::newRow("between") << "Data between :a and :b"
+                             << QVariantMap{{"a", "01/01/2026"}, {"b", "05/02/2026"}} << 2;
+    QTest::newRow("not between") << "Data not between :a and :b"
+                                 << QVariantMap{{"a", "01/01/2026"}, {"b", "05/02/2026"}} << 1;
+    QTest::newRow("in a list") << "Data in (:a, :b)"
+                               << QVariantMap{{"a", "05/01/2026"}, {"b", "05/03/2026"}} << 2;
+    QTest::newRow("qualified field") << "c.Data > :d" << QVariantMap{{"d", "05/02/2026"}} << 1;
+    QTest::newRow("with another condition") << "Enviado = :v and Data >= :d"
+                                            << QVariantMap{{"v", "ANA"}, {"d", "06/01/2026"}} << 1;
+    QTest::newRow("time") << "Horadaentrega = :h" << QVariantMap{{"h", "14:30"}} << 1;
+}
+
+void TestQuery::datesBoundAsText()
+{
+    QFETCH(QString, where);
+    QFETCH(QVariantMap, binds);
+    QFETCH(int, count);
+    Query q(m_store->db(),
+            QStringLiteral("select count(*) as n from tbcontrole c where ") + where);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    QCOMPARE(q.value(QStringLiteral("n")).toInt(), count);
+}
+
+void TestQuery::textBindsOfOtherFieldsStayText()
+{
+    TempStore s;
+    // Stored through a column list, changed through SET: the date fields hold dates.
+    Query ins(s.db(), QStringLiteral("insert into tbreceber (Codigo, DataVencimento, Nome) "
+                                     "values (:c, :venc, :nome)"));
+    ins.bind(QStringLiteral("c"), 1);
+    ins.bind(QStringLiteral("venc"), QStringLiteral("05/03/2024"));
+    ins.bind(QStringLiteral("nome"), QStringLiteral("05/03/2024"));   // text stays text
+    ins.exec();
+    Query upd(s.db(), QStringLiteral("update tbreceber set DataPagamento = :p where Codigo = :c"));
+    upd.bind(QStringLiteral("p"), QStringLiteral("06/03/2024"));
+    upd.bind(QStringLiteral("c"), 1);
+    QCOMPARE(upd.exec(), 1);
+    Table t(s.db(), QStringLiteral("tbreceber.DB"));
+    t.open();
+    QCOMPARE(t.value(QStringLiteral("DataVencimento")).toDate(), QDate(2024, 3, 5));
+    QCOMPARE(t.value(QStringLiteral("DataPagamento")).toDate(), QDate(2024, 3, 6));
+    QCOMPARE(t.value(QStringLiteral("Nome")).toString(), QStringLiteral("05/03/2024"));
+    // A text field that holds a date as text is compared as text.
+    s.insert(QStringLiteral("cadastro.DB"),
+             {{QStringLiteral("Dia mes"), QStringLiteral("05/03/2024")}});
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from cadastro where [Dia mes] = :d"),
+                      {{QStringLiteral("d"), QStringLiteral("05/03/2024")}}).toInt(), 1);
+    // A date that does not exist is refused, not compared.
+    Query bad(s.db(), QStringLiteral("select count(*) from tbreceber where DataVencimento = :d"));
+    bad.bind(QStringLiteral("d"), QStringLiteral("31/02/2024"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, bad.open());
+}
+
+void TestQuery::functionNamesAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<double>("value");
+    QTest::newRow("total, named like a field")
+        << "select total(QTD) as s from tbitem" << "select total(\"QTD\") as s from \"tbitem\""
+        << 11.0;
+    QTest::newRow("sum of a quoted field") << "select sum(\"QTD\") as s from tbItem.db"
+                                           << "select sum(\"QTD\") as s from \"tbitem\"" << 11.0;
+    QTest::newRow("count") << "select count(*) as s from tbitem"
+                           << "select count(*) as s from \"tbitem\"" << 4.0;
+    QTest::newRow("the field itself")
+        << "select sum(Total) as s from tbitem where Total is null"
+        << "select sum(\"Total\") as s from \"tbitem\" where \"Total\" is null" << 0.0;
+    QTest::newRow("max of a field") << "select max(Codigo) as s from tbitem"
+                                    << "select max(\"Codigo\") as s from \"tbitem\"" << 20.0;
+}
+
+void TestQuery::functionNamesAreLeftAlone()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, sent);
+    QFETCH(double, value);
+    QCOMPARE(Query::rewrite(sql), sent);
+    Query q(m_store->db(), sql);
+    q.open();
+    QCOMPARE(q.value(QStringLiteral("s")).toDouble(), value);
+    // The column list after a table name is not a call.
+    QCOMPARE(Query::rewrite(QStringLiteral("insert into tbitem(QTD) values (1)")),
+             QStringLiteral("insert into \"tbitem\"(\"QTD\") values (1)"));
+}
+
+void TestQuery::textOrdersAsTheViews_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList order = {"ALICE", "Álvaro", "Avila", "ávila", "bruno", "Érico", "Zuleica"};
+    QStringList reversed = order;
+    std::reverse(reversed.begin(), reversed.end());
+    QTest::newRow("indexed field") << "select Nome from tbcliente order by Nome" << order;
+    QTest::newRow("descending") << "select Nome from tbcliente order by Nome desc" << reversed;
+    QTest::newRow("qualified") << "select c.Nome from tbcliente c order by c.Nome asc" << order;
+    QTest::newRow("field not indexed")
+        << "select Cidade as Nome from tbcliente order by Cidade, Codigo" << order;
+    QTest::newRow("with a limit") << "select Nome from tbcliente order by Nome limit 2"
+                                  << order.mid(0, 2);
+    QTest::newRow("in a subquery") << "select Nome from (select Nome from tbcliente order by Nome "
+                                      "limit 3) order by Nome desc"
+                                   << QStringList({"Avila", "Álvaro", "ALICE"});
+}
+
+void TestQuery::textOrdersAsTheViews()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, expected);
+    TempStore s;
+    int code = 0;
+    for (const char *n : {"Zuleica", "ávila", "bruno", "Álvaro", "Érico", "ALICE", "Avila"})
+        s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), QString::fromUtf8(n)},
+                                                  {QStringLiteral("Cidade"), QString::fromUtf8(n)},
+                                                  {QStringLiteral("Codigo"), ++code}});
+    Query q(s.db(), sql);
+    q.open();
+    QStringList got;
+    for (q.first(); !q.eof(); q.next())
+        got << q.value(QStringLiteral("Nome")).toString();
+    QCOMPARE(got, expected);
+    QCOMPARE(q.fieldNames(), QStringList({"Nome"}));
 }
 
 QTEST_GUILESS_MAIN(TestQuery)

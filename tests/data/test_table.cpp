@@ -44,6 +44,8 @@ private Q_SLOTS:
     void rollbackResyncsViews();
     void failingNewRecordHookLeavesBrowse();
     void compositeRange();
+    void textKeysInPortugueseOrder_data();
+    void textKeysInPortugueseOrder();
     void postedRowsTakeTheirPlaceInOrder();
 };
 
@@ -240,24 +242,36 @@ void TestTable::rangeIncludesBothEnds()
 void TestTable::locateOptions()
 {
     TempStore s;
-    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), QStringLiteral("João da Silva")}, {QStringLiteral("Codigo"), 1}});
-    s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), QStringLiteral("MARIA")}, {QStringLiteral("Codigo"), 2}});
+    s.insert(QStringLiteral("tbCliente.DB"),
+             {{QStringLiteral("Nome"), QStringLiteral("João da Silva")},
+              {QStringLiteral("Codigo"), 1},
+              {QStringLiteral("Cidade"), QStringLiteral("São Paulo")}});
+    s.insert(QStringLiteral("tbCliente.DB"),
+             {{QStringLiteral("Nome"), QStringLiteral("MARIA")},
+              {QStringLiteral("Codigo"), 2},
+              {QStringLiteral("Cidade"), QStringLiteral("SANTOS")}});
     Table t(s.db(), QStringLiteral("tbCliente.DB"));
     t.open();
-    struct Case { QString value; bool ci, partial, found; int code; };
+    // Nome has a stored key (it is indexed), Cidade has not.
+    struct Case { QString field, value; bool ci, partial, found; int code; };
     const QList<Case> cases = {
-        {"MARIA", false, false, true, 2},
-        {"maria", false, false, false, 0},
-        {"maria", true, false, true, 2},
-        {"João", false, false, false, 0},
-        {"João", false, true, true, 1},
-        {"JOAO DA", true, true, true, 1},
-        {"joão da silva", true, false, true, 1},
+        {"Nome", "MARIA", false, false, true, 2},
+        {"Nome", "maria", false, false, false, 0},
+        {"Nome", "maria", true, false, true, 2},
+        {"Nome", "João", false, false, false, 0},
+        {"Nome", "João", false, true, true, 1},
+        {"Nome", "JOAO DA", true, true, true, 1},
+        {"Nome", "joão da silva", true, false, true, 1},
+        {"Cidade", "sao paulo", true, false, true, 1},
+        {"Cidade", "SÃO", false, true, false, 0},
+        {"Cidade", "SÃO", true, true, true, 1},
+        {"Cidade", "santos", false, false, false, 0},
+        {"Cidade", "Santos", true, false, true, 2},
     };
     for (const Case &c : cases) {
         t.first();
-        const bool found = t.locate(QStringLiteral("Nome"), c.value, {c.ci, c.partial});
-        QVERIFY2(found == c.found, qPrintable(c.value));
+        const bool found = t.locate(c.field, c.value, {c.ci, c.partial});
+        QVERIFY2(found == c.found, qPrintable(c.field + ' ' + c.value));
         if (found)
             QCOMPARE(t.value(QStringLiteral("Codigo")).toInt(), c.code);
     }
@@ -845,6 +859,46 @@ void TestTable::postedRowsTakeTheirPlaceInOrder()
     QCOMPARE(t.value(QStringLiteral("Nome")).toString(), QStringLiteral("HUGO"));
     t.refresh();
     QCOMPARE(t.recordCount(), 4);
+}
+
+void TestTable::textKeysInPortugueseOrder_data()
+{
+    // Nome has a stored key (it is indexed), Cidade has not: both order the same way.
+    QTest::addColumn<QString>("field");
+    QTest::newRow("indexed") << "Nome";
+    QTest::newRow("not indexed") << "Cidade";
+}
+
+void TestTable::textKeysInPortugueseOrder()
+{
+    QFETCH(QString, field);
+    TempStore s;
+    for (const char *n : {"bruno", "ávila", "B", "Érico", "ALICE", "Avila", "Álvaro", "b"})
+        s.insert(QStringLiteral("tbCliente.DB"), {{field, QString::fromUtf8(n)}});
+    Table t(s.db(), QStringLiteral("tbCliente.DB"));
+    t.setIndexFieldNames(field);
+    t.open();
+    auto values = [&] {
+        QStringList out;
+        for (int i = 0; i < t.recordCount(); ++i)
+            out << t.valueAt(i, field).toString();
+        return out;
+    };
+    QCOMPARE(values(),
+             QStringList({"ALICE", "Álvaro", "Avila", "ávila", "B", "b", "bruno", "Érico"}));
+    t.findNearest({QStringLiteral("AV")});
+    QCOMPARE(t.value(field).toString(), QStringLiteral("Avila"));
+    t.findNearest({QStringLiteral("b")});
+    QCOMPARE(t.value(field).toString(), QStringLiteral("b"));   // "B" sorts before "b"
+    t.findNearest({QStringLiteral("c")});
+    QCOMPARE(t.value(field).toString(), QStringLiteral("Érico"));
+    QVERIFY(t.findKey({QStringLiteral("ávila")}));
+    QCOMPARE(t.recNo(), 3);
+    QVERIFY(!t.findKey({QStringLiteral("AVILA")}));
+    t.setRange({QStringLiteral("a")}, {QStringLiteral("b")});
+    QCOMPARE(values(), QStringList({"ALICE", "Álvaro", "Avila", "ávila", "B", "b"}));
+    t.setRange({QStringLiteral("Avila")}, {QStringLiteral("bruno")});
+    QCOMPARE(values(), QStringList({"Avila", "ávila", "B", "b", "bruno"}));
 }
 
 QTEST_GUILESS_MAIN(TestTable)
