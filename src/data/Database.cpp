@@ -9,7 +9,8 @@
 
 Database::Database(DatabaseOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_engine(Engine::create(m_options.engine)),
-      m_connectionName(QStringLiteral("quilon-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+      m_connectionName(QStringLiteral("quilon-") +
+                       QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
@@ -34,8 +35,8 @@ QString Database::databaseFile() const
 
 bool Database::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName)
-           && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 void Database::open()
@@ -58,7 +59,7 @@ void Database::open()
         m_engine->configure(db);
         createSchema();
     } catch (...) {
-        db.close();   // the next use tries again instead of working on a half-made store
+        db.close(); // the next use tries again instead of working on a half-made store
         throw;
     }
 }
@@ -128,7 +129,7 @@ void Database::exec(const QString &sql, const QVariantMap &binds)
         q.bindValue(':' + it.key(), it.value());
     if (!q.exec())
         throw StoreError(describeWriteError(q.lastError()));
-    ++m_globalGeneration;   // any table may have changed
+    ++m_globalGeneration; // any table may have changed
 }
 
 qint64 Database::nextCode(const QString &table, const QString &field)

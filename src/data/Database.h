@@ -14,10 +14,9 @@
 
 class DataSet;
 
-struct DatabaseOptions
-{
+struct DatabaseOptions {
     QString engine = QStringLiteral("sqlite");
-    QString dataFolder;            // where the SQLite file lives
+    QString dataFolder; // where the SQLite file lives
 };
 
 // The one store of the program: opens the engine, creates missing tables, and is
@@ -39,8 +38,7 @@ public:
     QString databaseFile() const;
     static QString fileName() { return QStringLiteral("quilon.sqlite"); }
     const Engine &engine() const { return *m_engine; }
-    QSqlDatabase connection();   // opens again on demand after closeAllConnections
-
+    QSqlDatabase connection(); // opens again on demand after closeAllConnections
 
     // Highest value of a code field + 1, or 1 on an empty table.
     qint64 nextCode(const QString &table, const QString &field);
@@ -58,7 +56,10 @@ public:
     void rollback();
 
     // Every write to a table bumps its generation so that views drop stale rows.
-    quint64 generation(const QString &sqlName) const { return m_generations.value(sqlName) + m_globalGeneration; }
+    quint64 generation(const QString &sqlName) const
+    {
+        return m_generations.value(sqlName) + m_globalGeneration;
+    }
     void touch(const QString &sqlName) { ++m_generations[sqlName]; }
 
     void attach(DataSet *set) { m_sets.insert(set); }

@@ -69,7 +69,8 @@ QVariant Engine::fromStore(const FieldDef &f, const QVariant &v) const
     return v;
 }
 
-namespace {
+namespace
+{
 
 bool isText(const FieldDef &f)
 {
@@ -99,7 +100,8 @@ QVariantList Engine::sortValues(const FieldDef &f, const QVariant &stored) const
     return {stored.isNull() ? QVariant() : QVariant(ptFold(stored.toString())), stored};
 }
 
-namespace {
+namespace
+{
 
 // The comparison of the custom collation that earlier versions declared on text columns.
 // A store they wrote needs it only while it is converted.
@@ -160,11 +162,10 @@ public:
     {
         QSqlQuery q(db);
         if (survey(q, tables).isEmpty())
-            return;   // the usual open: nothing to parse or write
+            return; // the usual open: nothing to parse or write
         sqlite3 *h = handleOf(db);
         sqlite3_create_collation(h, "PTBR", SQLITE_UTF8, nullptr, ptCollation);
-        struct Unregister
-        {
+        struct Unregister {
             sqlite3 *h;
             ~Unregister() { sqlite3_create_collation(h, "PTBR", SQLITE_UTF8, nullptr, nullptr); }
         } unregister{h};
@@ -192,22 +193,21 @@ public:
     }
 
     QString rowId() const override { return QStringLiteral("rowid"); }
-    QString nullsFirst() const override { return QString(); }   // SQLite's default
+    QString nullsFirst() const override { return QString(); } // SQLite's default
     QString nullsLast() const override { return QStringLiteral(" NULLS LAST"); }
     QString foldFunction() const override { return QStringLiteral("ptfold"); }
 
 private:
-    struct Step
-    {
+    struct Step {
         const TableDef *table;
-        bool rebuild = false;   // else run sql
+        bool rebuild = false; // else run sql
         QString sql;
     };
 
     // What the file lacks or keeps in an earlier form, in the order to do it.
     static QList<Step> survey(QSqlQuery &q, const QList<TableDef> &tables)
     {
-        QHash<QString, QString> stored;   // "table:name" / "index:name", lower case -> sql
+        QHash<QString, QString> stored; // "table:name" / "index:name", lower case -> sql
         run(q, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
         while (q.next())
             stored.insert(q.value(0).toString() + ':' + q.value(1).toString().toLower(),
@@ -219,7 +219,7 @@ private:
                 steps.append({&t, false, createTable(t, true)});
             } else if (*table != createTable(t, false)) {
                 steps.append({&t, true, {}});
-                continue;   // rebuilt with its indexes
+                continue; // rebuilt with its indexes
             }
             for (const auto &ix : indexes(t)) {
                 const auto index = stored.constFind(QStringLiteral("index:") + ix.first.toLower());
@@ -240,15 +240,25 @@ private:
         for (const FieldDef &f : t.fields) {
             QString type;
             switch (f.type) {
-            case FieldType::AutoInc: type = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); break;
-            case FieldType::Long: type = QStringLiteral("INTEGER"); break;
+            case FieldType::AutoInc:
+                type = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+                break;
+            case FieldType::Long:
+                type = QStringLiteral("INTEGER");
+                break;
             case FieldType::Number:
-            case FieldType::Money: type = QStringLiteral("REAL"); break;
+            case FieldType::Money:
+                type = QStringLiteral("REAL");
+                break;
             case FieldType::Alpha:
             case FieldType::Memo:
             case FieldType::Date:
-            case FieldType::Time: type = QStringLiteral("TEXT"); break;
-            case FieldType::Graphic: type = QStringLiteral("BLOB"); break;
+            case FieldType::Time:
+                type = QStringLiteral("TEXT");
+                break;
+            case FieldType::Graphic:
+                type = QStringLiteral("BLOB");
+                break;
             }
             cols << quote(f.name) + ' ' + type;
             if (!f.sortKey)
@@ -299,8 +309,9 @@ private:
     // The statement that made a table or index as the file keeps it; null when absent.
     static QString storedSql(QSqlQuery &q, const QString &type, const QString &name)
     {
-        run(q, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND name = ? "
-                              "COLLATE NOCASE"),
+        run(q,
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND name = ? "
+                           "COLLATE NOCASE"),
             {type, name});
         return q.next() ? q.value(0).toString() : QString();
     }
@@ -320,7 +331,7 @@ private:
         run(q, QStringLiteral("PRAGMA table_xinfo(%1)").arg(table));
         while (q.next()) {
             if (q.value(QStringLiteral("hidden")).toInt() != 0)
-                continue;   // a generated column
+                continue; // a generated column
             const QString column = q.value(QStringLiteral("name")).toString();
             const FieldDef *f = t.field(column);
             if (!f)
@@ -343,9 +354,10 @@ private:
         if (sequence.isValid() && t.hasAutoInc()) {
             // A row identity once given is never given again, as before the conversion.
             run(q, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t.sqlName});
-            run(q, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, "
-                                  "max(?, coalesce(max(%1), 0)) FROM %2")
-                       .arg(quote(t.autoIncField()), table),
+            run(q,
+                QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, "
+                               "max(?, coalesce(max(%1), 0)) FROM %2")
+                    .arg(quote(t.autoIncField()), table),
                 {t.sqlName, sequence});
         }
         for (const auto &ix : indexes(t))

@@ -5,10 +5,10 @@
 #include <QDate>
 #include <QLocale>
 
-namespace {
-
-struct Token
+namespace
 {
+
+struct Token {
     enum Kind { End, Ident, String, Number, Op, LParen, RParen } kind = End;
     QString text;
 };
@@ -25,8 +25,14 @@ public:
         if (m_i >= m_s.size())
             return {};
         const QChar c = m_s[m_i];
-        if (c == '(') { ++m_i; return {Token::LParen, QStringLiteral("(")}; }
-        if (c == ')') { ++m_i; return {Token::RParen, QStringLiteral(")")}; }
+        if (c == '(') {
+            ++m_i;
+            return {Token::LParen, QStringLiteral("(")};
+        }
+        if (c == ')') {
+            ++m_i;
+            return {Token::RParen, QStringLiteral(")")};
+        }
         if (c == '\'' || c == '"')
             return quoted(c, Token::String);
         if (c == '[') {
@@ -44,7 +50,8 @@ public:
                 op += m_s[m_i++];
             return {Token::Op, op};
         }
-        if (c.isDigit() || ((c == '-' || c == '+') && m_i + 1 < m_s.size() && m_s[m_i + 1].isDigit())) {
+        if (c.isDigit() ||
+            ((c == '-' || c == '+') && m_i + 1 < m_s.size() && m_s[m_i + 1].isDigit())) {
             const int start = m_i++;
             while (m_i < m_s.size() && (m_s[m_i].isDigit() || m_s[m_i] == '.' || m_s[m_i] == ','))
                 ++m_i;
@@ -52,9 +59,8 @@ public:
         }
         if (c.isLetter() || c == '_' || c == QChar(0xBA)) {
             const int start = m_i++;
-            while (m_i < m_s.size()
-                   && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == '_' || m_s[m_i] == QChar(0xBA)
-                       || m_s[m_i] == QChar(0xAA)))
+            while (m_i < m_s.size() && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == '_' ||
+                                        m_s[m_i] == QChar(0xBA) || m_s[m_i] == QChar(0xAA)))
                 ++m_i;
             return {Token::Ident, m_s.mid(start, m_i - start)};
         }
@@ -114,7 +120,8 @@ private:
 
     bool isWord(const char *w) const
     {
-        return m_tok.kind == Token::Ident && m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return m_tok.kind == Token::Ident &&
+               m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
 
     QString expr()
@@ -202,8 +209,8 @@ private:
         QString cmp;
         if (text && op != QLatin1String("=") && op != QLatin1String("<>")) {
             // Text is ordered as the views sort it: by its key, ties by the exact text.
-            cmp = '(' + m_e.foldedExpression(f) + ',' + col + QStringLiteral(") ") + op
-                  + QStringLiteral(" (?,?)");
+            cmp = '(' + m_e.foldedExpression(f) + ',' + col + QStringLiteral(") ") + op +
+                  QStringLiteral(" (?,?)");
             m_binds << ptFold(raw) << raw;
         } else {
             cmp = col + ' ' + op + QStringLiteral(" ?");

@@ -8,8 +8,7 @@
 class Engine;
 
 // A filter text turned into an SQL condition with bound values.
-struct SqlCondition
-{
+struct SqlCondition {
     QString sql;
     QVariantList binds;
 };

@@ -18,7 +18,12 @@ public:
     static constexpr qint64 MaxUnits = (qint64(1) << 53) - 1;
 
     constexpr Money() = default;
-    static constexpr Money fromUnits(qint64 units) { Money m; m.m_units = units; return m; }
+    static constexpr Money fromUnits(qint64 units)
+    {
+        Money m;
+        m.m_units = units;
+        return m;
+    }
     // Throws MoneyOverflow for an amount out of range (or not a number).
     static Money fromDouble(double value);
     // A number, a Money, or a text as the operator types it ("1.234,56"); null is zero.

@@ -3,7 +3,8 @@
 
 #include <sodium.h>
 
-namespace {
+namespace
+{
 void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
@@ -12,7 +13,8 @@ void ensureSodium()
 }
 } // namespace
 
-namespace Passwords {
+namespace Passwords
+{
 
 QString hash(const QString &password)
 {
@@ -21,8 +23,8 @@ QString hash(const QString &password)
     char out[crypto_pwhash_STRBYTES];
     // Interactive limits: a login must answer at once on a shop's machine.
     if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw StoreError(QStringLiteral("Memória insuficiente para gravar a senha."));
     return QString::fromLatin1(out);
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Passwords on USUARIOS.DB rows: Argon2id strings with a fresh salt each.
-namespace Passwords {
+namespace Passwords
+{
 
 QString hash(const QString &password);
 // A stored value that is not an Argon2id string is a legacy plain password,

@@ -1,7 +1,7 @@
 #include "Query.h"
-#include "Typed.h"
 #include "Database.h"
 #include "StoreError.h"
+#include "Typed.h"
 
 #include <QDate>
 #include <QSet>
@@ -10,26 +10,33 @@
 #include <QSqlRecord>
 #include <QTime>
 
-namespace {
+namespace
+{
 
-bool identStart(QChar c) { return c.isLetter() || c == '_' || c == QChar(0xBA) || c == QChar(0xAA); }
-bool identPart(QChar c) { return identStart(c) || c.isDigit(); }
+bool identStart(QChar c)
+{
+    return c.isLetter() || c == '_' || c == QChar(0xBA) || c == QChar(0xAA);
+}
+bool identPart(QChar c)
+{
+    return identStart(c) || c.isDigit();
+}
 
 const QSet<QString> &keywords()
 {
     static const QSet<QString> k = {
-        "select", "from", "where", "and", "or", "not", "as", "on", "join", "inner", "left", "right",
-        "outer", "group", "by", "order", "having", "asc", "desc", "between", "like", "in", "is",
-        "null", "case", "when", "then", "else", "end", "distinct", "count", "sum", "max", "min",
-        "avg", "limit", "offset", "union", "all", "insert", "into", "values", "update", "set",
-        "delete", "upper", "lower", "coalesce", "exists", "cast"};
+        "select", "from",    "where",    "and",    "or",    "not",    "as",     "on",     "join",
+        "inner",  "left",    "right",    "outer",  "group", "by",     "order",  "having", "asc",
+        "desc",   "between", "like",     "in",     "is",    "null",   "case",   "when",   "then",
+        "else",   "end",     "distinct", "count",  "sum",   "max",    "min",    "avg",    "limit",
+        "offset", "union",   "all",      "insert", "into",  "values", "update", "set",    "delete",
+        "upper",  "lower",   "coalesce", "exists", "cast"};
     return k;
 }
 
-struct Tok
-{
+struct Tok {
     enum Kind { Ident, Quoted, Bracket, Str, Other } kind;
-    QString text;   // identifier or content
+    QString text; // identifier or content
 };
 
 QList<Tok> tokenize(const QString &s)
@@ -108,7 +115,8 @@ void Query::bind(const QString &name, const QVariant &value)
     m_binds.insert(key, value);
 }
 
-namespace {
+namespace
+{
 
 bool isBlank(const Tok &t)
 {
@@ -136,11 +144,10 @@ bool isComparisonChar(const Tok &t)
 }
 
 // The statement with the store's names, and what the rewriting learnt on the way.
-struct Rewritten
-{
+struct Rewritten {
     QString sql;
     QStringList tables;
-    QHash<QString, const FieldDef *> parameterFields;   // parameter (no colon) -> its field
+    QHash<QString, const FieldDef *> parameterFields; // parameter (no colon) -> its field
 };
 
 class Rewriter
@@ -192,8 +199,8 @@ private:
 
     bool isKeyword(int i) const
     {
-        return m_toks[i].kind == Tok::Ident && !afterDot(i)
-               && keywords().contains(m_toks[i].text.toLower());
+        return m_toks[i].kind == Tok::Ident && !afterDot(i) &&
+               keywords().contains(m_toks[i].text.toLower());
     }
 
     bool afterDot(int i) const { return i > 0 && isChar(m_toks[i - 1], '.'); }
@@ -214,8 +221,8 @@ private:
     const TableDef *bareFileName(int i) const
     {
         const Tok &t = m_toks[i];
-        if (t.kind != Tok::Ident || afterDot(i) || i + 2 >= m_toks.size()
-            || !isChar(m_toks[i + 1], '.') || !isWord(m_toks[i + 2], "db"))
+        if (t.kind != Tok::Ident || afterDot(i) || i + 2 >= m_toks.size() ||
+            !isChar(m_toks[i + 1], '.') || !isWord(m_toks[i + 2], "db"))
             return nullptr;
         return Schema::instance().table(t.text);
     }
@@ -225,8 +232,8 @@ private:
         if (i < 0)
             return false;
         const Tok &t = m_toks[i];
-        return (t.kind == Tok::Ident || t.kind == Tok::Quoted || t.kind == Tok::Bracket)
-               && !isKeyword(i);
+        return (t.kind == Tok::Ident || t.kind == Tok::Quoted || t.kind == Tok::Bracket) &&
+               !isKeyword(i);
     }
 
     QString statement()
@@ -236,7 +243,7 @@ private:
         });
         QString out;
         int depth = 0;
-        int orderDepth = -1;   // paren depth of the ORDER BY being read, -1 outside one
+        int orderDepth = -1; // paren depth of the ORDER BY being read, -1 outside one
         bool termStart = false;
         for (int i = 0; i < m_toks.size(); ++i) {
             const Tok &t = m_toks[i];
@@ -301,16 +308,16 @@ private:
             last = next;
             next = nextSig(next);
         }
-        const bool ends = next < 0 || isChar(m_toks[next], ',') || isChar(m_toks[next], ')')
-                          || isChar(m_toks[next], ';') || isWord(m_toks[next], "limit")
-                          || isWord(m_toks[next], "offset");
+        const bool ends = next < 0 || isChar(m_toks[next], ',') || isChar(m_toks[next], ')') ||
+                          isChar(m_toks[next], ';') || isWord(m_toks[next], "limit") ||
+                          isWord(m_toks[next], "offset");
         if (!ends)
             return -1;
         // The fold of the value, not a table's key column: the name may be a column of a
         // subquery.
         const QString column = qualifier + Engine::quote(field(m_toks[name].text)->name);
-        out += m_engine.foldFunction() + '(' + column + ')' + direction + QStringLiteral(", ")
-               + column + direction;
+        out += m_engine.foldFunction() + '(' + column + ')' + direction + QStringLiteral(", ") +
+               column + direction;
         return last;
     }
 
@@ -333,13 +340,13 @@ private:
         // A name followed by "(" calls a function ("total(QTD)", "sum(Valor)"); only the
         // column list of INSERT INTO t (...) follows a table name that way.
         const int ahead = nextSig(i);
-        if (t.kind == Tok::Ident && !afterDot(i) && ahead >= 0 && isChar(m_toks[ahead], '(')
-            && !(prev && isWord(*prev, "into")))
+        if (t.kind == Tok::Ident && !afterDot(i) && ahead >= 0 && isChar(m_toks[ahead], '(') &&
+            !(prev && isWord(*prev, "into")))
             return t.text;
         // A double-quoted token compared with something is a string literal.
-        const bool compared = prev
-                              && (isChar(*prev, '=') || isChar(*prev, '<') || isChar(*prev, '>')
-                                  || isWord(*prev, "like") || isWord(*prev, "between"));
+        const bool compared =
+            prev && (isChar(*prev, '=') || isChar(*prev, '<') || isChar(*prev, '>') ||
+                     isWord(*prev, "like") || isWord(*prev, "between"));
         if (t.kind == Tok::Quoted && compared)
             return quoteLiteral(t.text);
         const FieldDef *f = field(t.text);
@@ -349,7 +356,7 @@ private:
         if (d && !keyword)
             return Engine::quote(d->sqlName);
         if (t.kind == Tok::Quoted)
-            return quoteLiteral(t.text);   // a double-quoted string literal
+            return quoteLiteral(t.text); // a double-quoted string literal
         if (t.kind == Tok::Bracket)
             return Engine::quote(t.text);
         return t.text;
@@ -424,8 +431,8 @@ private:
             for (; k2 < m_sig.size() && !isChar(m_toks[m_sig[k2]], ')'); ++k2)
                 if (!isChar(m_toks[m_sig[k2]], ','))
                     columns << m_sig[k2];
-            if (k2 + 2 >= m_sig.size() || !isWord(m_toks[m_sig[k2 + 1]], "values")
-                || !isChar(m_toks[m_sig[k2 + 2]], '('))
+            if (k2 + 2 >= m_sig.size() || !isWord(m_toks[m_sig[k2 + 1]], "values") ||
+                !isChar(m_toks[m_sig[k2 + 2]], '('))
                 continue;
             int column = 0, items = 0;
             int param = -1;
@@ -453,7 +460,7 @@ private:
 
     QList<Tok> m_toks;
     const Engine &m_engine;
-    QList<int> m_sig;   // positions of the tokens that are not blanks
+    QList<int> m_sig; // positions of the tokens that are not blanks
     QList<const TableDef *> m_tables;
 };
 
@@ -468,7 +475,8 @@ QString Query::rewrite(const QString &sql, QStringList *tablesOut)
     return r.sql;
 }
 
-namespace {
+namespace
+{
 
 // A blank masked entry such as "  /  /    " or "  :  ".
 bool isBlankEntry(const QString &s)
@@ -483,15 +491,15 @@ bool isBlankEntry(const QString &s)
 // read as the table views read it ("05/03/2024", "5/3/2024", "2024-03-05"; "14:30").
 QVariant convertBind(const QVariant &v, const FieldDef *f)
 {
-    if (f && v.metaType().id() == QMetaType::QString
-        && (f->type == FieldType::Date || f->type == FieldType::Time)) {
+    if (f && v.metaType().id() == QMetaType::QString &&
+        (f->type == FieldType::Date || f->type == FieldType::Time)) {
         const QString s = v.toString().trimmed();
         if (isBlankEntry(s))
             return QVariant();
         if (f->type == FieldType::Date) {
             if (const auto d = Typed::date(s))
                 return d.value->toString(Qt::ISODate);
-            const QDate iso = QDate::fromString(s, Qt::ISODate);   // the store's own form
+            const QDate iso = QDate::fromString(s, Qt::ISODate); // the store's own form
             if (!iso.isValid())
                 throw StoreError(Typed::date(s).error);
             return iso.toString(Qt::ISODate);
@@ -544,7 +552,7 @@ void Query::open()
     m_columns.clear();
     m_exactColumns.clear();
     m_columnDefs.clear();
-    QVector<int> source;   // record position of each column shown
+    QVector<int> source; // record position of each column shown
     for (int i = 0; i < rec.count(); ++i) {
         // "select *" brings the sort keys too; they are the store's, not the statement's.
         if (isSortKeyColumn(rec.fieldName(i)))

@@ -21,7 +21,7 @@ public:
     void bind(const QString &name, const QVariant &value);
     void clearBinds() { m_binds.clear(); }
 
-    void open() override;    // runs a select and keeps its rows
+    void open() override; // runs a select and keeps its rows
     void close() override;
     bool isOpen() const override { return m_open; }
     // Runs a statement that returns no rows; returns the number of rows affected.

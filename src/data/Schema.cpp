@@ -5,7 +5,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 FieldDef F(const char *name, FieldType type, int size = 0)
 {
@@ -13,7 +14,10 @@ FieldDef F(const char *name, FieldType type, int size = 0)
         size = 20;
     return FieldDef{QString::fromUtf8(name), type, size};
 }
-FieldDef A(const char *name, int size) { return F(name, FieldType::Alpha, size); }
+FieldDef A(const char *name, int size)
+{
+    return F(name, FieldType::Alpha, size);
+}
 
 IndexDef I(const char *name, std::initializer_list<const char *> fields)
 {
@@ -36,16 +40,39 @@ constexpr auto Graphic = FieldType::Graphic;
 QList<FieldDef> receberFields()
 {
     return {
-        F("Chave", AutoInc), F("DocParcela", Number), A("Letra", 1), A("Fantasia", 30),
-        A("Nome", 60), F("Codigo", Number), F("DataEmissao", Date), F("DataVencimento", Date),
-        F("DataPagamento", Date), F("NumeroPedido", Number), A("Cartorio", 20),
-        F("Observacoes", Memo, 30), F("ValorTitulo", Number), F("Valordocumento", Number),
-        A("CodBanco", 10), A("CodAgencia", 10), A("NConta", 20), A("NTituloBanco", 15),
-        A("Carteira", 15), A("Especie", 8), A("Transacao", 10), F("Intrucao", Memo, 15),
-        F("PrazoProt", Date), A("NChequeTerceiro", 15), F("DataChequeTerc", Date),
-        A("CodBancoTerc", 10), A("NomeAgenciaTerc", 20), A("Emitente", 30),
-        A("CodAgenciaTerc", 10), A("NumeroContaTerc", 20), F("ValorChequeTerc", MoneyT),
-        A("Codfatura", 10), A("Tipopgto", 10),
+        F("Chave", AutoInc),
+        F("DocParcela", Number),
+        A("Letra", 1),
+        A("Fantasia", 30),
+        A("Nome", 60),
+        F("Codigo", Number),
+        F("DataEmissao", Date),
+        F("DataVencimento", Date),
+        F("DataPagamento", Date),
+        F("NumeroPedido", Number),
+        A("Cartorio", 20),
+        F("Observacoes", Memo, 30),
+        F("ValorTitulo", Number),
+        F("Valordocumento", Number),
+        A("CodBanco", 10),
+        A("CodAgencia", 10),
+        A("NConta", 20),
+        A("NTituloBanco", 15),
+        A("Carteira", 15),
+        A("Especie", 8),
+        A("Transacao", 10),
+        F("Intrucao", Memo, 15),
+        F("PrazoProt", Date),
+        A("NChequeTerceiro", 15),
+        F("DataChequeTerc", Date),
+        A("CodBancoTerc", 10),
+        A("NomeAgenciaTerc", 20),
+        A("Emitente", 30),
+        A("CodAgenciaTerc", 10),
+        A("NumeroContaTerc", 20),
+        F("ValorChequeTerc", MoneyT),
+        A("Codfatura", 10),
+        A("Tipopgto", 10),
     };
 }
 
@@ -94,15 +121,41 @@ Schema::Schema()
     };
 
     add("tbControle.DB",
-        {F("Chave", AutoInc), F("Data", Date), A("Nome", 50), A("Cic", 20), A("Rg", 20),
-         A("Endereco", 60), A("Email", 40), F("Valor", MoneyT), F("Pago", MoneyT),
-         F("Diferencia", MoneyT), A("Apelido", 40), A("Uf", 2), A("Cidade", 50), A("CEP", 9),
-         A("Qualificado", 3), A("Enviado", 200), F("Nº Controle", Number), A("F Envio", 200),
-         A("Negociação", 255), A("MODELO", 100), A("CARRO", 100), A("ANO", 100),
-         A("PLACA", 100), A("FABRICANTE", 255), A("FONE", 20), A("Status", 100),
-         F("Valor2", Number), F("Datevento", Date), F("Datadevolucao", Date),
-         F("Horadaentrega", Time), A("Celular", 20), A("Tecnico", 100), F("Mensagem01", Memo, 1),
-         F("Codigo", Long), A("FormaDePagamento", 30)},
+        {F("Chave", AutoInc),
+         F("Data", Date),
+         A("Nome", 50),
+         A("Cic", 20),
+         A("Rg", 20),
+         A("Endereco", 60),
+         A("Email", 40),
+         F("Valor", MoneyT),
+         F("Pago", MoneyT),
+         F("Diferencia", MoneyT),
+         A("Apelido", 40),
+         A("Uf", 2),
+         A("Cidade", 50),
+         A("CEP", 9),
+         A("Qualificado", 3),
+         A("Enviado", 200),
+         F("Nº Controle", Number),
+         A("F Envio", 200),
+         A("Negociação", 255),
+         A("MODELO", 100),
+         A("CARRO", 100),
+         A("ANO", 100),
+         A("PLACA", 100),
+         A("FABRICANTE", 255),
+         A("FONE", 20),
+         A("Status", 100),
+         F("Valor2", Number),
+         F("Datevento", Date),
+         F("Datadevolucao", Date),
+         F("Horadaentrega", Time),
+         A("Celular", 20),
+         A("Tecnico", 100),
+         F("Mensagem01", Memo, 1),
+         F("Codigo", Long),
+         A("FormaDePagamento", 30)},
         {I("bycontrole", {"Nº Controle"}), I("byData", {"Data"}), I("", {"Nome"})});
 
     add("tbItem.db",
@@ -125,11 +178,12 @@ Schema::Schema()
         {I("byCodigo", {"Codigo"})});
 
     add("tbCliente.DB",
-        {F("Chave", AutoInc), F("Data", Date), F("Codigo", Long), A("Nome", 50), A("CIC", 20),
-         A("RG", 20), A("Fone", 20), A("Endereco", 60), A("Email", 60), F("Obs", Memo, 1),
-         A("Apelido", 20), A("UF", 2), A("Cidade", 40), A("CEP", 9), A("CARRO", 30),
-         A("MODELO", 30), A("ANO", 30), A("PLACA", 10), A("FABRICANTE", 30),
-         F("Msg", Memo, 240), A("Celular", 20)},
+        {F("Chave", AutoInc), F("Data", Date),   F("Codigo", Long),   A("Nome", 50),
+         A("CIC", 20),        A("RG", 20),       A("Fone", 20),       A("Endereco", 60),
+         A("Email", 60),      F("Obs", Memo, 1), A("Apelido", 20),    A("UF", 2),
+         A("Cidade", 40),     A("CEP", 9),       A("CARRO", 30),      A("MODELO", 30),
+         A("ANO", 30),        A("PLACA", 10),    A("FABRICANTE", 30), F("Msg", Memo, 240),
+         A("Celular", 20)},
         {I("byData", {"Data"}), I("byCodigo", {"Codigo"}), I("byNome", {"Nome"})});
 
     add("tbreceber.DB", receberFields(),
@@ -153,57 +207,93 @@ Schema::Schema()
 
     add("tbfornecedor.db",
         {F("Chave", AutoInc), F("Codigo", Number), A("Nome", 100), A("Contato", 30),
-         A("CNPJ_CPF", 30), A("TipoServico", 255), A("Transportadora", 50),
-         A("CndPagamento", 50), F("Desconto", Number), F("EntregaDias", Number),
-         A("Situacao", 30), A("Telefone", 15)},
+         A("CNPJ_CPF", 30), A("TipoServico", 255), A("Transportadora", 50), A("CndPagamento", 50),
+         F("Desconto", Number), F("EntregaDias", Number), A("Situacao", 30), A("Telefone", 15)},
         {I("byChave", {"Chave"}), I("", {"Nome"})});
 
     add("tbtecnicos.db",
         {F("Chave", AutoInc), F("Codigo", Number), A("Nome", 200), A("Nome_OS", 50),
          A("Endereco", 255), A("Cidade", 200), A("CPF", 20), A("RG", 30), A("Celular", 20),
-         A("Telefone", 20), A("Email", 255), A("Vazio", 100), A("Vazio2", 100),
-         A("Vazio3", 200), F("Vazio4", Number), F("Comissao", Number)},
+         A("Telefone", 20), A("Email", 255), A("Vazio", 100), A("Vazio2", 100), A("Vazio3", 200),
+         F("Vazio4", Number), F("Comissao", Number)},
         {I("ByCodigo", {"Codigo"}), I("ByNomeOS", {"Nome_OS"}), I("", {"Nome"})});
 
     add("TbAtendentes.DB",
-        {F("Chave", AutoInc), A("Nome", 255), A("Endereço", 255), A("Cidade", 255),
-         A("CPF", 30), A("RG", 30), A("Telefone", 20), A("Celular", 20), A("Email", 100),
-         A("Atualizar", 255), A("Atulizar1", 255), A("Atualizar2", 255), F("Codigo", Number),
-         A("Nome OS", 30)},
+        {F("Chave", AutoInc), A("Nome", 255), A("Endereço", 255), A("Cidade", 255), A("CPF", 30),
+         A("RG", 30), A("Telefone", 20), A("Celular", 20), A("Email", 100), A("Atualizar", 255),
+         A("Atulizar1", 255), A("Atualizar2", 255), F("Codigo", Number), A("Nome OS", 30)},
         {});
 
     add("cadastro.DB",
-        {F("Chave", AutoInc), F("Codigo", Long), F("Codigo2", Number), F("Valor", Number),
-         A("Reci", 255), A("End", 255), A("Importancia", 255), A("Referente", 255),
-         A("Cidade", 255), A("Dia mes", 255), A("Emitente", 255), A("Cpf", 50),
-         A("End2", 255), A("Empresa", 255), A("Tel", 50), A("Outros", 255), A("Valor2", 255),
-         A("Cpfpagador", 50), A("Rg_pagador", 50), A("UF", 2), A("Celular", 15),
-         A("Rgemitente", 50), A("DataVecimento", 100), A("Aos", 255), A("Pagarei", 255),
-         A("Ncpf", 100), A("Nemitente", 255), A("Nrg_emitente", 100), A("Ncpf_emitente", 100),
-         A("Nendereço", 255), F("Obs", Memo, 1), F("Data2", Number), A("Mes", 30),
+        {F("Chave", AutoInc),
+         F("Codigo", Long),
+         F("Codigo2", Number),
+         F("Valor", Number),
+         A("Reci", 255),
+         A("End", 255),
+         A("Importancia", 255),
+         A("Referente", 255),
+         A("Cidade", 255),
+         A("Dia mes", 255),
+         A("Emitente", 255),
+         A("Cpf", 50),
+         A("End2", 255),
+         A("Empresa", 255),
+         A("Tel", 50),
+         A("Outros", 255),
+         A("Valor2", 255),
+         A("Cpfpagador", 50),
+         A("Rg_pagador", 50),
+         A("UF", 2),
+         A("Celular", 15),
+         A("Rgemitente", 50),
+         A("DataVecimento", 100),
+         A("Aos", 255),
+         A("Pagarei", 255),
+         A("Ncpf", 100),
+         A("Nemitente", 255),
+         A("Nrg_emitente", 100),
+         A("Ncpf_emitente", 100),
+         A("Nendereço", 255),
+         F("Obs", Memo, 1),
+         F("Data2", Number),
+         A("Mes", 30),
          A("Obs_recibo", 255)},
         {I("byCodigo", {"Codigo"}), I("bynome", {"Reci"}), I("ByEmitente", {"Emitente"})});
 
     add("Db_Nota.DB",
-        {F("Chave", AutoInc), F("Codigo", Number), F("Dia", Number), A("Mes", 20),
-         F("Ano", Number), A("Valor", 200), A("Aos", 250), A("Cpf", 100), A("Sua_ordem", 200),
-         A("Cidade", 200), A("Uf", 2), F("Data", Date), A("Emitente", 200),
-         A("Rg_emitente", 100), A("Cpf_emitente", 100), A("End_emitente", 200),
-         F("Obs:", Memo, 1), A("Vazio", 200), A("Importancia", 200), A("Pagarei", 255),
+        {F("Chave", AutoInc),
+         F("Codigo", Number),
+         F("Dia", Number),
+         A("Mes", 20),
+         F("Ano", Number),
+         A("Valor", 200),
+         A("Aos", 250),
+         A("Cpf", 100),
+         A("Sua_ordem", 200),
+         A("Cidade", 200),
+         A("Uf", 2),
+         F("Data", Date),
+         A("Emitente", 200),
+         A("Rg_emitente", 100),
+         A("Cpf_emitente", 100),
+         A("End_emitente", 200),
+         F("Obs:", Memo, 1),
+         A("Vazio", 200),
+         A("Importancia", 200),
+         A("Pagarei", 255),
          A("DataeMes", 200)},
         {I("byCodigo", {"Codigo"})});
 
     add("empresa.DB",
-        {F("Chave", AutoInc), A("Empresa", 50), A("End", 100), A("Cidade", 50),
-         A("Telefone", 20), A("Bairro", 30), A("Site", 200), A("Email", 200), A("Cep", 10),
-         A("Cnpj", 20), A("IE", 25), A("Telefone2", 20), A("Telefone3", 20),
-         F("Logo", Graphic, 5), A("Uf", 2)},
+        {F("Chave", AutoInc), A("Empresa", 50), A("End", 100), A("Cidade", 50), A("Telefone", 20),
+         A("Bairro", 30), A("Site", 200), A("Email", 200), A("Cep", 10), A("Cnpj", 20), A("IE", 25),
+         A("Telefone2", 20), A("Telefone3", 20), F("Logo", Graphic, 5), A("Uf", 2)},
         {});
 
     add("logo.db",
-        {F("Chave", AutoInc), F("Logo", Graphic, 2), F("Logo2", Graphic, 2),
-         F("Logo3", Graphic, 2), F("Logo4", Graphic, 2), F("Logo5", Graphic, 2),
-         A("LogoCaminho", 255)},
+        {F("Chave", AutoInc), F("Logo", Graphic, 2), F("Logo2", Graphic, 2), F("Logo3", Graphic, 2),
+         F("Logo4", Graphic, 2), F("Logo5", Graphic, 2), A("LogoCaminho", 255)},
         {});
 
     add("tb_mensagems.db", {F("Mensagem1", Memo, 1), F("Mensagem2", Memo, 1)}, {});
@@ -289,18 +379,18 @@ QString TableDef::autoIncField() const
     return {};
 }
 
-namespace {
+namespace
+{
 
 // The one fold table: each letter and the plain lower-case letter it sorts as. A-Z are in it
 // too, rather than left to SQL lower(), which changes other letters as well when SQLite is
 // built with ICU.
-struct FoldRow
-{
+struct FoldRow {
     const char16_t *letters;
     char16_t plain;
 };
 constexpr FoldRow kFoldRows[] = {
-    {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0},   // each to its own lower case
+    {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0}, // each to its own lower case
     {u"\u00E0\u00E1\u00E2\u00E3\u00E4\u00E5\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5", u'a'},
     {u"\u00E7\u00C7", u'c'},
     {u"\u00E8\u00E9\u00EA\u00EB\u00C8\u00C9\u00CA\u00CB", u'e'},
@@ -311,8 +401,7 @@ constexpr FoldRow kFoldRows[] = {
     {u"\u00FD\u00FF\u00DD\u0178", u'y'},
 };
 
-struct FoldPair
-{
+struct FoldPair {
     char16_t from, to;
 };
 

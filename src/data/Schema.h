@@ -7,32 +7,29 @@
 
 enum class FieldType { AutoInc, Long, Number, Money, Alpha, Date, Time, Memo, Graphic };
 
-struct FieldDef
-{
-    QString name;   // exactly as stored: accents, spaces, º and colon included
+struct FieldDef {
+    QString name; // exactly as stored: accents, spaces, º and colon included
     FieldType type;
-    int size = 0;   // Alpha width; Memo/Graphic in-row size (informative)
+    int size = 0; // Alpha width; Memo/Graphic in-row size (informative)
     // A text field that an index orders has its sort key stored in the file.
     bool sortKey = false;
 };
 
-struct IndexDef
-{
-    QString name;       // may be empty for indexes chosen only by field names
+struct IndexDef {
+    QString name; // may be empty for indexes chosen only by field names
     QStringList fields;
     bool primary = false;
 };
 
-struct TableDef
-{
-    QString fileName;   // as the program opens it: "tbControle.DB"
-    QString sqlName;    // lower-case base name, the name used in SQL: "tbcontrole"
+struct TableDef {
+    QString fileName; // as the program opens it: "tbControle.DB"
+    QString sqlName;  // lower-case base name, the name used in SQL: "tbcontrole"
     QList<FieldDef> fields;
     QList<IndexDef> indexes;
 
-    int fieldIndex(const QString &name) const;          // -1 when absent; ignores case
-    const FieldDef *field(const QString &name) const;   // nullptr when absent
-    const IndexDef *index(const QString &name) const;   // by index name, ignoring case
+    int fieldIndex(const QString &name) const;        // -1 when absent; ignores case
+    const FieldDef *field(const QString &name) const; // nullptr when absent
+    const IndexDef *index(const QString &name) const; // by index name, ignoring case
     // The index whose fields are these (";"-separated), or nullptr.
     const IndexDef *indexForFields(const QString &fieldNames) const;
     bool hasAutoInc() const;

@@ -7,9 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace StockBalance {
+namespace StockBalance
+{
 
-namespace {
+namespace
+{
 
 // A blank code is bound as blank: it equals no row, so both sums count as zero.
 double single(Database &db, const QString &sql, const QVariant &code)
@@ -28,11 +30,12 @@ const QString kSoldSql = QStringLiteral(
 
 double enteredOf(Database &db, const QVariant &code, EntryForm form)
 {
-    return single(db,
-                  form == EntryForm::Product
-                      ? QStringLiteral("SELECT SUM(\"Qtd\") FROM \"tbproduto\" WHERE \"Codigo\" = ?")
-                      : QStringLiteral("SELECT SUM(\"Qtd\") FROM \"tbreposicao\" WHERE \"Codigo\" = ?"),
-                  code);
+    return single(
+        db,
+        form == EntryForm::Product
+            ? QStringLiteral("SELECT SUM(\"Qtd\") FROM \"tbproduto\" WHERE \"Codigo\" = ?")
+            : QStringLiteral("SELECT SUM(\"Qtd\") FROM \"tbreposicao\" WHERE \"Codigo\" = ?"),
+        code);
 }
 
 double balanceOf(Database &db, const QVariant &code, EntryForm form)
@@ -77,19 +80,22 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
         if (!q.exec(sql))
             throw StoreError(q.lastError().text());
         while (q.next())
-            if (!q.value(0).isNull())   // blank codes match no product, not code 0
+            if (!q.value(0).isNull()) // blank codes match no product, not code 0
                 into.insert(q.value(0).toDouble(), q.value(1).toDouble());
     };
     load(form == EntryForm::Product
-             ? QStringLiteral("SELECT \"Codigo\", SUM(\"Qtd\") FROM \"tbproduto\" GROUP BY \"Codigo\"")
-             : QStringLiteral("SELECT \"Codigo\", SUM(\"Qtd\") FROM \"tbreposicao\" GROUP BY \"Codigo\""),
+             ? QStringLiteral(
+                   "SELECT \"Codigo\", SUM(\"Qtd\") FROM \"tbproduto\" GROUP BY \"Codigo\"")
+             : QStringLiteral(
+                   "SELECT \"Codigo\", SUM(\"Qtd\") FROM \"tbreposicao\" GROUP BY \"Codigo\""),
          in);
-    load(QStringLiteral("SELECT \"Codigo\", SUM(\"QTD\") FROM \"tbitem\" WHERE \"Link\" IN "
-                        "(SELECT \"Chave\" FROM \"tbcontrole\" WHERE \"Status\" = 'Pedido de Venda') "
-                        "GROUP BY \"Codigo\""),
+    load(QStringLiteral(
+             "SELECT \"Codigo\", SUM(\"QTD\") FROM \"tbitem\" WHERE \"Link\" IN "
+             "(SELECT \"Chave\" FROM \"tbcontrole\" WHERE \"Status\" = 'Pedido de Venda') "
+             "GROUP BY \"Codigo\""),
          out);
 
-    QVector<QPair<qint64, QVariant>> rows;   // a blank code stays blank
+    QVector<QPair<qint64, QVariant>> rows; // a blank code stays blank
     {
         QSqlQuery q(db.connection());
         q.setForwardOnly(true);
@@ -104,11 +110,12 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
         progress(0, total);
     Transaction tx(db);
     QSqlQuery upd(db.connection());
-    upd.prepare(QStringLiteral("UPDATE \"tbproduto\" SET \"RidovidAtual\" = ? WHERE \"Chave\" = ?"));
+    upd.prepare(
+        QStringLiteral("UPDATE \"tbproduto\" SET \"RidovidAtual\" = ? WHERE \"Chave\" = ?"));
     for (int i = 0; i < total; ++i) {
         const QVariant &code = rows[i].second;
-        const double b = code.isNull() ? 0.0
-                                       : in.value(code.toDouble()) - out.value(code.toDouble());
+        const double b =
+            code.isNull() ? 0.0 : in.value(code.toDouble()) - out.value(code.toDouble());
         upd.bindValue(0, b);
         upd.bindValue(1, rows[i].first);
         if (!upd.exec())

@@ -7,11 +7,12 @@ class Table;
 
 // Stock balance of a product: entered quantity minus the quantity sold in sales
 // ("Pedido de Venda"), whatever the sale's progress.
-namespace StockBalance {
+namespace StockBalance
+{
 
 enum class EntryForm {
-    Product,         // the product's own Qtd in TbProduto.DB (price query window)
-    Replenishment,   // the sum of Qtd in tbreposicao.DB (product registry)
+    Product,       // the product's own Qtd in TbProduto.DB (price query window)
+    Replenishment, // the sum of Qtd in tbreposicao.DB (product registry)
 };
 
 double entered(Database &db, double code, EntryForm form);
@@ -24,7 +25,6 @@ void AtualizaRidovid(Table &produto, EntryForm form);
 
 // Recomputes every product's balance at once, with the same results as AtualizaRidovid on
 // each row. progress(done, total) is called now and then.
-void refreshAll(Database &db, EntryForm form,
-                const std::function<void(int, int)> &progress = {});
+void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)> &progress = {});
 
 } // namespace StockBalance

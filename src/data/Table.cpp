@@ -4,14 +4,15 @@
 #include "Typed.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int kFetchBefore = 16;
 constexpr int kFetchAfter = 48;
@@ -31,7 +32,7 @@ std::optional<QVariant> convertValue(const FieldDef &f, const QVariant &v)
     const bool isString = v.metaType().id() == QMetaType::QString;
     const QString s = isString ? v.toString().trimmed() : QString();
     if (isString && !isText(f) && f.type != FieldType::Graphic && Typed::isBlank(s))
-        return QVariant();   // an empty masked entry such as "  /  /    "
+        return QVariant(); // an empty masked entry such as "  /  /    "
     switch (f.type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
@@ -64,9 +65,8 @@ std::optional<QVariant> convertValue(const FieldDef &f, const QVariant &v)
             return *n.value;
         }
         bool ok = false;
-        const double d = v.metaType() == QMetaType::fromType<Money>()
-                             ? v.value<Money>().toDouble()
-                             : v.toDouble(&ok);
+        const double d = v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toDouble()
+                                                                      : v.toDouble(&ok);
         if (v.metaType() != QMetaType::fromType<Money>() && (!ok || !std::isfinite(d)))
             return std::nullopt;
         return d;
@@ -165,8 +165,8 @@ int Table::requireField(const QString &name) const
 {
     const int i = m_def->fieldIndex(name);
     if (i < 0)
-        throw StoreError(QStringLiteral("Campo '%1' não encontrado na tabela %2.")
-                             .arg(name, m_def->fileName));
+        throw StoreError(
+            QStringLiteral("Campo '%1' não encontrado na tabela %2.").arg(name, m_def->fileName));
     return i;
 }
 
@@ -232,8 +232,9 @@ SqlCondition Table::whereClause() const
             los << engine.toStore(*f, convertValue(*f, m_rangeStart->at(i)).value_or(QVariant()));
             his << engine.toStore(*f, convertValue(*f, m_rangeEnd->value(i)).value_or(QVariant()));
         }
-        const bool noBlanks = std::none_of(los.begin(), los.end(), [](const QVariant &v) { return v.isNull(); })
-                              && std::none_of(his.begin(), his.end(), [](const QVariant &v) { return v.isNull(); });
+        const bool noBlanks =
+            std::none_of(los.begin(), los.end(), [](const QVariant &v) { return v.isNull(); }) &&
+            std::none_of(his.begin(), his.end(), [](const QVariant &v) { return v.isNull(); });
         if (n > 1 && noBlanks) {
             // A composite range orders whole keys: ("A",1) .. ("C",9) holds ("B",20).
             QVariantList loKey, hiKey;
@@ -250,12 +251,18 @@ SqlCondition Table::whereClause() const
         for (int i = 0; i < n && !(n > 1 && noBlanks); ++i) {
             const FieldDef *f = m_def->field(m_orderFields[i]);
             const QString col = Engine::quote(f->name);
-            const QVariant lo = engine.toStore(*f, convertValue(*f, m_rangeStart->at(i)).value_or(QVariant()));
-            const QVariant hi = engine.toStore(*f, convertValue(*f, m_rangeEnd->value(i)).value_or(QVariant()));
+            const QVariant lo =
+                engine.toStore(*f, convertValue(*f, m_rangeStart->at(i)).value_or(QVariant()));
+            const QVariant hi =
+                engine.toStore(*f, convertValue(*f, m_rangeEnd->value(i)).value_or(QVariant()));
             if (i < n - 1) {
                 // Leading fields of a composite range are fixed values.
-                if (lo.isNull()) parts << col + QStringLiteral(" IS NULL");
-                else { parts << col + QStringLiteral(" = ?"); binds << lo; }
+                if (lo.isNull())
+                    parts << col + QStringLiteral(" IS NULL");
+                else {
+                    parts << col + QStringLiteral(" = ?");
+                    binds << lo;
+                }
                 continue;
             }
             const QString key = rowValue(engine.sortExpressions(*f));
@@ -269,8 +276,8 @@ SqlCondition Table::whereClause() const
                 }
                 if (!hi.isNull()) {
                     const QVariantList v = engine.sortValues(*f, hi);
-                    parts << '(' + col + QStringLiteral(" IS NULL OR ") + key
-                                 + QStringLiteral(" <= ") + marksFor(v) + ')';
+                    parts << '(' + col + QStringLiteral(" IS NULL OR ") + key +
+                                 QStringLiteral(" <= ") + marksFor(v) + ')';
                     binds << v;
                 }
             }
@@ -280,7 +287,9 @@ SqlCondition Table::whereClause() const
         parts << '(' + m_filterSql.sql + ')';
         binds << m_filterSql.binds;
     }
-    return {parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")), binds};
+    return {parts.isEmpty() ? QString()
+                            : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")),
+            binds};
 }
 
 QString Table::orderClause() const
@@ -299,8 +308,9 @@ void Table::reload(std::optional<qint64> keep, int fallbackPos)
     const SqlCondition where = whereClause();
     QSqlQuery q(m_db->connection());
     q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_db->engine().rowId(), Engine::quote(m_def->sqlName))
-                        + where.sql + orderClause();
+    const QString sql = QStringLiteral("SELECT %1 FROM %2")
+                            .arg(m_db->engine().rowId(), Engine::quote(m_def->sqlName)) +
+                        where.sql + orderClause();
     if (!q.prepare(sql))
         throw StoreError(q.lastError().text());
     bindAll(q, where.binds);
@@ -411,7 +421,7 @@ void Table::step(int direction)
         const int now = positionOf(id);
         if (now >= 0)
             target = now + direction;
-        else   // it left the view: the row that took its place is the next one
+        else // it left the view: the row that took its place is the next one
             target = direction > 0 ? oldPos : oldPos - 1;
     }
     const int n = int(m_ids.size());
@@ -469,7 +479,8 @@ int Table::positionOf(qint64 id) const
 std::optional<qint64> Table::firstMatch(const QString &extraSql, const QVariantList &binds) const
 {
     const SqlCondition where = whereClause();
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_db->engine().rowId(), Engine::quote(m_def->sqlName));
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(m_db->engine().rowId(), Engine::quote(m_def->sqlName));
     sql += where.sql.isEmpty() ? QStringLiteral(" WHERE ") : where.sql + QStringLiteral(" AND ");
     sql += '(' + extraSql + ')' + orderClause() + QStringLiteral(" LIMIT 1");
     QSqlQuery q(m_db->connection());
@@ -488,7 +499,8 @@ bool Table::findKey(const QVariantList &key)
     ensureOpen();
     checkBrowseMode();
     if (m_orderFields.isEmpty())
-        throw StoreError(QStringLiteral("Nenhum índice selecionado na tabela %1.").arg(m_def->fileName));
+        throw StoreError(
+            QStringLiteral("Nenhum índice selecionado na tabela %1.").arg(m_def->fileName));
     QStringList cond;
     QVariantList binds;
     const int n = int(std::min<qsizetype>(key.size(), m_orderFields.size()));
@@ -521,7 +533,8 @@ void Table::findNearest(const QVariantList &key)
     ensureOpen();
     checkBrowseMode();
     if (m_orderFields.isEmpty())
-        throw StoreError(QStringLiteral("Nenhum índice selecionado na tabela %1.").arg(m_def->fileName));
+        throw StoreError(
+            QStringLiteral("Nenhum índice selecionado na tabela %1.").arg(m_def->fileName));
     if (m_ids.isEmpty())
         return;
     QStringList lhs;
@@ -529,9 +542,10 @@ void Table::findNearest(const QVariantList &key)
     const int n = int(std::min<qsizetype>(key.size(), m_orderFields.size()));
     for (int i = 0; i < n; ++i) {
         const FieldDef *f = m_def->field(m_orderFields[i]);
-        const QVariant v = m_db->engine().toStore(*f, convertValue(*f, key[i]).value_or(QVariant()));
+        const QVariant v =
+            m_db->engine().toStore(*f, convertValue(*f, key[i]).value_or(QVariant()));
         if (v.isNull())
-            break;   // blank sorts first: everything is at or after it
+            break; // blank sorts first: everything is at or after it
         lhs << m_db->engine().sortExpressions(*f);
         binds << m_db->engine().sortValues(*f, v);
     }
@@ -717,7 +731,7 @@ const QVector<QVariant> &Table::row(int pos) const
         fetchAround(pos);
         it = m_cache.constFind(m_ids[pos]);
         if (it == m_cache.constEnd())
-            return empty;   // deleted meanwhile by another view
+            return empty; // deleted meanwhile by another view
     }
     return *it;
 }
@@ -740,8 +754,9 @@ void Table::fetchAround(int pos) const
     const Engine &engine = m_db->engine();
     QSqlQuery q(m_db->connection());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                    .arg(engine.rowId(), cols.join(','), Engine::quote(m_def->sqlName), ids.join(','))))
+    if (!q.exec(
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                .arg(engine.rowId(), cols.join(','), Engine::quote(m_def->sqlName), ids.join(','))))
         throw StoreError(q.lastError().text());
     const int n = int(m_def->fields.size());
     while (q.next()) {
@@ -800,7 +815,8 @@ void Table::setValue(const QString &field, const QVariant &v)
 {
     const int i = requireField(field);
     if (!isEditing())
-        throw StoreError(QStringLiteral("A tabela %1 não está em modo de edição.").arg(m_def->fileName));
+        throw StoreError(
+            QStringLiteral("A tabela %1 não está em modo de edição.").arg(m_def->fileName));
     const FieldDef &f = m_def->fields[i];
     if (f.type == FieldType::AutoInc)
         throw StoreError(QStringLiteral("O campo '%1' não pode ser alterado.").arg(f.name));
@@ -836,8 +852,9 @@ void Table::insert()
         if (m_master->isEditing())
             m_master->post();
         if (!m_master->isOpen() || m_master->isEmpty())
-            throw StoreError(QStringLiteral("Não há registro em %1 para ligar o novo registro de %2.")
-                                 .arg(m_master->tableName(), m_def->fileName));
+            throw StoreError(
+                QStringLiteral("Não há registro em %1 para ligar o novo registro de %2.")
+                    .arg(m_master->tableName(), m_def->fileName));
         link = m_master->value(m_masterField);
     }
     if (beforeInsert)
@@ -946,12 +963,13 @@ void Table::post()
     const bool inserting = m_state == State::Insert;
     if (inserting && m_master) {
         const int li = m_def->fieldIndex(m_detailField);
-        if (m_buffer[li].isNull() && m_master->isOpen() && !m_master->isEmpty()
-            && !m_master->isEditing())
+        if (m_buffer[li].isNull() && m_master->isOpen() && !m_master->isEmpty() &&
+            !m_master->isEditing())
             m_buffer[li] = m_master->value(m_masterField);
         if (m_buffer[li].isNull())
-            throw StoreError(QStringLiteral("Não há registro em %1 para ligar o novo registro de %2.")
-                                 .arg(m_master->tableName(), m_def->fileName));
+            throw StoreError(
+                QStringLiteral("Não há registro em %1 para ligar o novo registro de %2.")
+                    .arg(m_master->tableName(), m_def->fileName));
     }
     validate();
     for (const Check &check : m_checks)
@@ -964,8 +982,8 @@ void Table::post()
         if (f.type == FieldType::AutoInc)
             continue;
         // An edit writes only what changed, so it never undoes another view's change.
-        if (!inserting && m_buffer[i] == m_original.value(i)
-            && m_buffer[i].isNull() == m_original.value(i).isNull())
+        if (!inserting && m_buffer[i] == m_original.value(i) &&
+            m_buffer[i].isNull() == m_original.value(i).isNull())
             continue;
         cols << Engine::quote(f.name);
         marks << QStringLiteral("?");
@@ -977,7 +995,8 @@ void Table::post()
         QString sql;
         if (inserting) {
             sql = cols.isEmpty()
-                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Engine::quote(m_def->sqlName))
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
+                            .arg(Engine::quote(m_def->sqlName))
                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(Engine::quote(m_def->sqlName), cols.join(','), marks.join(','));
         } else {
@@ -995,11 +1014,13 @@ void Table::post()
             const QString err = q.lastError().text();
             if (err.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
                 throw StoreError(QStringLiteral("Violação de chave: já existe um registro com essa "
-                                                "chave na tabela %1 (%2).").arg(m_def->fileName, err));
+                                                "chave na tabela %1 (%2).")
+                                     .arg(m_def->fileName, err));
             const QString why = m_db->describeWriteError(q.lastError());
             if (why != err)
                 throw StoreError(why);
-            throw StoreError(QStringLiteral("Erro ao gravar na tabela %1: %2").arg(m_def->fileName, err));
+            throw StoreError(
+                QStringLiteral("Erro ao gravar na tabela %1: %2").arg(m_def->fileName, err));
         }
         if (!inserting && q.numRowsAffected() == 0)
             throw StoreError(QStringLiteral("O registro foi excluído por outro usuário."));
@@ -1036,8 +1057,8 @@ bool Table::rowMatches(qint64 id) const
         return true;
     const SqlCondition where = whereClause();
     QSqlQuery q(m_db->connection());
-    q.prepare(QStringLiteral("SELECT 1 FROM %1").arg(Engine::quote(m_def->sqlName)) + where.sql
-              + QStringLiteral(" AND %1 = ?").arg(m_db->engine().rowId()));
+    q.prepare(QStringLiteral("SELECT 1 FROM %1").arg(Engine::quote(m_def->sqlName)) + where.sql +
+              QStringLiteral(" AND %1 = ?").arg(m_db->engine().rowId()));
     bindAll(q, where.binds + QVariantList{id});
     if (!q.exec())
         throw StoreError(q.lastError().text());
@@ -1066,7 +1087,7 @@ void Table::place(qint64 id, bool inserted)
         m_ids.remove(m_pos);
     } else if (!rowMatches(id)) {
         m_positions.clear();
-        return;   // stays where it was; the view does not hold it
+        return; // stays where it was; the view does not hold it
     }
     m_positions.clear();
     int lo = 0, hi = int(m_ids.size());
@@ -1147,7 +1168,7 @@ void Table::cancel()
 void Table::requireFields(const QStringList &fields, const QString &message)
 {
     for (const QString &f : fields)
-        requireField(f);   // a misspelt name fails here, not at the first post
+        requireField(f); // a misspelt name fails here, not at the first post
     addCheck([fields, message](const Table &t) {
         for (const QString &f : fields) {
             const QVariant v = t.value(f);
@@ -1178,7 +1199,8 @@ void Table::remove()
         return;
     }
     if (m_ids.isEmpty())
-        throw StoreError(QStringLiteral("Não há registro para excluir na tabela %1.").arg(m_def->fileName));
+        throw StoreError(
+            QStringLiteral("Não há registro para excluir na tabela %1.").arg(m_def->fileName));
     if (beforeDelete)
         beforeDelete(*this);
     if (m_state == State::Edit) {

@@ -11,8 +11,7 @@
 #include <optional>
 #include <vector>
 
-struct TableLocateOptions
-{
+struct TableLocateOptions {
     bool caseInsensitive = false;
     bool partialKey = false;
 };
@@ -26,7 +25,7 @@ class Table : public DataSet
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    using Bookmark = qint64;   // row identity; stays valid while the row exists
+    using Bookmark = qint64; // row identity; stays valid while the row exists
     using LocateOptions = TableLocateOptions;
     using Hook = std::function<void(Table &)>;
     // One row seen by a calculated field.
@@ -39,7 +38,7 @@ public:
 
     private:
         const Table &m_t;
-        int m_row;   // -1: the current row (or the row under edit)
+        int m_row; // -1: the current row (or the row under edit)
     };
     using CalcFn = std::function<QVariant(const Row &)>;
 
@@ -59,8 +58,8 @@ public:
     void resync() override;
 
     // Order
-    void setIndexName(const QString &name);          // "" = order of the row identity
-    void setIndexFieldNames(const QString &fields);  // "Nome" or "Nome;Data"
+    void setIndexName(const QString &name);         // "" = order of the row identity
+    void setIndexFieldNames(const QString &fields); // "Nome" or "Nome;Data"
     QString indexName() const { return m_indexName; }
     QStringList orderFields() const { return m_orderFields; }
 
@@ -83,13 +82,15 @@ public:
     bool hasRange() const { return m_rangeStart.has_value(); }
 
     // Filters
-    void setFilter(const QString &text);   // applies when filtered is on
+    void setFilter(const QString &text); // applies when filtered is on
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
 
-    bool locate(const QString &fields, const QVariantList &values, LocateOptions options = LocateOptions());
-    bool locate(const QString &field, const QVariant &value, LocateOptions options = LocateOptions())
+    bool locate(const QString &fields, const QVariantList &values,
+                LocateOptions options = LocateOptions());
+    bool locate(const QString &field, const QVariant &value,
+                LocateOptions options = LocateOptions())
     {
         return locate(field, QVariantList{value}, options);
     }
@@ -191,12 +192,12 @@ private:
     QVector<qint64> m_ids;
     int m_pos = -1;
     QVector<QVariant> m_buffer;
-    QVector<QVariant> m_original;   // the row as it was when the edit began
+    QVector<QVariant> m_original; // the row as it was when the edit began
     bool m_modified = false;
     int m_insertPos = -1;
 
     void step(int direction);
-    mutable QHash<qint64, int> m_positions;   // row identity -> position, built on demand
+    mutable QHash<qint64, int> m_positions; // row identity -> position, built on demand
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     mutable quint64 m_cacheGeneration = 0;
 };

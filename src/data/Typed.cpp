@@ -43,16 +43,14 @@ bool groupedDigits(const QString &s)
     return true;
 }
 
-template <typename T>
-Result<T> refused(const QString &error)
+template <typename T> Result<T> refused(const QString &error)
 {
     Result<T> r;
     r.error = error;
     return r;
 }
 
-template <typename T>
-Result<T> blankResult()
+template <typename T> Result<T> blankResult()
 {
     Result<T> r;
     r.blank = true;
@@ -65,7 +63,7 @@ Result<Decimal> decimal(const QString &input)
     t.remove(QStringLiteral("R$"));
     t.remove(QLatin1Char(' '));
     t.remove(QChar(0xA0));
-    t.remove(QLatin1Char('_'));   // the blank of a masked entry
+    t.remove(QLatin1Char('_')); // the blank of a masked entry
     if (t.isEmpty())
         return blankResult<Decimal>();
     Decimal d;
@@ -171,8 +169,8 @@ Result<double> quantity(const QString &text)
         return refused<double>(
             QStringLiteral("A quantidade \"%1\" deve ser maior que zero.").arg(shown));
     if (*r.value > MaxQuantity)
-        return refused<double>(QStringLiteral("A quantidade \"%1\" passa do limite de 999.999.")
-                                   .arg(shown));
+        return refused<double>(
+            QStringLiteral("A quantidade \"%1\" passa do limite de 999.999.").arg(shown));
     const auto d = decimal(text);
     QString frac = d.value->fracDigits;
     while (frac.endsWith(QLatin1Char('0')))

@@ -19,18 +19,17 @@
 namespace Typed
 {
 
-template <typename T>
-struct Result {
-    std::optional<T> value;   // set when the text was read
-    bool blank = false;       // nothing typed (no digit at all)
-    QString error;            // why the text was refused, for the operator
+template <typename T> struct Result {
+    std::optional<T> value; // set when the text was read
+    bool blank = false;     // nothing typed (no digit at all)
+    QString error;          // why the text was refused, for the operator
 
     bool ok() const { return value.has_value(); }
     explicit operator bool() const { return ok(); }
 };
 
 // Typed amounts are limited to what a shop can mean and the store holds exactly.
-inline constexpr qint64 MaxTypedMoneyUnits = 99999999999999;   // 9.999.999.999,9999
+inline constexpr qint64 MaxTypedMoneyUnits = 99999999999999; // 9.999.999.999,9999
 // Quantities of an item: up to 999.999 with at most three decimals.
 inline constexpr double MaxQuantity = 999999.0;
 inline constexpr int QuantityDecimals = 3;
