@@ -128,9 +128,9 @@ QString Extenso(Money valor, Dialogs &dialogs, QWidget *parent)
 
 QString dataDeEmissao(const QDate &data)
 {
-    static const char16_t *const meses[] = {u"janeiro", u"fevereiro", u"março",    u"abril",
-                                            u"maio",    u"junho",     u"julho",    u"agosto",
-                                            u"setembro", u"outubro",  u"novembro", u"dezembro"};
+    static const char16_t *const meses[] = {u"janeiro",  u"fevereiro", u"março",    u"abril",
+                                            u"maio",     u"junho",     u"julho",    u"agosto",
+                                            u"setembro", u"outubro",   u"novembro", u"dezembro"};
     if (!data.isValid())
         return QString();
     return QStringLiteral("%1 de %2 de %3")

@@ -14,8 +14,8 @@
 #include "PendingChanges.h"
 #include "ReciboDeConta.h"
 #include "StoreError.h"
-#include "TForm2.h"
 #include "TF_PesquisaClienteRec.h"
+#include "TForm2.h"
 #include "Table.h"
 #include "TableModel.h"
 #include "TextosImpressos.h"
@@ -72,8 +72,7 @@ Table::Check regraValor(const QString &campoValor, const QString &campoExtenso)
             return;
         if (!lido)
             throw StoreError(lido.error);
-        if (t.value(campoExtenso).toString() !=
-            Extens::Extenso(lido.value->roundedToCents()))
+        if (t.value(campoExtenso).toString() != Extens::Extenso(lido.value->roundedToCents()))
             throw StoreError(kExtensoPendente);
     };
 }
@@ -121,14 +120,14 @@ struct TForm1::CamposValor {
 
 TForm1::CamposValor TForm1::camposRecibo()
 {
-    return {*m_recibo, m_ui->labelededit1, m_valorReciboDigitado,
-            R::Valor2, R::Importancia, R::Diames, kValorRecibo};
+    return {*m_recibo,      m_ui->labelededit1, m_valorReciboDigitado, R::Valor2,
+            R::Importancia, R::Diames,          kValorRecibo};
 }
 
 TForm1::CamposValor TForm1::camposNota()
 {
-    return {*m_nota, m_ui->DBEdit11, m_valorNotaDigitado,
-            N::Valor, N::Importancia, N::DataeMes, kValorNota};
+    return {*m_nota,        m_ui->DBEdit11, m_valorNotaDigitado, N::Valor,
+            N::Importancia, N::DataeMes,    kValorNota};
 }
 
 TForm1::TForm1(AppContext &ctx, QWidget *parent)
@@ -186,8 +185,8 @@ void TForm1::ligaRecibo()
                                        {R::Emitente, R::Emitente, {}, {}, 200},
                                        {R::Valor, R::Valor}},
                                       this);
-    for (auto [modelo, grade] : {std::pair{m_gradeNomes, m_ui->DBGrid1},
-                                 std::pair{m_gradeEmitentes, m_ui->DBGrid3}}) {
+    for (auto [modelo, grade] :
+         {std::pair{m_gradeNomes, m_ui->DBGrid1}, std::pair{m_gradeEmitentes, m_ui->DBGrid3}}) {
         modelo->setErrorHandler(erro);
         modelo->attachView(grade);
         grade->horizontalHeader()->setStretchLastSection(true);
@@ -223,9 +222,9 @@ void TForm1::ligaRecibo()
     connect(t, &DataSet::afterScroll, this, [this] { m_valorReciboDigitado = false; });
     connect(m_ui->labelededit1, &QLineEdit::textEdited, this,
             [this] { m_valorReciboDigitado = true; });
-    for (QObject *o : {static_cast<QObject *>(m_ui->labelededit1),
-                       static_cast<QObject *>(m_ui->DB_ReciboNumero),
-                       static_cast<QObject *>(m_ui->GroupReciboNumero)})
+    for (QObject *o :
+         {static_cast<QObject *>(m_ui->labelededit1), static_cast<QObject *>(m_ui->DB_ReciboNumero),
+          static_cast<QObject *>(m_ui->GroupReciboNumero)})
         o->installEventFilter(this);
 
     connect(m_ui->Btnovo, &QPushButton::clicked, this, &TForm1::BtnovoClick);
@@ -257,9 +256,8 @@ void TForm1::ligaNota()
     for (int dia = 1; dia <= 31; ++dia)
         m_ui->DBComboBox1->addItem(QStringLiteral("%1").arg(dia, 2, 10, QLatin1Char('0')),
                                    double(dia));
-    m_ui->DBComboBox2->addItems({"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
-                                 "Julho", "Agosto", "Setembro", "Outubro", "Novembro",
-                                 "Dezembro"});
+    m_ui->DBComboBox2->addItems({"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
+                                 "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"});
     for (int ano = 2009; ano <= 2040; ++ano)
         m_ui->DBComboBox3->addItem(QString::number(ano), double(ano));
     forceUpperCase(m_ui->Edit2);
@@ -295,9 +293,9 @@ void TForm1::ligaNota()
     connect(t, &Table::stateChanged, this, &TForm1::atualizaBotoes);
     connect(t, &DataSet::afterScroll, this, [this] { m_valorNotaDigitado = false; });
     connect(m_ui->DBEdit11, &QLineEdit::textEdited, this, [this] { m_valorNotaDigitado = true; });
-    for (QObject *o : {static_cast<QObject *>(m_ui->DBEdit11),
-                       static_cast<QObject *>(m_ui->GroupNotaNumero),
-                       static_cast<QObject *>(m_ui->rbDesfazerFiltro)})
+    for (QObject *o :
+         {static_cast<QObject *>(m_ui->DBEdit11), static_cast<QObject *>(m_ui->GroupNotaNumero),
+          static_cast<QObject *>(m_ui->rbDesfazerFiltro)})
         o->installEventFilter(this);
 
     connect(m_ui->Bt_nota, &QPushButton::clicked, this, &TForm1::Bt_notaClick);
@@ -720,8 +718,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         const Table &r = *m_recibo;
         if (r.isOpen() && ((!r.isEditing() && r.isEmpty()) || r.isNull(R::Codigo)))
             m_ctx.dialogs.message(kNumeroRecibo, QString(), Dialogs::Kind::Plain, this);
-    } else if (watched == m_ui->GroupReciboNumero && cliqueNoTitulo(m_ui->GroupReciboNumero,
-                                                                     event)) {
+    } else if (watched == m_ui->GroupReciboNumero &&
+               cliqueNoTitulo(m_ui->GroupReciboNumero, event)) {
         GroupReciboNumeroClick();
         return true;
     } else if (watched == m_ui->GroupNotaNumero && cliqueNoTitulo(m_ui->GroupNotaNumero, event)) {

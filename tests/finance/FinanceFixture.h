@@ -33,7 +33,10 @@ struct FinanceFixture {
     {
         return store.scalar(text, binds);
     }
-    int count(const QString &table) { return sql(QStringLiteral("select count(*) from ") + table).toInt(); }
+    int count(const QString &table)
+    {
+        return sql(QStringLiteral("select count(*) from ") + table).toInt();
+    }
 };
 
 // Shows a window and makes it active, so that focus and typing reach its controls.

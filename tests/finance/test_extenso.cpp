@@ -289,11 +289,10 @@ void TestExtenso::dateOfIssue_data()
     const char *meses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
                            "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
     for (int m = 1; m <= 12; ++m)
-        QTest::addRow("%s", meses[m - 1])
-            << QDate(2026, m, m * 2)
-            << QStringLiteral("%1 de %2 de 2026")
-                   .arg(m * 2, 2, 10, QLatin1Char('0'))
-                   .arg(QString::fromUtf8(meses[m - 1]));
+        QTest::addRow("%s", meses[m - 1]) << QDate(2026, m, m * 2)
+                                          << QStringLiteral("%1 de %2 de 2026")
+                                                 .arg(m * 2, 2, 10, QLatin1Char('0'))
+                                                 .arg(QString::fromUtf8(meses[m - 1]));
     QTest::newRow("year 900") << QDate(900, 1, 31) << "31 de janeiro de 0900";
     QTest::newRow("invalid") << QDate() << "";
 }
@@ -303,10 +302,14 @@ void TestExtenso::dateOfIssue()
     QFETCH(QDate, date);
     QFETCH(QString, text);
     // The month is Portuguese whatever language the machine speaks.
+    const QLocale antes;
+    QStringList lidos;
     for (const QLocale &l : {QLocale(QLocale::English), QLocale(QLocale::German), QLocale::c()}) {
         QLocale::setDefault(l);
-        QCOMPARE(Extens::dataDeEmissao(date), text);
+        lidos << Extens::dataDeEmissao(date);
     }
+    QLocale::setDefault(antes);
+    QCOMPARE(lidos, QStringList(3, text));
 }
 
 QTEST_APPLESS_MAIN(TestExtenso)

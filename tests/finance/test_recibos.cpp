@@ -5,8 +5,8 @@
 #include "Formats.h"
 #include "ReciboDeConta.h"
 #include "ReportPreviewer.h"
-#include "TForm1.h"
 #include "TF_PesquisaClienteRec.h"
+#include "TForm1.h"
 #include "Table.h"
 
 #include <QAction>
@@ -185,8 +185,7 @@ void TestRecibos::noteNumberingLeavesNoEmptyNote()
     TForm1 w(f.ctx);
     w.abrir(TForm1::Pagina::Nota, false);
     QVERIFY(showActive(w));
-    QCOMPARE(child<QTabWidget>(w, "PageControl1")->currentWidget(),
-             child<QWidget>(w, "TabSheet2"));
+    QCOMPARE(child<QTabWidget>(w, "PageControl1")->currentWidget(), child<QWidget>(w, "TabSheet2"));
     click(w, "Bt_nota");
     QCOMPARE(edit(w, "DBEdit10")->text(), QStringLiteral("00001"));
     QVERIFY(edit(w, "DBEdit10")->isReadOnly());
@@ -220,18 +219,35 @@ void TestRecibos::amount_data()
     QTest::addColumn<QString>("words");
     QTest::addColumn<QString>("box"); // function of the box shown, "" for none
     const QString fora = Extens::mensagemForaDoIntervalo();
-    QTest::newRow("1555,2") << "1555,2" << "1.555,20" << kPalavras1555 << "";
-    QTest::newRow("thousands point") << "1.555,20" << "1.555,20" << kPalavras1555 << "";
-    QTest::newRow("R$ and points") << "R$ 21.000,50" << "21.000,50"
-                                   << "Vinte e Um Mil Reais, e Cinqüenta Centavos." << "";
-    QTest::newRow("one centavo") << "0,01" << "0,01" << "Um Centavo." << "";
-    QTest::newRow("largest") << "999999,99" << "999.999,99"
+    QTest::newRow("1555,2") << "1555,2"
+                            << "1.555,20" << kPalavras1555 << "";
+    QTest::newRow("thousands point") << "1.555,20"
+                                     << "1.555,20" << kPalavras1555 << "";
+    QTest::newRow("R$ and points") << "R$ 21.000,50"
+                                   << "21.000,50"
+                                   << "Vinte e Um Mil Reais, e Cinqüenta Centavos."
+                                   << "";
+    QTest::newRow("one centavo") << "0,01"
+                                 << "0,01"
+                                 << "Um Centavo."
+                                 << "";
+    QTest::newRow("largest") << "999999,99"
+                             << "999.999,99"
                              << "Novecentos e Noventa e Nove Mil, e Novecentos e Noventa e Nove "
                                 "Reais, e Noventa e Nove Centavos."
                              << "";
-    QTest::newRow("a million") << "1000000" << "1.000.000,00" << "" << "message";
-    QTest::newRow("negative") << "-5" << "-5,00" << "" << "message";
-    QTest::newRow("zero") << "0" << "0,00" << "" << "";
+    QTest::newRow("a million") << "1000000"
+                               << "1.000.000,00"
+                               << ""
+                               << "message";
+    QTest::newRow("negative") << "-5"
+                              << "-5,00"
+                              << ""
+                              << "message";
+    QTest::newRow("zero") << "0"
+                          << "0,00"
+                          << ""
+                          << "";
 }
 
 void TestRecibos::amount()
@@ -241,8 +257,9 @@ void TestRecibos::amount()
     QFETCH(QString, words);
     QFETCH(QString, box);
     FinanceFixture f;
-    recibo(f, 1, "ANA",
-           {{"Valor2", "10,00"}, {"Importancia", "Dez Reais."}, {"Dia mes", "01 de janeiro de 2026"}});
+    recibo(
+        f, 1, "ANA",
+        {{"Valor2", "10,00"}, {"Importancia", "Dez Reais."}, {"Dia mes", "01 de janeiro de 2026"}});
     TForm1 w(f.ctx);
     QVERIFY(showActive(w));
     typeInto(edit(w, "labelededit1"), typed);
@@ -272,11 +289,16 @@ void TestRecibos::noteAmount_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("box");
-    QTest::newRow("1555,2") << "1555,2" << true << "1.555,20" << "";
-    QTest::newRow("thousands point") << "1.555,20" << true << "1.555,20" << "";
-    QTest::newRow("letters") << "12x" << false << "12x" << "error";
-    QTest::newRow("point as decimal mark") << "2.5" << false << "2.5" << "error";
-    QTest::newRow("empty") << "" << false << "" << "message";
+    QTest::newRow("1555,2") << "1555,2" << true << "1.555,20"
+                            << "";
+    QTest::newRow("thousands point") << "1.555,20" << true << "1.555,20"
+                                     << "";
+    QTest::newRow("letters") << "12x" << false << "12x"
+                             << "error";
+    QTest::newRow("point as decimal mark") << "2.5" << false << "2.5"
+                                           << "error";
+    QTest::newRow("empty") << "" << false << ""
+                           << "message";
 }
 
 void TestRecibos::noteAmount()
@@ -286,8 +308,9 @@ void TestRecibos::noteAmount()
     QFETCH(QString, shown);
     QFETCH(QString, box);
     FinanceFixture f;
-    nota(f, 1, "ANA",
-         {{"Valor", "10,00"}, {"Importancia", "Dez Reais."}, {"DataeMes", "01 de janeiro de 2026"}});
+    nota(
+        f, 1, "ANA",
+        {{"Valor", "10,00"}, {"Importancia", "Dez Reais."}, {"DataeMes", "01 de janeiro de 2026"}});
     TForm1 w(f.ctx);
     w.abrir(TForm1::Pagina::Nota, false);
     QVERIFY(showActive(w));
@@ -578,8 +601,11 @@ void TestRecibos::customerLookup()
     };
     cliente(1, "ANA SOUZA", {{"Endereco", "RUA A"}, {"Cidade", "SANTOS"}, {"UF", "SP"}});
     cliente(2, "D'AVILA JOSE",
-            {{"Endereco", "RUA B, 2"}, {"CIC", "111.222.333-44"}, {"Cidade", "RECIFE"},
-             {"UF", "PE"}, {"RG", "99"}});
+            {{"Endereco", "RUA B, 2"},
+             {"CIC", "111.222.333-44"},
+             {"Cidade", "RECIFE"},
+             {"UF", "PE"},
+             {"RG", "99"}});
     cliente(3, "ZECA", {});
     recibo(f, 1, "ANTIGO", {{"Cidade", "CAMPINAS"}, {"UF", "SP"}});
     TForm1 w(f.ctx);
@@ -711,12 +737,8 @@ void TestRecibos::noteSearch()
         QString typed;
         QStringList shown;
     };
-    const QList<Caso> casos = {{"ab", {"ABC", "ABD"}},
-                               {"O'", {"O'BRIEN"}},
-                               {"A*", {"A*B"}},
-                               {"50%", {"50% LTDA"}},
-                               {"Q", {}},
-                               {"", nomes}};
+    const QList<Caso> casos = {{"ab", {"ABC", "ABD"}}, {"O'", {"O'BRIEN"}}, {"A*", {"A*B"}},
+                               {"50%", {"50% LTDA"}},  {"Q", {}},           {"", nomes}};
     for (const Caso &c : casos) {
         typeInto(edit(w, "Edit2"), c.typed);
         QCOMPARE(column(grade, 1), c.shown);
@@ -759,8 +781,7 @@ void TestRecibos::printing()
     QCOMPARE(previews.count(), 1);
     QCOMPARE(previews.last().texts("Lnrecibo"), QStringList{QStringLiteral("Nº 000001")});
     QCOMPARE(previews.last().texts("lvalor"), QStringList{QStringLiteral("***1.555,20***")});
-    QCOMPARE(previews.last().texts("Ldata").join(' '),
-             QStringLiteral("Campinas - SP, ") + kHoje);
+    QCOMPARE(previews.last().texts("Ldata").join(' '), QStringLiteral("Campinas - SP, ") + kHoje);
     QVERIFY(previews.last().texts("QRLabel4").join(' ').contains(QLatin1String("MARIA")));
 
     click(w, "rbPadrao");
@@ -854,7 +875,8 @@ void TestRecibos::leavingWithAnAmountBeingTyped()
         f.dialogs.answerYes();
         w.close();
         QVERIFY(!w.isVisible());
-        QCOMPARE(f.sql("select Importancia from cadastro").toString(), QStringLiteral("Cem Reais."));
+        QCOMPARE(f.sql("select Importancia from cadastro").toString(),
+                 QStringLiteral("Cem Reais."));
         QCOMPARE(f.sql("select Valor2 from cadastro").toString(), QStringLiteral("100,00"));
     }
     {
@@ -922,8 +944,7 @@ void TestRecibos::keyboardOnlyReceipt()
     QVERIFY(mnemonic(w, Qt::Key_I, "via2"));
     QCOMPARE(previews.count(), 1);
     QCOMPARE(previews.last().texts("QRLabel10"), QStringList{QStringLiteral("***1.555,20***")});
-    QCOMPARE(previews.last().texts("QRLabel13").join(' '),
-             QStringLiteral("SANTOS - SP, ") + kHoje);
+    QCOMPARE(previews.last().texts("QRLabel13").join(' '), QStringLiteral("SANTOS - SP, ") + kHoje);
     QVERIFY(f.dialogs.boxes().isEmpty());
 }
 
@@ -937,12 +958,19 @@ void TestRecibos::keyboardOnlyNote()
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>(w, "Bt_nota"));
     key(nullptr, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), edit(w, "DBEdit11"));
-    const QList<QPair<const char *, QString>> passos = {
-        {"DBEdit11", "300"},  {"DBComboBox1", "10"},   {"DBComboBox2", "Abr"},
-        {"DBComboBox3", "2027"}, {"Aos", "dez de abril de 2027"}, {"DBEdit6", "jose"},
-        {"DBEdit8", "123"},   {"DBEdit15", "Santos"}, {"DBEdit16", "sp"},
-        {"DBEdit18", "ana"},  {"DBEdit19", "456"},    {"DBEdit20", "789"},
-        {"DBEdit21", "Rua B"}};
+    const QList<QPair<const char *, QString>> passos = {{"DBEdit11", "300"},
+                                                        {"DBComboBox1", "10"},
+                                                        {"DBComboBox2", "Abr"},
+                                                        {"DBComboBox3", "2027"},
+                                                        {"Aos", "dez de abril de 2027"},
+                                                        {"DBEdit6", "jose"},
+                                                        {"DBEdit8", "123"},
+                                                        {"DBEdit15", "Santos"},
+                                                        {"DBEdit16", "sp"},
+                                                        {"DBEdit18", "ana"},
+                                                        {"DBEdit19", "456"},
+                                                        {"DBEdit20", "789"},
+                                                        {"DBEdit21", "Rua B"}};
     for (const auto &[campo, texto] : passos) {
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(campo));
         QTest::keyClicks(QApplication::focusWidget(), texto);
@@ -977,10 +1005,10 @@ void TestRecibos::openers()
         const char *pagina;
         bool busca;
     };
-    const QList<Caso> casos = {{&FinanceWindows::abrirEmitirRecibo, "TabSheet1", true},
-                               {&FinanceWindows::abrirEmitirNP, "TabSheet2", false},
-                               {[](AppContext &c, QWidget *p) { abrirReciboDeConta(c, p); },
-                                "TabSheet1", false}};
+    const QList<Caso> casos = {
+        {&FinanceWindows::abrirEmitirRecibo, "TabSheet1", true},
+        {&FinanceWindows::abrirEmitirNP, "TabSheet2", false},
+        {[](AppContext &c, QWidget *p) { abrirReciboDeConta(c, p); }, "TabSheet1", false}};
     for (const Caso &c : casos) {
         bool visto = false;
         whenOpen<TForm1>(nullptr, [&](TForm1 *w) {
