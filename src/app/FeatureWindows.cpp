@@ -19,6 +19,12 @@
 #include "SalesWindows.h"
 #include "TF_ajudaos.h"
 #endif
+#ifdef QUILON_HAVE_FINANCE
+#include "FinanceWindows.h"
+#endif
+#ifdef QUILON_HAVE_SETTINGS
+#include "SettingsWindows.h"
+#endif
 #ifdef QUILON_HAVE_BACKUP
 #include "BackupCommand.h"
 #include "DatabaseArchive.h"
@@ -106,6 +112,20 @@ void registerBackup(WindowRegistry &r)
 #endif
 }
 
+void registerFinanceSettings(WindowRegistry &r)
+{
+#ifdef QUILON_HAVE_FINANCE
+    r.add(QLatin1String(Janela::EmitirRecibo), &FinanceWindows::abrirEmitirRecibo);
+    r.add(QLatin1String(Janela::EmitirNP), &FinanceWindows::abrirEmitirNP);
+#endif
+#ifdef QUILON_HAVE_SETTINGS
+    r.add(QLatin1String(Janela::DadosEmpresa), &SettingsWindows::abrirDadosEmpresa);
+    r.add(QLatin1String(Janela::Empresa), &SettingsWindows::abrirEmpresa);
+    r.add(QLatin1String(Janela::LogoMarca), &SettingsWindows::abrirLogoMarca);
+#endif
+    Q_UNUSED(r);
+}
+
 } // namespace
 
 ShellHooks featureHooks()
@@ -116,6 +136,7 @@ ShellHooks featureHooks()
         registerSales(registry);
         registerStock(registry);
         registerBackup(registry);
+        registerFinanceSettings(registry);
     };
 #ifdef QUILON_HAVE_BACKUP
     hooks.commandLine = [](const QStringList &args, const DatabaseOptions &store) {

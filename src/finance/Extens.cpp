@@ -126,4 +126,17 @@ QString Extenso(Money valor, Dialogs &dialogs, QWidget *parent)
     return texto;
 }
 
+QString dataDeEmissao(const QDate &data)
+{
+    static const char16_t *const meses[] = {u"janeiro",  u"fevereiro", u"março",    u"abril",
+                                            u"maio",     u"junho",     u"julho",    u"agosto",
+                                            u"setembro", u"outubro",   u"novembro", u"dezembro"};
+    if (!data.isValid())
+        return QString();
+    return QStringLiteral("%1 de %2 de %3")
+        .arg(data.day(), 2, 10, QLatin1Char('0'))
+        .arg(QString::fromUtf16(meses[data.month() - 1]))
+        .arg(data.year(), 4, 10, QLatin1Char('0'));
+}
+
 } // namespace Extens

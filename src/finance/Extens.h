@@ -2,6 +2,7 @@
 
 #include "Money.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -31,5 +32,9 @@ QString Extenso(Money valor, Dialogs &dialogs, QWidget *parent = nullptr);
 
 // The text of that box.
 QString mensagemForaDoIntervalo();
+
+// The date of issue of a receipt or note: "05 de março de 2026". The month is always
+// written in Portuguese, whatever the machine's language.
+QString dataDeEmissao(const QDate &data);
 
 } // namespace Extens

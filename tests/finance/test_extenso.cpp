@@ -28,6 +28,8 @@ private Q_SLOTS:
     void outOfRange_data();
     void outOfRange();
     void zeroWithoutMessage();
+    void dateOfIssue_data();
+    void dateOfIssue();
 };
 
 void TestExtenso::centena_data()
@@ -278,6 +280,36 @@ void TestExtenso::zeroWithoutMessage()
     QCOMPARE(Extens::Extenso(typed(QStringLiteral("0,00")), dialogs), QString());
     QCOMPARE(Extens::Extenso(Money::fromUnits(40), dialogs), QString());
     QVERIFY(dialogs.boxes().isEmpty());
+}
+
+void TestExtenso::dateOfIssue_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+    const char *meses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                           "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+    for (int m = 1; m <= 12; ++m)
+        QTest::addRow("%s", meses[m - 1]) << QDate(2026, m, m * 2)
+                                          << QStringLiteral("%1 de %2 de 2026")
+                                                 .arg(m * 2, 2, 10, QLatin1Char('0'))
+                                                 .arg(QString::fromUtf8(meses[m - 1]));
+    QTest::newRow("year 900") << QDate(900, 1, 31) << "31 de janeiro de 0900";
+    QTest::newRow("invalid") << QDate() << "";
+}
+
+void TestExtenso::dateOfIssue()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    // The month is Portuguese whatever language the machine speaks.
+    const QLocale antes;
+    QStringList lidos;
+    for (const QLocale &l : {QLocale(QLocale::English), QLocale(QLocale::German), QLocale::c()}) {
+        QLocale::setDefault(l);
+        lidos << Extens::dataDeEmissao(date);
+    }
+    QLocale::setDefault(antes);
+    QCOMPARE(lidos, QStringList(3, text));
 }
 
 QTEST_APPLESS_MAIN(TestExtenso)

@@ -1,0 +1,16 @@
+#pragma once
+
+struct AppContext;
+class QWidget;
+
+// How the main window opens this folder's windows: each call creates the window anew with
+// its tables open, selects its page, runs it modally and destroys it when it closes.
+namespace FinanceWindows
+{
+
+// "Emitir Recibo": TForm1 on the receipt page, the customer search enabled.
+void abrirEmitirRecibo(AppContext &ctx, QWidget *parent);
+// "Emitir NP": TForm1 on the promissory-note page.
+void abrirEmitirNP(AppContext &ctx, QWidget *parent);
+
+} // namespace FinanceWindows
