@@ -4,7 +4,7 @@
 #include "AppContext.h"
 #include "CaseForcing.h"
 #include "CustomerHandover.h"
-#include "StoreError.h"
+#include "Guard.h"
 #include "Table.h"
 #include "TableModel.h"
 
@@ -39,12 +39,10 @@ TF_Pesquisa::~TF_Pesquisa() = default;
 
 void TF_Pesquisa::abre()
 {
-    try {
+    guarded(m_ctx.dialogs, this, [this] {
         if (!m_tabela->isOpen())
             m_tabela->open();
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-    }
+    });
 }
 
 void TF_Pesquisa::showEvent(QShowEvent *event)
@@ -62,12 +60,10 @@ void TF_Pesquisa::changeEvent(QEvent *event)
 
 void TF_Pesquisa::Edit1Change()
 {
-    try {
+    guarded(m_ctx.dialogs, this, [this] {
         m_tabela->setIndexName(QStringLiteral("byNome"));
         m_tabela->findNearest({m_ui->Edit1->text()});
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-    }
+    });
 }
 
 void TF_Pesquisa::DBGrid1CellClick()
@@ -75,14 +71,8 @@ void TF_Pesquisa::DBGrid1CellClick()
     if (!m_tabela->isOpen() || m_tabela->isEmpty())
         return;
     const CustomerData cliente = CustomerData::fromRow(*m_tabela);
-    if (m_receiver) {
-        try {
-            m_receiver->receiveCustomer(cliente);
-        } catch (const StoreError &e) {
-            m_ctx.dialogs.error(e.message(), this);
-            return;
-        }
-    }
+    if (m_receiver && !guarded(m_ctx.dialogs, this, [&] { m_receiver->receiveCustomer(cliente); }))
+        return;
     accept();
 }
 

@@ -9,14 +9,13 @@
 #include "ClienteReports.h"
 #include "Database.h"
 #include "Formats.h"
+#include "Guard.h"
 #include "KeyNavigation.h"
 #include "Query.h"
 #include "Report.h"
-#include "StoreError.h"
 #include "Table.h"
 #include "TableModel.h"
 
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -126,6 +125,8 @@ TFormCadastro::TFormCadastro(AppContext &ctx, QWidget *parent)
 
     auto *teclas = KeyNavigation::install(this);
     teclas->exclude(m_ui->TabListagem);
+    // A registry window is closed by its close button only: Esc would drop a typed row.
+    KeyNavigation::windowIgnores(this);
     teclas->onEnter(m_ui->DBGrid3, [this] { return KeyNavigation::focusNext(m_ui->DBGrid3); });
     m_ui->EditData1->installEventFilter(this);
     m_ui->EditData2->installEventFilter(this);
@@ -152,17 +153,6 @@ TFormCadastro::TFormCadastro(AppContext &ctx, QWidget *parent)
 }
 
 TFormCadastro::~TFormCadastro() = default;
-
-bool TFormCadastro::executa(const std::function<void()> &acao)
-{
-    try {
-        acao();
-        return true;
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-        return false;
-    }
-}
 
 void TFormCadastro::entrouEmEdicao()
 {
@@ -197,27 +187,27 @@ void TFormCadastro::atualizaNavegacao()
 
 void TFormCadastro::btnPrimeiroClick()
 {
-    executa([this] { m_tabela->first(); });
+    guarded(m_ctx.dialogs, this, [this] { m_tabela->first(); });
 }
 
 void TFormCadastro::btnVoltarClick()
 {
-    executa([this] { m_tabela->prior(); });
+    guarded(m_ctx.dialogs, this, [this] { m_tabela->prior(); });
 }
 
 void TFormCadastro::btnAvancarClick()
 {
-    executa([this] { m_tabela->next(); });
+    guarded(m_ctx.dialogs, this, [this] { m_tabela->next(); });
 }
 
 void TFormCadastro::btnUltimoClick()
 {
-    executa([this] { m_tabela->last(); });
+    guarded(m_ctx.dialogs, this, [this] { m_tabela->last(); });
 }
 
 void TFormCadastro::btnNovoClick()
 {
-    const bool ok = executa([this] {
+    const bool ok = guarded(m_ctx.dialogs, this, [this] {
         m_tabela->setIndexName(QStringLiteral("byCodigo"));
         m_tabela->last();
         const qint64 codigo =
@@ -234,7 +224,7 @@ void TFormCadastro::btnNovoClick()
 
 void TFormCadastro::btnGravarClick()
 {
-    const bool ok = executa([this] {
+    const bool ok = guarded(m_ctx.dialogs, this, [this] {
         m_tabela->checkBrowseMode();
         m_tabela->refresh();
     });
@@ -251,25 +241,26 @@ void TFormCadastro::btnDeletarClick()
     if (!m_ctx.dialogs.question(QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?"),
                                 QStringLiteral("Exclusão"), this))
         return;
-    if (executa([this] { m_tabela->remove(); }))
+    if (guarded(m_ctx.dialogs, this, [this] { m_tabela->remove(); }))
         rodaListaNomes(false);
 }
 
 void TFormCadastro::btnCancelarClick()
 {
-    executa([this] { m_tabela->cancel(); });
+    guarded(m_ctx.dialogs, this, [this] { m_tabela->cancel(); });
 }
 
 void TFormCadastro::btnImprimirClick()
 {
     if (m_tabela->isEmpty() && !m_tabela->isEditing())
         return;
-    executa([this] { ClienteReports::ficha(*m_tabela)->preview(m_ctx, this); });
+    guarded(m_ctx.dialogs, this,
+            [this] { ClienteReports::ficha(*m_tabela)->preview(m_ctx, this); });
 }
 
 void TFormCadastro::btnImprimirListaClick()
 {
-    executa([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         m_tabela->checkBrowseMode();
         ClienteReports::lista(*m_tabela)->preview(m_ctx, this);
     });
@@ -289,7 +280,8 @@ void TFormCadastro::btnEmailClick()
 
 void TFormCadastro::LabelCodigoClick()
 {
-    if (!executa([this] { m_tabela->setIndexName(QStringLiteral("byCodigo")); }))
+    if (!guarded(m_ctx.dialogs, this,
+                 [this] { m_tabela->setIndexName(QStringLiteral("byCodigo")); }))
         return;
     QString valor;
     if (!m_ctx.dialogs.prompt(QStringLiteral("Procura"),
@@ -299,7 +291,7 @@ void TFormCadastro::LabelCodigoClick()
     const qint64 codigo = valor.trimmed().toLongLong(&numero);
     bool achou = false;
     if (numero)
-        executa([&] { achou = m_tabela->findKey({codigo}); });
+        guarded(m_ctx.dialogs, this, [&] { achou = m_tabela->findKey({codigo}); });
     if (!achou)
         m_ctx.dialogs.message(QStringLiteral("Código não encontrado"), QString(),
                               Dialogs::Kind::Plain, this);
@@ -323,7 +315,7 @@ void TFormCadastro::EditCEPExit()
         return;
     m_buscandoCep = true;
     const QString cep = m_ui->EditCEP->storedText();
-    if (!executa([this] { m_tabela->edit(); })) {
+    if (!guarded(m_ctx.dialogs, this, [this] { m_tabela->edit(); })) {
         m_buscandoCep = false;
         return;
     }
@@ -339,7 +331,7 @@ void TFormCadastro::EditCEPExit()
     auto valor = [&linhas](const char *nome) {
         return CepResponse::value(linhas, QLatin1String(nome));
     };
-    const bool ok = executa([&] {
+    const bool ok = guarded(m_ctx.dialogs, this, [&] {
         escreveCampo(QStringLiteral("Endereco"),
                      valor("TIPO_LOGRADOURO") + QLatin1Char(' ') + valor("LOGRADOURO"));
         escreveCampo(QStringLiteral("CARRO"), valor("BAIRRO"));
@@ -355,8 +347,9 @@ void TFormCadastro::EditCEPExit()
 void TFormCadastro::rodaListaNomes(bool posicionar)
 {
     m_rodandoNomes = true;
-    const bool ok =
-        executa([this] { ClienteQueries::nomesContendo(*m_nomes, m_ui->EditLocalizar->text()); });
+    const bool ok = guarded(m_ctx.dialogs, this, [this] {
+        ClienteQueries::nomesContendo(*m_nomes, m_ui->EditLocalizar->text());
+    });
     m_rodandoNomes = false;
     if (ok && posicionar)
         nomeAtualMudou();
@@ -372,7 +365,7 @@ void TFormCadastro::nomeAtualMudou()
     if (m_rodandoNomes || !m_nomes->isOpen() || m_nomes->recNo() < 0)
         return;
     const QString nome = m_nomes->value(QStringLiteral("Nome")).toString();
-    executa([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         m_tabela->setIndexName(QStringLiteral("byNome"));
         m_tabela->findNearest({nome});
     });
@@ -393,7 +386,7 @@ void TFormCadastro::btnOKClick()
             return;
         }
     }
-    executa([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         m_tabela->setIndexName(QStringLiteral("byData"));
         m_tabela->setRange({de}, {ate});
     });
@@ -401,20 +394,14 @@ void TFormCadastro::btnOKClick()
 
 void TFormCadastro::PageControl1Change()
 {
-    executa([this] { m_tabela->cancelRange(); });
+    guarded(m_ctx.dialogs, this, [this] { m_tabela->cancelRange(); });
 }
 
 bool TFormCadastro::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui->EditCEP && event->type() == QEvent::FocusOut) {
-        switch (static_cast<QFocusEvent *>(event)->reason()) {
-        case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason:
-        case Qt::MenuBarFocusReason:
-            break; // the window lost the focus, the field was not left
-        default:
+        if (KeyNavigation::operatorLeft(event)) // not when only the window lost the focus
             EditCEPExit();
-        }
     } else if (watched == m_ui->LabelCodigo && event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             LabelCodigoClick();
@@ -434,14 +421,4 @@ void TFormCadastro::done(int result)
     m_tabela->close();
     m_nomes->close();
     QDialog::done(result);
-}
-
-void TFormCadastro::keyPressEvent(QKeyEvent *event)
-{
-    // A registry window is closed by its close button only: Esc would drop a typed row.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 struct AppContext;
@@ -54,10 +53,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool executa(const std::function<void()> &acao);
     void entrouEmEdicao();
     void voltouANavegar(bool gravarHabilitado);
     void atualizaNavegacao();

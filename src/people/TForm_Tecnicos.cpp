@@ -5,13 +5,12 @@
 #include "Binders.h"
 #include "CaseForcing.h"
 #include "Database.h"
+#include "Guard.h"
 #include "KeyNavigation.h"
-#include "StoreError.h"
 #include "Table.h"
 #include "TableModel.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 
 namespace
 {
@@ -79,6 +78,8 @@ TForm_Tecnicos::TForm_Tecnicos(AppContext &ctx, QWidget *parent)
     m_ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     KeyNavigation::install(this);
+    // A registry window is closed by its close button only: Esc would drop a typed row.
+    KeyNavigation::windowIgnores(this);
 
     connect(m_ui->btnNovo, &QPushButton::clicked, this, &TForm_Tecnicos::btnNovoClick);
     connect(m_ui->btnGravar, &QPushButton::clicked, this, &TForm_Tecnicos::btnGravarClick);
@@ -88,17 +89,6 @@ TForm_Tecnicos::TForm_Tecnicos(AppContext &ctx, QWidget *parent)
 
 TForm_Tecnicos::~TForm_Tecnicos() = default;
 
-bool TForm_Tecnicos::executa(const std::function<void()> &acao)
-{
-    try {
-        acao();
-        return true;
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-        return false;
-    }
-}
-
 void TForm_Tecnicos::btnNovoClick()
 {
     // Changing the order posts the pending row: it must not go in without its short name.
@@ -107,7 +97,7 @@ void TForm_Tecnicos::btnNovoClick()
         m_ctx.dialogs.message(QString(), QString(), Dialogs::Kind::Plain, this);
         return;
     }
-    const bool ok = executa([this] {
+    const bool ok = guarded(m_ctx.dialogs, this, [this] {
         m_tecnicos->setIndexName(QStringLiteral("byCodigo"));
         m_tecnicos->last();
         const qint64 codigo =
@@ -130,7 +120,7 @@ void TForm_Tecnicos::btnGravarClick()
         m_ctx.dialogs.message(QString(), QString(), Dialogs::Kind::Plain, this);
         return;
     }
-    const bool ok = executa([this] {
+    const bool ok = guarded(m_ctx.dialogs, this, [this] {
         if (!m_tecnicos->isEditing())
             m_tecnicos->edit();
         m_tecnicos->post();
@@ -146,12 +136,12 @@ void TForm_Tecnicos::btnApagarClick()
     if (!m_ctx.dialogs.question(QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?"),
                                 QStringLiteral("Exclusão"), this))
         return;
-    executa([this] { m_tecnicos->remove(); });
+    guarded(m_ctx.dialogs, this, [this] { m_tecnicos->remove(); });
 }
 
 void TForm_Tecnicos::EditBuscarChange()
 {
-    executa([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         m_tecnicos->setIndexFieldNames(QStringLiteral("Nome"));
         m_tecnicos->findNearest({m_ui->EditBuscar->text()});
     });
@@ -162,14 +152,4 @@ void TForm_Tecnicos::done(int result)
     m_tecnicos->close();
     m_atendentes->close();
     QDialog::done(result);
-}
-
-void TForm_Tecnicos::keyPressEvent(QKeyEvent *event)
-{
-    // A registry window is closed by its close button only: Esc would drop a typed row.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 struct AppContext;
@@ -33,11 +32,8 @@ public:
 
 protected:
     void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool executa(const std::function<void()> &acao);
-
     AppContext &m_ctx;
     std::unique_ptr<Ui::TForm_Tecnicos> m_ui;
     std::unique_ptr<Table> m_atendentes;

@@ -7,6 +7,7 @@
 #include "Binders.h"
 #include "Database.h"
 #include "Formats.h"
+#include "KeyNavigation.h"
 #include "PeopleWindows.h"
 #include "StoreError.h"
 #include "TF_Pesquisa.h"
@@ -155,6 +156,8 @@ TFormControle::TFormControle(AppContext &ctx, QWidget *parent)
     TabelaControle->last();
     mostraTipoEForma();
     qApp->installEventFilter(this);
+    // Enter and Esc belong to the controls here; they neither press buttons nor close.
+    KeyNavigation::windowIgnores(this, {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter});
 }
 
 TFormControle::~TFormControle()
@@ -179,16 +182,6 @@ void TFormControle::setPriceQueryOpener(PriceQueryOpener opener)
     const bool on = bool(m_consultaPreco);
     for (QWidget *b : {m_ui->BtnConsultaF2, m_ui->BtnConsultarPreco, m_ui->BtnConsultarRidovid})
         b->setEnabled(on);
-}
-
-void TFormControle::trata(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const Abort &) {
-    } catch (const StoreError &e) {
-        dlg().error(e.message(), this);
-    }
 }
 
 void TFormControle::montaControles()
@@ -216,8 +209,13 @@ void TFormControle::montaControles()
     // Boxes bound to no field type as the window's fields do.
     forceUpperCase(m_ui->EditLocCliente);
     forceUpperCase(m_ui->EditLocNumero);
-    forceLowerCase(m_ui->EditSenha);
-    forceLowerCase(m_ui->EditSenhaPreco);
+    m_ui->PanelSenha->nomeia(QStringLiteral("LabelSenha"), QStringLiteral("EditSenha"),
+                             QStringLiteral("BtnOkSenha"), QStringLiteral("BtnCancelarSenha"));
+    m_ui->PanelSenhaPreco->nomeia(QStringLiteral("LabelSenhaPreco"),
+                                  QStringLiteral("EditSenhaPreco"), QStringLiteral("BtnOkPreco"),
+                                  QStringLiteral("BtnCancelaPreco"));
+    for (PainelSenhaSupervisor *p : {m_ui->PanelSenha, m_ui->PanelSenhaPreco})
+        p->liga(*T_alteraStatus, dlg());
     static const QRegularExpression valor(QStringLiteral("[-+]?[0-9.,]*"));
     m_ui->EditValorRecebido->setValidator(
         new QRegularExpressionValidator(valor, m_ui->EditValorRecebido));
@@ -333,9 +331,11 @@ void TFormControle::montaControles()
         return a;
     };
     connect(atalho("Orcamento", QStringLiteral("Orçamento"), QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, [this] { trata([this] { acaoTipo(kOrcamento); }); });
+            &QAction::triggered, this,
+            [this] { guarded(dlg(), this, [this] { acaoTipo(kOrcamento); }); });
     connect(atalho("PedidoDeVenda", QStringLiteral("Venda"), QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this, [this] { trata([this] { acaoTipo(kVenda); }); });
+            &QAction::triggered, this,
+            [this] { guarded(dlg(), this, [this] { acaoTipo(kVenda); }); });
     on(atalho("Gravar", QStringLiteral("Gravar"), QKeySequence(Qt::CTRL | Qt::Key_G)),
        &QAction::triggered, &TFormControle::btnGravarClick);
 
@@ -356,16 +356,14 @@ void TFormControle::ligaCabecalho()
     on(m_ui->btnAnterior, &QToolButton::clicked, &TFormControle::anterior);
     on(m_ui->btnProximo, &QToolButton::clicked, &TFormControle::proximo);
     on(m_ui->btnUltimo, &QToolButton::clicked, &TFormControle::ultimo);
-    on(m_ui->BtnOkSenha, &QPushButton::clicked, &TFormControle::BtnOkSenhaClick);
-    on(m_ui->EditSenha, &QLineEdit::returnPressed, &TFormControle::BtnOkSenhaClick);
-    on(m_ui->BtnCancelarSenha, &QPushButton::clicked, &TFormControle::BtnCancelarSenhaClick);
+    on(m_ui->PanelSenha, &PainelSenhaSupervisor::confirmado, &TFormControle::BtnOkSenhaClick);
     on(m_ui->BtnBuscaCliente, &QPushButton::clicked, &TFormControle::BtnBuscaClienteClick);
     on(m_ui->DBEditCodCliente, &QLineEdit::returnPressed, &TFormControle::DBEditCodClienteEnter);
 
     connect(m_ui->RbVenda, &QRadioButton::clicked, this,
-            [this] { trata([this] { mudaTipo(kVenda); }); });
+            [this] { guarded(dlg(), this, [this] { mudaTipo(kVenda); }); });
     connect(m_ui->RbOrcamento, &QRadioButton::clicked, this,
-            [this] { trata([this] { mudaTipo(kOrcamento); }); });
+            [this] { guarded(dlg(), this, [this] { mudaTipo(kOrcamento); }); });
     connect(m_ui->ComboAndamento, &QComboBox::editTextChanged, this,
             &TFormControle::ComboAndamentoChange);
     connect(m_ui->ComboAndamento, &QComboBox::currentTextChanged, this,
@@ -397,37 +395,17 @@ void TFormControle::ligaPaineis()
     const QList<QRadioButton *> modos{m_ui->RbLocCliente, m_ui->RbLocNumero, m_ui->RbLocAndamento};
     for (int i = 0; i < modos.size(); ++i)
         connect(modos[i], &QRadioButton::clicked, this,
-                [this, i] { trata([this, i] { modoLocalizar(i); }); });
-    connect(m_ui->EditLocCliente, &QLineEdit::textChanged, this,
-            [this](const QString &t) { trata([this, t] { EditLocClienteChange(t); }); });
-    connect(m_ui->EditLocNumero, &QLineEdit::textChanged, this,
-            [this](const QString &t) { trata([this, t] { EditLocNumeroChange(t); }); });
+                [this, i] { guarded(dlg(), this, [this, i] { modoLocalizar(i); }); });
+    connect(m_ui->EditLocCliente, &QLineEdit::textChanged, this, [this](const QString &t) {
+        guarded(dlg(), this, [this, t] { EditLocClienteChange(t); });
+    });
+    connect(m_ui->EditLocNumero, &QLineEdit::textChanged, this, [this](const QString &t) {
+        guarded(dlg(), this, [this, t] { EditLocNumeroChange(t); });
+    });
     connect(m_ui->ComboLocAndamento, &QComboBox::activated, this,
-            [this](int i) { trata([this, i] { ComboLocAndamentoChange(i); }); });
+            [this](int i) { guarded(dlg(), this, [this, i] { ComboLocAndamentoChange(i); }); });
     for (QPushButton *b : {m_ui->BtnConsultaF2, m_ui->BtnConsultarPreco, m_ui->BtnConsultarRidovid})
         on(b, &QPushButton::clicked, &TFormControle::abreConsultaPreco);
-}
-
-namespace
-{
-// Going to a box or a menu and coming back is neither leaving nor entering a field.
-bool movimentoReal(QEvent *event, QEvent::Type type)
-{
-    if (event->type() != type)
-        return false;
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-} // namespace
-
-bool TFormControle::focoEntrando(QEvent *event) const
-{
-    return movimentoReal(event, QEvent::FocusIn);
-}
-
-bool TFormControle::focoSaindo(QEvent *event) const
-{
-    return movimentoReal(event, QEvent::FocusOut);
 }
 
 bool TFormControle::eventFilter(QObject *watched, QEvent *event)
@@ -446,21 +424,21 @@ bool TFormControle::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_ui->DBGrid1)
             return DBGrid1KeyDown(static_cast<QKeyEvent *>(event));
         if (watched == m_ui->Edit_Qtd)
-            trata([this] { QtdPrecoTotalExecute(); });
+            guarded(dlg(), this, [this] { QtdPrecoTotalExecute(); });
         return false;
     }
     if (watched == m_ui->LabelNumero && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        trata([this] { LocalizarNumero(); });
+        guarded(dlg(), this, [this] { LocalizarNumero(); });
         return false;
     }
     if (watched == m_ui->LabelCodCliente && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        trata([this] { buscaCliente(); });
+        guarded(dlg(), this, [this] { buscaCliente(); });
         return false;
     }
     if (watched == m_ui->ComboVendedor && event->type() == QEvent::MouseButtonPress) {
-        trata([this] {
+        guarded(dlg(), this, [this] {
             exigePedido();
             if (!TabelaControle->isEditing())
                 TabelaControle->edit();
@@ -468,39 +446,39 @@ bool TFormControle::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == m_ui->EditCodigoBarra) {
-        if (focoEntrando(event))
-            trata([this] { totalizarExecute(); });
+        if (KeyNavigation::operatorEntered(event))
+            guarded(dlg(), this, [this] { totalizarExecute(); });
         else if (event->type() == QEvent::FocusOut)
-            trata([this] { QtdPrecoTotalExecute(); });
+            guarded(dlg(), this, [this] { QtdPrecoTotalExecute(); });
         return false;
     }
     if (watched == m_ui->Edit_Qtd) {
-        if (focoEntrando(event))
+        if (KeyNavigation::operatorEntered(event))
             QMetaObject::invokeMethod(m_ui->Edit_Qtd, &QLineEdit::selectAll, Qt::QueuedConnection);
         return false;
     }
     if (watched == m_ui->DbDesconto) {
-        if (focoEntrando(event))
-            trata([this] { DbDescontoFoco(); });
-        else if (focoSaindo(event))
-            trata([this] { totalizarExecute(); });
+        if (KeyNavigation::operatorEntered(event))
+            guarded(dlg(), this, [this] { DbDescontoFoco(); });
+        else if (KeyNavigation::operatorLeft(event))
+            guarded(dlg(), this, [this] { totalizarExecute(); });
         return false;
     }
     if (watched == m_ui->DBGrid1) {
-        if (focoEntrando(event))
-            trata([this] { DBGrid1Enter(); });
-        else if (focoSaindo(event))
-            trata([this] { DBGrid1Exit(); });
+        if (KeyNavigation::operatorEntered(event))
+            guarded(dlg(), this, [this] { DBGrid1Enter(); });
+        else if (KeyNavigation::operatorLeft(event))
+            guarded(dlg(), this, [this] { DBGrid1Exit(); });
         return false;
     }
     if (watched == m_ui->GridEdicaoPreco) {
-        if (focoSaindo(event) && m_ui->PanelEdicaoPreco->isVisible())
-            trata([this] { totalizarExecute(); });
+        if (KeyNavigation::operatorLeft(event) && m_ui->PanelEdicaoPreco->isVisible())
+            guarded(dlg(), this, [this] { totalizarExecute(); });
         return false;
     }
     if (watched == m_ui->EditValorRecebido) {
-        if (focoSaindo(event) && m_ui->Preceber->isVisible()) {
-            trata([this] { EditValorRecebidoEnter(); });
+        if (KeyNavigation::operatorLeft(event) && m_ui->Preceber->isVisible()) {
+            guarded(dlg(), this, [this] { EditValorRecebidoEnter(); });
             // The amount stays in front of the operator until the panel is closed.
             QMetaObject::invokeMethod(
                 this,
@@ -513,12 +491,12 @@ bool TFormControle::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == m_ui->DBEditData) {
-        if (focoEntrando(event))
-            trata([this] { VerificaVazio(); });
+        if (KeyNavigation::operatorEntered(event))
+            guarded(dlg(), this, [this] { VerificaVazio(); });
         return false;
     }
-    if (focoEntrando(event) && m_camposLembrete.contains(watched))
-        trata([this] { LembreteStatus(); });
+    if (KeyNavigation::operatorEntered(event) && m_camposLembrete.contains(watched))
+        guarded(dlg(), this, [this] { LembreteStatus(); });
     return false;
 }
 
@@ -558,7 +536,7 @@ bool TFormControle::teclaDaJanela(QKeyEvent *e)
     default:
         return false;
     }
-    trata([this, acao] { (this->*acao)(); });
+    guarded(dlg(), this, [this, acao] { (this->*acao)(); });
     return true;
 }
 
@@ -571,23 +549,9 @@ bool TFormControle::event(QEvent *event)
         if (m_voltaDeCaixa)
             m_voltaDeCaixa = false;
         else if (TabelaControle->isOpen())
-            trata([this] { FormActivate(); });
+            guarded(dlg(), this, [this] { FormActivate(); });
     }
     return r;
-}
-
-void TFormControle::keyPressEvent(QKeyEvent *event)
-{
-    // Enter and Esc belong to the controls here; they neither press buttons nor close.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void TFormControle::reject()
@@ -751,10 +715,7 @@ void TFormControle::btnNovoClick()
     TabelaControle->setValue(QStringLiteral("Datevento"), hoje);
     TabelaControle->setValue(QStringLiteral("Valor2"), 0.0);
     TabelaControle->setValue(QStringLiteral("Valor"), QVariant::fromValue(Money()));
-    m_ui->EditDescricaoProdu->clear();
-    m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
-    m_ui->RealEdit3->setText(QStringLiteral("0,00"));
-    m_ui->Edit_Qtd->setText(QStringLiteral("01"));
+    limpaItemPendente();
     VerificaBloqueio();
 }
 
@@ -784,9 +745,7 @@ void TFormControle::btnDeletarClick()
     // The order's items stay in tbItem; without their header they count nowhere.
     TabelaControle->remove();
     VerificaBloqueio();
-    m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
-    m_ui->RealEdit3->setText(QStringLiteral("0,00"));
-    m_ui->EditDescricaoProdu->clear();
+    limpaItemPendente(QuantidadeFica);
     TabelaControle->refresh();
     dlg().message(QStringLiteral("Registro Excluída com sucesso!"), QString(), Dialogs::Kind::Plain,
                   this);
@@ -834,37 +793,26 @@ void TFormControle::btnAjudaClick()
 
 void TFormControle::btnAlterarVendaClick()
 {
-    m_ui->PanelSenha->setVisible(!m_ui->PanelSenha->isVisible());
     if (m_ui->PanelSenha->isVisible())
-        m_ui->EditSenha->setFocus();
+        m_ui->PanelSenha->hide();
+    else
+        m_ui->PanelSenha->abre();
 }
 
 void TFormControle::BtnOkSenhaClick()
 {
-    if (!VendaStore::senhaSupervisorConfere(*T_alteraStatus, m_ui->EditSenha->text())) {
-        dlg().message(QStringLiteral("Senha Do Administrador Errada! Digite a Senha do Usuário SUP "
-                                     "Corretamente para continuar!"),
-                      QString(), Dialogs::Kind::Plain, this);
-        m_ui->EditSenha->clear();
-        m_ui->EditSenha->setFocus();
+    if (!m_ui->PanelSenha->confere())
         return;
-    }
     habilitaBloqueaveis(true);
     exigePedido();
     if (!TabelaControle->isEditing())
         TabelaControle->edit();
     TabelaControle->setValue(QStringLiteral("MODELO"), QStringLiteral("EM ABERTO"));
     m_ui->btnAlterarVenda->hide();
-    m_ui->EditSenha->clear();
+    m_ui->PanelSenha->limpa();
     VerificaBloqueio();
     m_ui->PanelSenha->hide();
     m_ui->DBEditCodCliente->setFocus();
-}
-
-void TFormControle::BtnCancelarSenhaClick()
-{
-    m_ui->EditSenha->clear();
-    m_ui->PanelSenha->hide();
 }
 
 void TFormControle::mudaTipo(const QString &status)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomerHandover.h"
+#include "Guard.h"
 #include "Money.h"
 #include "ProductCodeReceiver.h"
 
@@ -47,16 +48,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
     void done(int result) override;
 
 private:
-    // Ends the chain of handlers that called it without a word, as the totals computation
-    // does when the discount is blank.
-    struct Abort {
-    };
-
     // Wiring
     void montaControles();
     void ligaCabecalho();
@@ -64,17 +59,13 @@ private:
     void ligaFinalizacao();
     void ligaPaineis();
     Dialogs &dlg();
-    // Runs a handler: a silent end stops it quietly, a store error shows in the error box.
-    void trata(const std::function<void()> &handler);
     template <typename Sender, typename Signal>
     void on(Sender *sender, Signal signal, void (TFormControle::*handler)())
     {
         connect(sender, signal, this,
-                [this, handler] { trata([this, handler] { (this->*handler)(); }); });
+                [this, handler] { guarded(dlg(), this, [this, handler] { (this->*handler)(); }); });
     }
     bool teclaDaJanela(QKeyEvent *event);
-    bool focoEntrando(QEvent *event) const;
-    bool focoSaindo(QEvent *event) const;
 
     // Part of the document (TFormControle.cpp)
     void FormActivate();
@@ -97,7 +88,6 @@ private:
     void btnAjudaClick();
     void btnAlterarVendaClick();
     void BtnOkSenhaClick();
-    void BtnCancelarSenhaClick();
     void mudaTipo(const QString &status);
     void acaoTipo(const QString &status);
     void mostraTipoEForma();
@@ -137,12 +127,13 @@ private:
     void DeletarItemSelecionado();
     void AlterarPrecoUnit();
     void BtnOkPrecoClick();
-    void BtnCancelaPrecoClick();
     void BtnFecharEdicaoClick();
     void DBGrid1Enter();
     void DBGrid1Exit();
     bool DBGrid1KeyDown(QKeyEvent *event);
-    void limpaItemPendente();
+    // The item being typed goes blank; its quantity back to 01 unless asked to stay.
+    enum QuantidadeDoItem { QuantidadeVolta, QuantidadeFica };
+    void limpaItemPendente(QuantidadeDoItem quantidade = QuantidadeVolta);
     Money valorUnitario() const;
 
     // Finishing and payment (TFormControleFinaliza.cpp)

@@ -33,7 +33,7 @@ void TFormControle::ligaFinalizacao()
     for (const auto &[rb, forma] : formas) {
         rb->setProperty("forma", forma);
         connect(rb, &QRadioButton::clicked, this,
-                [this, f = forma] { trata([this, f] { formaClick(f); }); });
+                [this, f = forma] { guarded(dlg(), this, [this, f] { formaClick(f); }); });
     }
     on(m_ui->Br_finalizar, &QPushButton::clicked, &TFormControle::Br_finalizarClick);
     on(m_ui->RbPago, &QRadioButton::clicked, &TFormControle::RbPagoClick);
@@ -43,8 +43,9 @@ void TFormControle::ligaFinalizacao()
     on(m_ui->Bt_Finalizar, &QPushButton::clicked, &TFormControle::Bt_FinalizarClick);
     on(m_ui->BtnFecharReceber, &QPushButton::clicked, &TFormControle::BtnFecharReceberClick);
     on(m_ui->EditValorRecebido, &QLineEdit::returnPressed, &TFormControle::EditValorRecebidoEnter);
-    connect(m_ui->EditValorRecebido, &QLineEdit::textChanged, this,
-            [this](const QString &t) { trata([this, t] { EditValorRecebidoChange(t); }); });
+    connect(m_ui->EditValorRecebido, &QLineEdit::textChanged, this, [this](const QString &t) {
+        guarded(dlg(), this, [this, t] { EditValorRecebidoChange(t); });
+    });
 }
 
 void TFormControle::desfazFalha()
@@ -92,9 +93,7 @@ void TFormControle::Br_finalizarClick()
         }
         m_ui->btnAlterarVenda->show();
         dlg().information(QStringLiteral("Orçamento finalizado com sucesso!"), QString(), this);
-        m_ui->EditDescricaoProdu->clear();
-        m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
-        m_ui->RealEdit3->setText(QStringLiteral("0,00"));
+        limpaItemPendente(QuantidadeFica);
         m_ui->Bt_Finalizar->setEnabled(true);
         VerificaBloqueio();
         return;

@@ -45,27 +45,25 @@ void TFormControle::ligaItens()
     on(m_ui->Edit_Qtd, &QLineEdit::textChanged, &TFormControle::QtdPrecoTotalExecute);
     on(m_ui->DbDesconto, &QLineEdit::returnPressed, &TFormControle::DbDescontoEnter);
     on(m_ui->BtnRemoverProduto, &QPushButton::clicked, &TFormControle::BtnRemoverProdutoClick);
-    on(m_ui->BtnOkPreco, &QPushButton::clicked, &TFormControle::BtnOkPrecoClick);
-    on(m_ui->EditSenhaPreco, &QLineEdit::returnPressed, &TFormControle::BtnOkPrecoClick);
-    on(m_ui->BtnCancelaPreco, &QPushButton::clicked, &TFormControle::BtnCancelaPrecoClick);
+    on(m_ui->PanelSenhaPreco, &PainelSenhaSupervisor::confirmado, &TFormControle::BtnOkPrecoClick);
     on(m_ui->BtnFecharEdicao, &QPushButton::clicked, &TFormControle::BtnFecharEdicaoClick);
 
     // The item grid: entering or leaving a column, a click on a cell or a column moved
     // recompute the totals while the operator works in it.
     auto naGrade = [this] {
         if (m_ui->DBGrid1->hasFocus())
-            trata([this] { totalizarExecute(); });
+            guarded(dlg(), this, [this] { totalizarExecute(); });
     };
     connect(m_ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             naGrade);
     connect(m_ui->DBGrid1, &QAbstractItemView::clicked, this, naGrade);
     connect(m_ui->DBGrid1->horizontalHeader(), &QHeaderView::sectionMoved, this,
-            [this] { trata([this] { totalizarExecute(); }); });
+            [this] { guarded(dlg(), this, [this] { totalizarExecute(); }); });
 
     // The price edit grid: every edit event recomputes.
     auto naEdicao = [this] {
         if (m_ui->PanelEdicaoPreco->isVisible())
-            trata([this] { totalizarExecute(); });
+            guarded(dlg(), this, [this] { totalizarExecute(); });
     };
     connect(m_ui->GridEdicaoPreco->selectionModel(), &QItemSelectionModel::currentColumnChanged,
             this, naEdicao);
@@ -79,9 +77,10 @@ Money TFormControle::valorUnitario() const
     return Formats::parseMoney(m_ui->Edit_ValorUnitario->text()).value_or(Money());
 }
 
-void TFormControle::limpaItemPendente()
+void TFormControle::limpaItemPendente(QuantidadeDoItem quantidade)
 {
-    m_ui->Edit_Qtd->setText(QStringLiteral("01"));
+    if (quantidade == QuantidadeVolta)
+        m_ui->Edit_Qtd->setText(QStringLiteral("01"));
     m_ui->Edit_ValorUnitario->setText(QStringLiteral("0,00"));
     m_ui->RealEdit3->setText(QStringLiteral("0,00"));
     m_ui->EditDescricaoProdu->clear();
@@ -345,11 +344,11 @@ bool TFormControle::DBGrid1KeyDown(QKeyEvent *event)
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (key == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
-        trata([this] { DeletarItemSelecionado(); });
+        guarded(dlg(), this, [this] { DeletarItemSelecionado(); });
         return true;
     }
     if (grade->currentIndex().column() == 3 && (enter || key == Qt::Key_Up || key == Qt::Key_Down))
-        trata([this] { totalizarExecute(); });
+        guarded(dlg(), this, [this] { totalizarExecute(); });
     if (!enter && key != Qt::Key_Escape)
         return false;
     const QModelIndex atual = grade->currentIndex();
@@ -363,30 +362,17 @@ bool TFormControle::DBGrid1KeyDown(QKeyEvent *event)
 
 void TFormControle::AlterarPrecoUnit()
 {
-    m_ui->PanelSenhaPreco->show();
-    m_ui->EditSenhaPreco->setFocus();
+    m_ui->PanelSenhaPreco->abre();
 }
 
 void TFormControle::BtnOkPrecoClick()
 {
-    if (!VendaStore::senhaSupervisorConfere(*T_alteraStatus, m_ui->EditSenhaPreco->text())) {
-        dlg().message(QStringLiteral("Senha Do Administrador Errada! Digite a Senha do Usuário SUP "
-                                     "Corretamente para continuar!"),
-                      QString(), Dialogs::Kind::Plain, this);
-        m_ui->EditSenhaPreco->clear();
-        m_ui->EditSenhaPreco->setFocus();
+    if (!m_ui->PanelSenhaPreco->confere())
         return;
-    }
     m_ui->PanelSenhaPreco->hide();
     m_ui->PanelEdicaoPreco->show();
     m_ui->GridEdicaoPreco->setFocus();
-    m_ui->EditSenhaPreco->clear();
-}
-
-void TFormControle::BtnCancelaPrecoClick()
-{
-    m_ui->EditSenhaPreco->clear();
-    m_ui->PanelSenhaPreco->hide();
+    m_ui->PanelSenhaPreco->limpa();
 }
 
 void TFormControle::BtnFecharEdicaoClick()

@@ -5,14 +5,13 @@
 #include "Binders.h"
 #include "Database.h"
 #include "Formats.h"
+#include "Guard.h"
 #include "KeyNavigation.h"
 #include "ReposicaoStore.h"
 #include "StockReports.h"
-#include "StoreError.h"
 #include "Table.h"
 #include "TableModel.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace
@@ -143,13 +142,13 @@ TFReposicao::TFReposicao(AppContext &ctx, QWidget *parent)
     connect(TFornecedor.get(), &Table::afterPost, this,
             [this] { ui->BtSalvarFornecedor->setEnabled(false); });
     connect(ui->nbFirst, &QToolButton::clicked, this,
-            [this] { guarded([this] { TFornecedor->first(); }); });
+            [this] { guarded(m_ctx.dialogs, this, [this] { TFornecedor->first(); }); });
     connect(ui->nbPrior, &QToolButton::clicked, this,
-            [this] { guarded([this] { TFornecedor->prior(); }); });
+            [this] { guarded(m_ctx.dialogs, this, [this] { TFornecedor->prior(); }); });
     connect(ui->nbNext, &QToolButton::clicked, this,
-            [this] { guarded([this] { TFornecedor->next(); }); });
+            [this] { guarded(m_ctx.dialogs, this, [this] { TFornecedor->next(); }); });
     connect(ui->nbLast, &QToolButton::clicked, this,
-            [this] { guarded([this] { TFornecedor->last(); }); });
+            [this] { guarded(m_ctx.dialogs, this, [this] { TFornecedor->last(); }); });
     connect(ui->BtNovoFornecedor, &QPushButton::clicked, this, &TFReposicao::BtNovoFornecedorClick);
     connect(ui->BtSalvarFornecedor, &QPushButton::clicked, this,
             &TFReposicao::BtSalvarFornecedorClick);
@@ -162,6 +161,7 @@ TFReposicao::TFReposicao(AppContext &ctx, QWidget *parent)
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TFReposicao::PageControl1Change);
 
     KeyNavigation *keys = KeyNavigation::install(this);
+    KeyNavigation::windowIgnores(this); // typed data is never dropped by a stray Esc
     keys->onEnter(ui->EditCodigo, [this] {
         EditCodigoEnter();
         return false;
@@ -170,20 +170,9 @@ TFReposicao::TFReposicao(AppContext &ctx, QWidget *parent)
 
 TFReposicao::~TFReposicao() = default;
 
-bool TFReposicao::guarded(const std::function<void()> &fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-        return false;
-    }
-}
-
 bool TFReposicao::abrir(int pagina)
 {
-    const bool ok = guarded([this] {
+    const bool ok = guarded(m_ctx.dialogs, this, [this] {
         TabelaProduto->open();
         TabelaEntrada->open();
         TbRepocisao->open();
@@ -196,7 +185,7 @@ bool TFReposicao::abrir(int pagina)
     ui->EditDataIni->setStoredText(hoje);
     ui->EditDataFim->setStoredText(hoje);
     BtOkClick();
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &r = *TbRepocisao;
         if (r.isEmpty() || r.value(kData).isNull()) {
             r.edit(); // on an empty table this starts a new arrival
@@ -249,7 +238,7 @@ void TFReposicao::EditCodigoEnter()
     const auto codigo = Formats::parseNumber(ui->EditCodigo->text());
     if (!codigo)
         return;
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         const auto p = ReposicaoStore::produtoPorCodigo(m_ctx.db, *codigo);
         if (!p)
             return;
@@ -265,7 +254,7 @@ void TFReposicao::EditCodigoEnter()
 
 void TFReposicao::ComboProdutoDropDown()
 {
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         if (ReposicaoStore::existeProdutoSemNome(m_ctx.db)) {
             mensagem(m_ctx, this, QStringLiteral("Existe Produto com nome em branco corrija! "));
             return;
@@ -282,7 +271,7 @@ void TFReposicao::ComboProdutoDropDown()
 
 void TFReposicao::ComboProdutoChange(const QString &nome, bool escolhido)
 {
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         Table &p = *TabelaProduto;
         p.refresh();
         if (nome.isEmpty() || !p.findKey({nome}))
@@ -318,14 +307,12 @@ void TFReposicao::BtSalvarClick()
         return;
     // What the arrival holds now, to give it back open if the store refuses the finalizing.
     const Digitado digitado = guardaDigitado();
-    try {
-        // Finalizing and adding to the product are stored together or not at all.
-        Table *produto = filtro_produto() ? TabelaEntrada.get() : nullptr;
-        ReposicaoStore::finalizar(m_ctx.db, *TbRepocisao, produto);
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-        guarded([&] { devolveDigitado(digitado); });
-    }
+    // Finalizing and adding to the product are stored together or not at all.
+    if (!guarded(m_ctx.dialogs, this, [&] {
+            Table *produto = filtro_produto() ? TabelaEntrada.get() : nullptr;
+            ReposicaoStore::finalizar(m_ctx.db, *TbRepocisao, produto);
+        }))
+        guarded(m_ctx.dialogs, this, [&] { devolveDigitado(digitado); });
     Status_Rep();
 }
 
@@ -372,7 +359,7 @@ void TFReposicao::devolveDigitado(const Digitado &d)
 
 void TFReposicao::BtNovaReposicaoClick()
 {
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &r = *TbRepocisao;
         const bool temLinha = r.isEditing() || !r.isEmpty();
         bool novaEmBranco = r.state() == Table::State::Insert;
@@ -394,7 +381,7 @@ void TFReposicao::BtNovaReposicaoClick()
 
 void TFReposicao::BtCancelarClick()
 {
-    guarded([this] { TbRepocisao->cancel(); });
+    guarded(m_ctx.dialogs, this, [this] { TbRepocisao->cancel(); });
     Status_Rep();
 }
 
@@ -403,7 +390,7 @@ void TFReposicao::BtExcluirClick()
     if (!m_ctx.dialogs.question(QStringLiteral("Deseja apagar este registro?"),
                                 QStringLiteral("Exclusão"), this))
         return;
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &r = *TbRepocisao;
         if (r.isEmpty() && !r.isEditing())
             return;
@@ -413,7 +400,7 @@ void TFReposicao::BtExcluirClick()
 
 void TFReposicao::LabelCodigoProdutoClick()
 {
-    if (!guarded([this] {
+    if (!guarded(m_ctx.dialogs, this, [this] {
             TbRepocisao->cancel();
             TbRepocisao->setIndexName(QStringLiteral("byCodigo"));
         }))
@@ -422,7 +409,7 @@ void TFReposicao::LabelCodigoProdutoClick()
     if (!m_ctx.dialogs.prompt(QStringLiteral("Procura"),
                               QStringLiteral("Entre com o código do produto!"), texto, false, this))
         return;
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         const auto codigo = Formats::parseNumber(texto.trimmed());
         if (!codigo || !TbRepocisao->findKey({*codigo}))
             mensagem(m_ctx, this, QStringLiteral("Código não encontrado"));
@@ -449,7 +436,7 @@ bool TFReposicao::periodo(QDate &de, QDate &ate)
 void TFReposicao::BtOkClick()
 {
     // The old range goes first: a date that fails leaves every arrival in the list.
-    if (!guarded([this] {
+    if (!guarded(m_ctx.dialogs, this, [this] {
             TReposiFiltro->cancelRange();
             TReposiFiltro->setIndexName(QStringLiteral("byData"));
         }))
@@ -457,7 +444,7 @@ void TFReposicao::BtOkClick()
     QDate de, ate;
     if (!periodo(de, ate))
         return;
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         Table &f = *TReposiFiltro;
         f.setRange({de}, {ate});
         if (f.isEmpty())
@@ -479,7 +466,7 @@ void TFReposicao::BtImprimirClick()
 
 void TFReposicao::BtNovoFornecedorClick()
 {
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &f = *TFornecedor;
         const bool temLinha = f.isEditing() || !f.isEmpty();
         if (temLinha && !f.value(kCodigo).isNull()) {
@@ -505,7 +492,7 @@ void TFReposicao::BtSalvarFornecedorClick()
         mensagem(m_ctx, this, QStringLiteral("Não houve Alterãção"));
         return;
     }
-    if (guarded([this] { TFornecedor->post(); }))
+    if (guarded(m_ctx.dialogs, this, [this] { TFornecedor->post(); }))
         ui->BtSalvarFornecedor->setEnabled(false);
 }
 
@@ -514,7 +501,7 @@ void TFReposicao::BtDeletarFornecedorClick()
     if (!m_ctx.dialogs.question(QStringLiteral("Deseja apagar este registro?"),
                                 QStringLiteral("Exclusão"), this))
         return;
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &f = *TFornecedor;
         if (f.isEmpty() && !f.isEditing())
             return;
@@ -524,12 +511,12 @@ void TFReposicao::BtDeletarFornecedorClick()
 
 void TFReposicao::BtCancelarFornecedorClick()
 {
-    guarded([this] { TFornecedor->cancel(); });
+    guarded(m_ctx.dialogs, this, [this] { TFornecedor->cancel(); });
 }
 
 void TFReposicao::EditLocalizarChange(const QString &text)
 {
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         Table &f = *TFornecedor;
         const QStringList porNome{QStringLiteral("Nome")};
         if (f.orderFields() != porNome)
@@ -544,18 +531,15 @@ void TFReposicao::PageControl1Change()
 {
     if (!m_aberto)
         return;
-    guarded([this] { TbRepocisao->cancel(); });
+    guarded(m_ctx.dialogs, this, [this] { TbRepocisao->cancel(); });
     Status_Rep();
 }
 
 bool TFReposicao::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->EditData && event->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            mensagem(m_ctx, this,
-                     QStringLiteral("Clique no Botão nova reposição para incluir a data!"));
-    }
+    if (watched == ui->EditData && KeyNavigation::operatorEntered(event))
+        mensagem(m_ctx, this,
+                 QStringLiteral("Clique no Botão nova reposição para incluir a data!"));
     return QDialog::eventFilter(watched, event);
 }
 
@@ -565,8 +549,6 @@ void TFReposicao::keyPressEvent(QKeyEvent *event)
         LabelCodigoProdutoClick();
         return;
     }
-    if (event->key() == Qt::Key_Escape)
-        return; // typed data is never dropped by a stray Esc
     QDialog::keyPressEvent(event);
 }
 

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 struct AppContext;
@@ -65,7 +64,6 @@ private:
     void EditLocalizarChange(const QString &text);
     void setBotoesReposicao(bool on);
     bool periodo(QDate &de, QDate &ate);
-    bool guarded(const std::function<void()> &fn);
 
     // The arrival as it stood before a finalizing, every stored field with its value.
     struct Digitado {

@@ -5,6 +5,7 @@
 #include "Binders.h"
 #include "Database.h"
 #include "Formats.h"
+#include "Guard.h"
 #include "KeyNavigation.h"
 #include "Query.h"
 #include "ReportPreviewer.h"
@@ -16,7 +17,6 @@
 #include "TableModel.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -32,13 +32,6 @@ enum Evento { Inserido, Editando, Gravado, Cancelado, Excluido };
 
 // Up to this many lines a report refreshes its products one by one.
 constexpr int kAtualizaPorLinha = 300;
-
-// Focus that comes back when a box or another window closes is not the operator entering.
-bool operatorFocus(QEvent *event)
-{
-    const auto reason = static_cast<QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 
 QString naoEhNumero(const QString &text)
 {
@@ -173,7 +166,7 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
     connect(ui->LabelCodigo, &QToolButton::clicked, this, &TFormEntrada::LabelCodigoClick);
     connect(ui->LabelProduto, &QToolButton::clicked, this, &TFormEntrada::LabelProdutoClick);
     connect(ui->BtAtualizar, &QPushButton::clicked, this,
-            [this] { guarded([this] { AtualizaRidovid(); }); });
+            [this] { guarded(m_ctx.dialogs, this, [this] { AtualizaRidovid(); }); });
     connect(ui->BtCalcula, &QPushButton::clicked, this, &TFormEntrada::BtCalculaClick);
     connect(ui->BtRepor, &QPushButton::clicked, this, &TFormEntrada::BtReporClick);
     connect(ui->BtOK, &QPushButton::clicked, this, &TFormEntrada::BtOKClick);
@@ -190,6 +183,7 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
     ui->EditDataIni->setEditMask(QStringLiteral("!99/99/0000;1;_"));
     ui->EditDataFim->setEditMask(QStringLiteral("!99/99/0000;1;_"));
     KeyNavigation *keys = KeyNavigation::install(this);
+    KeyNavigation::windowIgnores(this); // typed data is never dropped by a stray Esc
     keys->onEnter(ui->EditDataIni, [this] {
         ui->EditDataFim->setFocus(Qt::TabFocusReason);
         return true;
@@ -208,20 +202,9 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
 
 TFormEntrada::~TFormEntrada() = default;
 
-bool TFormEntrada::guarded(const std::function<void()> &fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const StoreError &e) {
-        m_ctx.dialogs.error(e.message(), this);
-        return false;
-    }
-}
-
 bool TFormEntrada::abrir()
 {
-    return guarded([this] {
+    return guarded(m_ctx.dialogs, this, [this] {
         TbRepocisao->open();
         TabelaEntrada->open();
         m_aberto = true;
@@ -249,7 +232,8 @@ bool TFormEntrada::relatorioRidovid()
 {
     if (!abrir())
         return false;
-    if (!guarded([this] { TabelaEntrada->setIndexName(QStringLiteral("byCodigo")); }))
+    if (!guarded(m_ctx.dialogs, this,
+                 [this] { TabelaEntrada->setIndexName(QStringLiteral("byCodigo")); }))
         return false;
     previewComAtualizacao(&StockReports::relatorioRidovid, Atualizacao::PorLinha);
     return true;
@@ -293,7 +277,7 @@ void TFormEntrada::CalculoVenda()
         m_ctx.dialogs.error(naoEhNumero(ui->DBEdit2->text()), this);
         return;
     }
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         Table &t = *TabelaEntrada;
         if (!t.isEditing())
             t.edit();
@@ -393,7 +377,7 @@ void TFormEntrada::moverUltimo()
 
 void TFormEntrada::navegar(void (TFormEntrada::*move)())
 {
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         (this->*move)();
         AtualizaRidovid();
         NpermiteAlterar();
@@ -404,7 +388,7 @@ void TFormEntrada::navegar(void (TFormEntrada::*move)())
 
 void TFormEntrada::SpeedButton1Click()
 {
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &t = *TabelaEntrada;
         if (placeholder()) {
             t.edit();
@@ -435,7 +419,7 @@ bool TFormEntrada::codigoJaCadastrado(double codigo)
 
 void TFormEntrada::BtGravarClick()
 {
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &t = *TabelaEntrada;
         const bool temLinha = t.isOpen() && (t.isEditing() || !t.isEmpty());
         const QVariant codigo = temLinha ? t.value(kCodigo) : QVariant();
@@ -465,7 +449,7 @@ void TFormEntrada::BtGravarClick()
 
 void TFormEntrada::AlterarClick()
 {
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &t = *TabelaEntrada;
         const bool temLinha = t.isOpen() && (t.isEditing() || !t.isEmpty());
         if (!temLinha || t.value(kProduto).toString().isEmpty()) {
@@ -495,7 +479,7 @@ void TFormEntrada::AlterarClick()
 
 void TFormEntrada::BtCancelarClick()
 {
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         TabelaEntrada->cancel();
         NpermiteAlterar();
     });
@@ -503,7 +487,7 @@ void TFormEntrada::BtCancelarClick()
 
 void TFormEntrada::SpeedButton8Click()
 {
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &t = *TabelaEntrada;
         if (t.isEmpty() && !t.isEditing())
             return;
@@ -540,14 +524,14 @@ void TFormEntrada::SpeedButton2Click()
     ui->Panel1->setEnabled(false);
     ui->PanelPeriodo->setEnabled(false);
     m_ocupado = true;
-    const bool ok = guarded([this] { WhileAtualiza(); });
+    const bool ok = guarded(m_ctx.dialogs, this, [this] { WhileAtualiza(); });
     m_ocupado = false;
     if (ok)
         m_ctx.dialogs.message(QStringLiteral("Ridovid Atualizado com Sucesso!"), QString(),
                               Dialogs::Kind::Plain, this);
     ui->Panel1->setEnabled(true);
     ui->PanelPeriodo->setEnabled(true);
-    if (!ok || !guarded([&t] { t.refresh(); }))
+    if (!ok || !guarded(m_ctx.dialogs, this, [&t] { t.refresh(); }))
         return;
     // Every product was refreshed just now: the lines print those balances.
     previewComAtualizacao(&StockReports::relatorioRidovid, Atualizacao::JaFeita);
@@ -570,7 +554,7 @@ void TFormEntrada::previewComAtualizacao(std::unique_ptr<Report> (*criar)(DataSe
                                          Atualizacao atualizacao)
 {
     Document doc;
-    const bool ok = guarded([&] {
+    const bool ok = guarded(m_ctx.dialogs, this, [&] {
         std::unique_ptr<Table> vista = vistaRelatorio();
         std::unique_ptr<Report> report = criar(vista.get(), {});
         // One transaction: the stock printed is the balance at print time, every line alike.
@@ -590,7 +574,7 @@ void TFormEntrada::previewComAtualizacao(std::unique_ptr<Report> (*criar)(DataSe
         doc = report->layout(m_ctx.clock.now());
         tx.commit();
     });
-    guarded([this] { TabelaEntrada->refresh(); });
+    guarded(m_ctx.dialogs, this, [this] { TabelaEntrada->refresh(); });
     if (ok)
         ReportPreviewer::current().preview(std::move(doc), PreviewOptions(), m_ctx, this);
 }
@@ -608,7 +592,7 @@ void TFormEntrada::BtFecharClick()
 
 void TFormEntrada::EditLocalizarChange(const QString &text)
 {
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         Table &t = *TabelaEntrada;
         const QStringList porNome{kProduto};
         if (t.orderFields() != porNome)
@@ -621,7 +605,7 @@ void TFormEntrada::EditLocalizarChange(const QString &text)
 
 void TFormEntrada::gridLocalizarAtualiza()
 {
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         AtualizaRidovid();
         NpermiteAlterar();
     });
@@ -633,7 +617,7 @@ void TFormEntrada::LabelCodigoClick()
     if (!m_ctx.dialogs.prompt(QStringLiteral("Localizar"), QStringLiteral("Entre com o Código"),
                               texto, false, this))
         return;
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         Table &t = *TabelaEntrada;
         t.setIndexName(QStringLiteral("ByCodigo"));
         const auto codigo = Formats::parseNumber(texto.trimmed());
@@ -650,7 +634,7 @@ void TFormEntrada::LabelProdutoClick()
     if (!m_ctx.dialogs.prompt(QStringLiteral("Localizar"),
                               QStringLiteral("Entre com o nome do Produto"), texto, false, this))
         return;
-    guarded([&] {
+    guarded(m_ctx.dialogs, this, [&] {
         Table &t = *TabelaEntrada;
         t.setIndexName(QStringLiteral("ByProduto"));
         if (!t.findKey({texto}))
@@ -707,7 +691,7 @@ void TFormEntrada::PageControl1Change()
 {
     if (!m_aberto)
         return;
-    guarded([this] {
+    guarded(m_ctx.dialogs, this, [this] {
         Table &t = *TabelaEntrada;
         t.cancel();
         AtualizaRidovid();
@@ -721,7 +705,7 @@ void TFormEntrada::PageControl1Change()
 bool TFormEntrada::aplicarPeriodo()
 {
     // The old range goes first: a date that fails leaves every row in view.
-    const bool semFaixa = guarded([this] {
+    const bool semFaixa = guarded(m_ctx.dialogs, this, [this] {
         Table &t = *TabelaEntrada;
         t.cancelRange();
         m_periodo.reset();
@@ -738,7 +722,7 @@ bool TFormEntrada::aplicarPeriodo()
     }
     const QDate de = Formats::parseDate(ui->EditDataIni->maskedText());
     const QDate ate = Formats::parseDate(ui->EditDataFim->maskedText());
-    return guarded([&] {
+    return guarded(m_ctx.dialogs, this, [&] {
         TabelaEntrada->setRange({de}, {ate});
         m_periodo = qMakePair(de, ate);
     });
@@ -757,7 +741,7 @@ void TFormEntrada::BtImprimirClick()
     if (!ui->EditDataIni->isBlank() && !ui->EditDataFim->isBlank() && !aplicarPeriodo())
         return;
     std::unique_ptr<Table> vista;
-    if (!guarded([&] { vista = vistaRelatorio(); }))
+    if (!guarded(m_ctx.dialogs, this, [&] { vista = vistaRelatorio(); }))
         return;
     TFormRelatorioEntrada relatorio(vista.get());
     relatorio.setValorVenda(Formats::currency(m_somaVenda));
@@ -774,7 +758,7 @@ void TFormEntrada::BtListaPrecosClick()
 
 bool TFormEntrada::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && operatorFocus(event)) {
+    if (KeyNavigation::operatorEntered(event)) {
         if ((watched == ui->EditData || watched == ui->ComboCodigo) && placeholder()) {
             m_ctx.dialogs.message(
                 watched == ui->EditData
@@ -787,9 +771,8 @@ bool TFormEntrada::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         if (watched == ui->DBEdit3 && m_aberto)
-            guarded([this] { AtualizaRidovid(); });
-    } else if (event->type() == QEvent::FocusOut && watched == ui->DBEdit2 &&
-               operatorFocus(event)) {
+            guarded(m_ctx.dialogs, this, [this] { AtualizaRidovid(); });
+    } else if (watched == ui->DBEdit2 && KeyNavigation::operatorLeft(event)) {
         if (!ui->DBEdit2->text().isEmpty() && m_aberto)
             CalculoVenda();
     }
@@ -803,8 +786,6 @@ void TFormEntrada::keyPressEvent(QKeyEvent *event)
         BtGravarClick();
         return;
     }
-    if (event->key() == Qt::Key_Escape)
-        return; // typed data is never dropped by a stray Esc
     QDialog::keyPressEvent(event);
 }
 
@@ -813,7 +794,7 @@ void TFormEntrada::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_aberto && !m_ocupado &&
         !TabelaEntrada->isEditing()) {
-        guarded([this] {
+        guarded(m_ctx.dialogs, this, [this] {
             AtualizaRidovid();
             NpermiteAlterar();
         });

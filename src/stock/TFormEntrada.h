@@ -101,8 +101,6 @@ private:
     std::unique_ptr<Table> vistaRelatorio() const;
     void previewComAtualizacao(std::unique_ptr<Report> (*criar)(DataSet *, StockReports::LineHook),
                                Atualizacao atualizacao);
-    // Runs an action of the window; errors of the store go to the standard error box.
-    bool guarded(const std::function<void()> &fn);
 
     AppContext &m_ctx;
     std::unique_ptr<Ui::TFormEntrada> ui;

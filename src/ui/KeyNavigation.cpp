@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,6 +58,37 @@ bool isEnterKey(const QKeyEvent *e)
 bool isEscKey(const QKeyEvent *e)
 {
     return e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier;
+}
+
+// Takes the keys a window never acts on when they reach the window itself.
+class WindowKeys : public QObject
+{
+public:
+    WindowKeys(QWidget *window, const QList<int> &keys) : QObject(window), m_keys(keys) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return watched == parent() && event->type() == QEvent::KeyPress &&
+               m_keys.contains(static_cast<QKeyEvent *>(event)->key());
+    }
+
+private:
+    QList<int> m_keys;
+};
+
+bool operatorMoved(const QEvent *event, QEvent::Type type)
+{
+    if (event->type() != type)
+        return false;
+    switch (static_cast<const QFocusEvent *>(event)->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -120,6 +152,21 @@ bool KeyNavigation::focusPrevious(QWidget *from)
         return false;
     to->setFocus(Qt::BacktabFocusReason);
     return true;
+}
+
+void KeyNavigation::windowIgnores(QWidget *window, const QList<int> &keys)
+{
+    window->installEventFilter(new WindowKeys(window, keys));
+}
+
+bool KeyNavigation::operatorEntered(const QEvent *event)
+{
+    return operatorMoved(event, QEvent::FocusIn);
+}
+
+bool KeyNavigation::operatorLeft(const QEvent *event)
+{
+    return operatorMoved(event, QEvent::FocusOut);
 }
 
 bool KeyNavigation::belongs(QWidget *w) const

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 // The keyboard convention of the data-entry windows: the window sees keys before its
@@ -48,6 +49,16 @@ public:
     // there is none other.
     static bool focusNext(QWidget *from);
     static bool focusPrevious(QWidget *from);
+
+    // Keys the window itself never acts on: Esc by default, so that a stray Esc does not
+    // close it and drop what was typed. Seen on the window only, that is, once the focused
+    // control has let the key pass.
+    static void windowIgnores(QWidget *window, const QList<int> &keys = {Qt::Key_Escape});
+
+    // Whether a focus event is the operator entering (leaving) a control. Going to a box, a
+    // menu or another window and coming back is neither.
+    static bool operatorEntered(const QEvent *event);
+    static bool operatorLeft(const QEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

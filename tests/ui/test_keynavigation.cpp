@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -70,6 +71,9 @@ private Q_SLOTS:
     void enterKeepsItsMeaningInMemosGridsAndButtons();
     void escMovesBackOnlyWhereAsked();
     void handlersAndRestriction();
+    void windowIgnoresItsKeys();
+    void operatorFocus_data();
+    void operatorFocus();
 };
 
 void TestKeyNavigation::enterMovesThroughTheControls()
@@ -163,6 +167,87 @@ void TestKeyNavigation::handlersAndRestriction()
     w.focus(w.ativo);
     press(Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), w.ativo);
+}
+
+void TestKeyNavigation::windowIgnoresItsKeys()
+{
+    {
+        Window w;
+        KeyNavigation::windowIgnores(&w.dialog);
+        w.focus(w.cidade);
+        press(Qt::Key_Escape);
+        QVERIFY(w.dialog.isVisible());
+
+        // A control that takes Esc itself still gets it: the grid drops the cell's typing.
+        w.grade->setItem(0, 0, new QTableWidgetItem(QStringLiteral("antes")));
+        w.focus(w.grade);
+        w.grade->setCurrentCell(0, 0);
+        w.grade->editItem(w.grade->item(0, 0));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("depois"));
+        press(Qt::Key_Escape);
+        QCOMPARE(w.grade->item(0, 0)->text(), QStringLiteral("antes"));
+        QVERIFY(w.dialog.isVisible());
+    }
+    {
+        // Enter among the ignored keys presses no default button.
+        Window w;
+        w.gravar->setDefault(true);
+        KeyNavigation::windowIgnores(&w.dialog, {Qt::Key_Escape, Qt::Key_Return});
+        w.focus(w.ativo);
+        press(Qt::Key_Return);
+        QCOMPARE(w.gravados, 0);
+        QVERIFY(w.dialog.isVisible());
+    }
+    {
+        // Without it the dialog acts on both keys.
+        Window w;
+        w.gravar->setDefault(true);
+        w.focus(w.ativo);
+        press(Qt::Key_Return);
+        QCOMPARE(w.gravados, 1);
+        w.focus(w.cidade);
+        press(Qt::Key_Escape);
+        QVERIFY(!w.dialog.isVisible());
+    }
+}
+
+void TestKeyNavigation::operatorFocus_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("entered");
+    QTest::addColumn<bool>("left");
+
+    const int in = QEvent::FocusIn;
+    const int out = QEvent::FocusOut;
+    QTest::newRow("Tab em") << in << int(Qt::TabFocusReason) << true << false;
+    QTest::newRow("Shift+Tab em") << in << int(Qt::BacktabFocusReason) << true << false;
+    QTest::newRow("clique em") << in << int(Qt::MouseFocusReason) << true << false;
+    QTest::newRow("código em") << in << int(Qt::OtherFocusReason) << true << false;
+    QTest::newRow("Tab sai") << out << int(Qt::TabFocusReason) << false << true;
+    QTest::newRow("clique sai") << out << int(Qt::MouseFocusReason) << false << true;
+    QTest::newRow("volta de caixa") << in << int(Qt::ActiveWindowFocusReason) << false << false;
+    QTest::newRow("ida a caixa") << out << int(Qt::ActiveWindowFocusReason) << false << false;
+    QTest::newRow("volta de menu") << in << int(Qt::PopupFocusReason) << false << false;
+    QTest::newRow("ida a menu") << out << int(Qt::PopupFocusReason) << false << false;
+    QTest::newRow("barra de menus") << out << int(Qt::MenuBarFocusReason) << false << false;
+}
+
+void TestKeyNavigation::operatorFocus()
+{
+    QFETCH(int, type);
+    QFETCH(int, reason);
+    QFETCH(bool, entered);
+    QFETCH(bool, left);
+    const QFocusEvent e{QEvent::Type(type), Qt::FocusReason(reason)};
+    QCOMPARE(KeyNavigation::operatorEntered(&e), entered);
+    QCOMPARE(KeyNavigation::operatorLeft(&e), left);
+    // Any other event is no focus move at all.
+    const QEvent other(QEvent::KeyPress);
+    QVERIFY(!KeyNavigation::operatorEntered(&other));
+    QVERIFY(!KeyNavigation::operatorLeft(&other));
 }
 
 QTEST_MAIN(TestKeyNavigation)
