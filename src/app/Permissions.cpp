@@ -1,5 +1,6 @@
 #include "Permissions.h"
 
+#include "ShellMenu.h"
 #include "Table.h"
 
 #include <QHash>
@@ -10,23 +11,44 @@ namespace Permissions
 const QList<Entry> &entries()
 {
     using G = Group;
-    using E = Effect;
-    static const QList<Entry> list = {
-        {"01", "Fluxo de Caixa", G::Permitir, "btnFluxoCaixa", E::Show},
-        {"02", "Contas a Pagar", G::Permitir, "btnContasPagar", E::Enable},
-        {"03", "Contas à Receber", G::Permitir, "btnContasReceber", E::Enable},
-        {"04", "Emitir Recibo", G::Permitir, "btnEmitirRecibo", E::Enable},
-        {"05", "Emitir Nota promissoria", G::Permitir, "btnEmitirNP", E::Enable},
-        {"06", "Cadastrar Vendedores", G::CadastroPermitir, "btnVendedores", E::Enable},
-        {"07", "Cadastro Atendentes", G::CadastroPermitir, "", E::None},
-        {"09", "Entrada de Produtos", G::CadastroPermitir, "CadastrodeProduto1", E::Enable},
-        {"10", "Reposição de Ridovid", G::CadastroPermitir, "EntradaRidovidReposicao1", E::Enable},
-        {"11", "Menu Cadastro", G::CadastroPermitir, "Cadastro1", E::Show},
-        {"12", "Menu Produtos", G::CadastroPermitir, "Produtos1", E::Show},
-        {"13", "Configurações do Sistema", G::CadastroPermitir, "Configuracoes1", E::Show},
-        {"14", "Menu Ferramentas", G::Permitir, "Ferramentas1", E::Show},
-        {"15", "Pesquisa Geral", G::Permitir, "btnPesquisaGeral", E::Enable},
+    struct Caixa {
+        const char *field;
+        const char *caption;
+        Group group;
     };
+    static const QList<Entry> list = [] {
+        const Caixa caixas[] = {
+            {"01", "Fluxo de Caixa", G::Permitir},
+            {"02", "Contas a Pagar", G::Permitir},
+            {"03", "Contas à Receber", G::Permitir},
+            {"04", "Emitir Recibo", G::Permitir},
+            {"05", "Emitir Nota promissoria", G::Permitir},
+            {"06", "Cadastrar Vendedores", G::CadastroPermitir},
+            {"07", "Cadastro Atendentes", G::CadastroPermitir},
+            {"09", "Entrada de Produtos", G::CadastroPermitir},
+            {"10", "Reposição de Ridovid", G::CadastroPermitir},
+            {"11", "Menu Cadastro", G::CadastroPermitir},
+            {"12", "Menu Produtos", G::CadastroPermitir},
+            {"13", "Configurações do Sistema", G::CadastroPermitir},
+            {"14", "Menu Ferramentas", G::Permitir},
+            {"15", "Pesquisa Geral", G::Permitir},
+        };
+        QList<Entry> l;
+        for (const Caixa &c : caixas) {
+            Entry e{QLatin1String(c.field), QString::fromUtf8(c.caption), c.group, QString(),
+                    Effect::None};
+            // What it gates is said by the main window's table of entries.
+            for (const ShellEntry &s : ShellMenu::entries()) {
+                if (s.gate.who == ShellGate::Permission &&
+                    e.field == QLatin1String(s.gate.permission)) {
+                    e.control = QLatin1String(s.name);
+                    e.effect = s.gate.effect;
+                }
+            }
+            l << e;
+        }
+        return l;
+    }();
     return list;
 }
 

@@ -18,8 +18,10 @@ struct Entry {
     QString field;   // "01" ... "15"
     QString caption; // the check box's caption
     Group group;
-    QString control; // objectName of the button, menu or menu entry of the main window
-    Effect effect;
+    // The button, menu or menu entry of the main window it gates and what denying it does,
+    // as the main window's table of entries says (ShellMenu).
+    QString control;
+    Effect effect = Effect::None;
 };
 
 // In the order they are applied: 01 to 06, then 09 to 15 (07 is stored only).

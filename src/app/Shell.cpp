@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "AppIcons.h"
 #include "DateFormat.h"
+#include "ProgramArguments.h"
 #include "QtDialogs.h"
 #include "ShellActions.h"
 #include "SingleInstance.h"
@@ -61,10 +62,36 @@ void nomesDoPrograma()
     QCoreApplication::setApplicationName(QStringLiteral("Quilon"));
 }
 
-int linhaDeComando(int argc, char **argv, const ShellHooks &hooks)
+void escreverSaida(const QString &text)
 {
-    QCoreApplication app(argc, argv);
-    nomesDoPrograma();
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// --help, --version and a command line in error, answered without taking the lock. -1 when
+// the program has more to do.
+int respondido(const ProgramArguments::Parsed &cmd)
+{
+    switch (cmd.request) {
+    case ProgramArguments::Request::Help:
+        escreverSaida(ProgramArguments::help());
+        return 0;
+    case ProgramArguments::Request::Version:
+        escreverSaida(versao() + QLatin1Char('\n'));
+        return 0;
+    case ProgramArguments::Request::Error:
+        std::fputs(ProgramArguments::errorReport(cmd).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        return 2;
+    case ProgramArguments::Request::Run:
+        break;
+    }
+    return -1;
+}
+
+int linhaDeComando(const QCoreApplication &app, const ProgramArguments::Parsed &cmd,
+                   const ShellHooks &hooks)
+{
     SingleInstance lock(titulo());
     if (!lock.tryLock()) {
         escreverErro(QString::fromUtf8(kAvisoAberto) +
@@ -77,12 +104,11 @@ int linhaDeComando(int argc, char **argv, const ShellHooks &hooks)
                                     "disponível nesta versão do programa."));
         return 1;
     }
-    const QStringList args = app.arguments().mid(1);
-    const DatabaseOptions dados = StoreSettings::fromSettings(app.arguments());
+    const DatabaseOptions dados = StoreSettings::fromSettings(cmd.dataFolder);
     if (hooks.tidyUp)
         hooks.tidyUp(dados);
     try {
-        return hooks.commandLine(args, dados);
+        return hooks.commandLine(app.arguments().mid(1), dados);
     } catch (const StoreError &e) {
         // The commands report their own store errors; this one escaped them.
         escreverErro(e.message());
@@ -97,26 +123,9 @@ QString titulo()
     return QStringLiteral("QUILON RIDOVID & ZOZIRU");
 }
 
-CommandLine parseCommandLine(const QStringList &arguments)
+QString versao()
 {
-    CommandLine cmd;
-    QStringList positional;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (a == QLatin1String("--dados")) {
-            ++i;
-            continue;
-        }
-        if (a.startsWith(QLatin1String("-")))
-            continue;
-        positional << a;
-    }
-    if (!positional.isEmpty() && (positional.first() == QLatin1String("backup") ||
-                                  positional.first() == QLatin1String("restaurar"))) {
-        cmd.verb = positional.takeFirst();
-        cmd.args = positional;
-    }
-    return cmd;
+    return QStringLiteral("Quilon %1").arg(QStringLiteral(QUILON_VERSION));
 }
 
 std::unique_ptr<Database> openStore(const DatabaseOptions &options, Dialogs &dialogs)
@@ -155,12 +164,27 @@ int run(int argc, char **argv, const ShellHooks &hooks)
     QStringList rawArgs;
     for (int i = 0; i < argc; ++i)
         rawArgs << QString::fromLocal8Bit(argv[i]);
-    const CommandLine cmd = parseCommandLine(rawArgs);
-    if (!cmd.verb.isEmpty())
-        return linhaDeComando(argc, argv, hooks);
+    const ProgramArguments::Parsed bruto = ProgramArguments::parse(rawArgs);
+    if (bruto.request == ProgramArguments::Request::Help ||
+        bruto.request == ProgramArguments::Request::Version)
+        return respondido(bruto);
+    // The commands run without windows.
+    if (!bruto.verb.isEmpty()) {
+        if (bruto.request == ProgramArguments::Request::Error)
+            return respondido(bruto);
+        QCoreApplication app(argc, argv);
+        nomesDoPrograma();
+        return linhaDeComando(app, bruto, hooks);
+    }
 
     QApplication app(argc, argv);
     nomesDoPrograma();
+    // Read again without the options Qt took for itself (-platform, -style, ...).
+    const ProgramArguments::Parsed cmd = ProgramArguments::parse(app.arguments());
+    if (const int rc = respondido(cmd); rc >= 0)
+        return rc;
+    if (!cmd.verb.isEmpty())
+        return linhaDeComando(app, cmd, hooks);
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance lock(titulo());
@@ -174,7 +198,7 @@ int run(int argc, char **argv, const ShellHooks &hooks)
         }
         return 1;
     }
-    const DatabaseOptions dados = StoreSettings::fromSettings(app.arguments());
+    const DatabaseOptions dados = StoreSettings::fromSettings(cmd.dataFolder);
     if (hooks.tidyUp)
         hooks.tidyUp(dados);
     if (mensagensNoTerminal())

@@ -29,13 +29,8 @@ namespace Shell
 
 QString titulo(); // "QUILON RIDOVID & ZOZIRU": the application title and the lock's name
 
-// The command line: the verb ("backup", "restaurar" or empty) and the arguments after it;
-// --dados DIR is left to the store settings.
-struct CommandLine {
-    QString verb;
-    QStringList args;
-};
-CommandLine parseCommandLine(const QStringList &arguments);
+// What --version prints.
+QString versao();
 
 // The store the settings name, opened. Null when it cannot be (an engine this build lacks, a
 // folder or file that does not open), after the reason was shown in the error box.

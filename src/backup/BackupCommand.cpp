@@ -3,6 +3,7 @@
 #include "BackupFormat.h"
 #include "Database.h"
 #include "DatabaseArchive.h"
+#include "ProgramArguments.h"
 #include "StoreError.h"
 #include "TBackupFile.h"
 
@@ -17,26 +18,9 @@ namespace BackupCommand
 namespace
 {
 
-QStringList words(const QStringList &args)
+ProgramArguments::Parsed parsed(const QStringList &args)
 {
-    QStringList out;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--dados")) {
-            ++i;
-            continue;
-        }
-        if (args[i].startsWith(QLatin1String("--dados=")))
-            continue;
-        out << args[i];
-    }
-    return out;
-}
-
-void usage(QTextStream &err)
-{
-    err << "Uso: quilon backup [ARQUIVO.bck]\n"
-           "     quilon restaurar ARQUIVO.bck\n";
-    err.flush();
+    return ProgramArguments::parse(QStringList{QStringLiteral("quilon")} + args);
 }
 
 QString detail(const TBackupFile &a)
@@ -69,17 +53,20 @@ const char kBackupFailed[] = "Não foi possível realizar o Back-up.\n";
 const char kRestoreFailed[] = "Não foi Possivel restaurar o Banco de dados.\n";
 const char kUntouched[] = "O banco de dados não foi alterado.\n";
 
-// Arguments the commands take: the verb and, with it, at most the archive.
-bool understood(const QStringList &w)
+// Arguments the commands take; anything else prints the usage and what was wrong.
+bool understood(const ProgramArguments::Parsed &cmd, QTextStream &err)
 {
-    const bool pack = !w.isEmpty() && w[0] == QLatin1String("backup");
-    const bool unpack = !w.isEmpty() && w[0] == QLatin1String("restaurar");
-    return (pack && w.size() <= 2) || (unpack && w.size() == 2);
+    if (!cmd.verb.isEmpty() && cmd.request == ProgramArguments::Request::Run)
+        return true;
+    err << (cmd.request == ProgramArguments::Request::Error ? ProgramArguments::errorReport(cmd)
+                                                            : ProgramArguments::usage());
+    err.flush();
+    return false;
 }
 
-int storeFailed(const QStringList &w, const QString &message, QTextStream &err)
+int storeFailed(const ProgramArguments::Parsed &cmd, const QString &message, QTextStream &err)
 {
-    const bool pack = w[0] == QLatin1String("backup");
+    const bool pack = cmd.verb == QLatin1String("backup");
     err << QString::fromUtf8(pack ? kBackupFailed : kRestoreFailed) << message << '\n';
     if (!pack)
         err << QString::fromUtf8(kUntouched);
@@ -87,62 +74,57 @@ int storeFailed(const QStringList &w, const QString &message, QTextStream &err)
     return 1;
 }
 
-int runOver(const QStringList &args, Database &db, QTextStream &err,
+int runOver(const ProgramArguments::Parsed &cmd, Database &db, QTextStream &err,
             const QString &programFolder);
 
 } // namespace
 
 bool isCommand(const QStringList &args)
 {
-    const QStringList w = words(args);
-    return !w.isEmpty() && (w[0] == QLatin1String("backup") || w[0] == QLatin1String("restaurar"));
+    return !parsed(args).verb.isEmpty();
 }
 
 int run(const QStringList &args, const DatabaseOptions &store, QTextStream &err,
         const QString &programFolder)
 {
-    const QStringList w = words(args);
-    if (!understood(w)) {
-        usage(err);
+    const ProgramArguments::Parsed cmd = parsed(args);
+    if (!understood(cmd, err))
         return 2;
-    }
     try {
         Database db(store);
-        return runOver(args, db, err, programFolder);
+        return runOver(cmd, db, err, programFolder);
     } catch (const StoreError &e) {
-        return storeFailed(w, e.message(), err);
+        return storeFailed(cmd, e.message(), err);
     }
 }
 
 int run(const QStringList &args, Database &db, QTextStream &err, const QString &programFolder)
 {
-    const QStringList w = words(args);
-    if (!understood(w)) {
-        usage(err);
+    const ProgramArguments::Parsed cmd = parsed(args);
+    if (!understood(cmd, err))
         return 2;
-    }
     try {
-        return runOver(args, db, err, programFolder);
+        return runOver(cmd, db, err, programFolder);
     } catch (const StoreError &e) {
-        return storeFailed(w, e.message(), err);
+        return storeFailed(cmd, e.message(), err);
     }
 }
 
 namespace
 {
 
-int runOver(const QStringList &args, Database &db, QTextStream &err,
+int runOver(const ProgramArguments::Parsed &cmd, Database &db, QTextStream &err,
             const QString &programFolder)
 {
-    const QStringList w = words(args);
-    const bool pack = w[0] == QLatin1String("backup");
+    const bool pack = cmd.verb == QLatin1String("backup");
     const QString folder =
         programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
     DatabaseArchive store(db);
     TBackupFile archiver;
     DatabaseArchive::configure(archiver);
     const QString archive =
-        QFileInfo(pack && w.size() == 1 ? store.automaticArchive(folder) : w[1]).absoluteFilePath();
+        QFileInfo(cmd.args.isEmpty() ? store.automaticArchive(folder) : cmd.args[0])
+            .absoluteFilePath();
     bool volumeMissing = false;
     // Nobody to insert disks here: every volume is a file beside the first one.
     archiver.onNeedDisk = [&](TBackupFile &, quint16 disk, bool &cont) {

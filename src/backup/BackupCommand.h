@@ -17,10 +17,11 @@ namespace BackupCommand
 {
 
 // True when the arguments (as given to main, program name excluded) ask for one of the
-// commands; "--dados DIR" and "--dados=DIR" may come anywhere.
+// commands; they are read by ProgramArguments, so "--dados DIR" may come anywhere.
 bool isCommand(const QStringList &args);
 
-// 0 on success, 1 when the operation failed, 2 for arguments it does not understand.
+// 0 on success, 1 when the operation failed, 2 for arguments it does not understand (the
+// usage and what was wrong go to `err`).
 // programFolder is where the automatic archive goes (empty: the program's own folder).
 int run(const QStringList &args, Database &db, QTextStream &err,
         const QString &programFolder = QString());

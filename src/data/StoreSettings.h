@@ -2,7 +2,7 @@
 
 #include "Database.h"
 
-#include <QStringList>
+#include <QString>
 
 // Where the store lives: the "dados/pasta" setting, overridden by --dados DIR, defaulting to
 // the "Tabelas" folder in the user's data location. Settings live in the user's
@@ -10,8 +10,8 @@
 namespace StoreSettings {
 
 QString defaultDataFolder();
-// Reads the settings and the command line (arguments as given to main).
-DatabaseOptions fromSettings(const QStringList &arguments = {});
+// Reads the settings; dataFolder, when not empty, is the folder of --dados (ProgramArguments).
+DatabaseOptions fromSettings(const QString &dataFolder = QString());
 void saveDataFolder(const QString &folder);
 
 } // namespace StoreSettings

@@ -145,6 +145,14 @@ void TestPermissions::secondaryUser()
     QFETCH(QString, campo);
     QFETCH(QString, controle);
     QFETCH(QString, efeito);
+    // The main window's table of entries says what each permission gates.
+    const auto gate = std::find_if(Permissions::entries().begin(), Permissions::entries().end(),
+                                   [&](const Permissions::Entry &e) { return e.field == campo; });
+    QVERIFY(gate != Permissions::entries().end());
+    QCOMPARE(gate->control, controle);
+    QCOMPARE(gate->effect, efeito == "oculta"       ? Permissions::Effect::Show
+                           : efeito == "desabilita" ? Permissions::Effect::Enable
+                                                    : Permissions::Effect::None);
     permissoes(*m_f, campo);
     Menu m(*m_f);
     for (const QString &nome : {QStringLiteral("ana"), QStringLiteral("supervisor")}) {

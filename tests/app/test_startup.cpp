@@ -2,6 +2,7 @@
 
 #include "ConfigIni.h"
 #include "Formats.h"
+#include "ProgramArguments.h"
 #include "Shell.h"
 #include "SingleInstance.h"
 #include "TFormInicial.h"
@@ -38,6 +39,11 @@ private Q_SLOTS:
     void startupWindowsInTheirOrder();
     void commandLine_data();
     void commandLine();
+    void commandLineRequests_data();
+    void commandLineRequests();
+    void helpAndVersion();
+    void badCommandLine_data();
+    void badCommandLine();
     void configIni_data();
     void configIni();
     void configIniBesideTheProgramOrInTheUsersFolder();
@@ -180,6 +186,8 @@ void TestStartup::commandLine_data()
     QTest::newRow("data folder with equals")
         << QStringList{"quilon", "--dados=/d", "backup"} << "backup" << QStringList{};
     QTest::newRow("something else") << QStringList{"quilon", "copiar"} << "" << QStringList{};
+    QTest::newRow("an archive named like an option")
+        << QStringList{"quilon", "backup", "--", "-a.bck"} << "backup" << QStringList{"-a.bck"};
 }
 
 void TestStartup::commandLine()
@@ -187,9 +195,84 @@ void TestStartup::commandLine()
     QFETCH(QStringList, args);
     QFETCH(QString, verb);
     QFETCH(QStringList, rest);
-    const Shell::CommandLine c = Shell::parseCommandLine(args);
+    const ProgramArguments::Parsed c = ProgramArguments::parse(args);
     QCOMPARE(c.verb, verb);
     QCOMPARE(c.args, rest);
+}
+
+void TestStartup::commandLineRequests_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("dados");
+    QTest::addColumn<QString>("error");
+    const int run = int(ProgramArguments::Request::Run);
+    const int help = int(ProgramArguments::Request::Help);
+    const int version = int(ProgramArguments::Request::Version);
+    const int error = int(ProgramArguments::Request::Error);
+    QTest::newRow("the windows") << QStringList{"quilon"} << run << ""
+                                 << "";
+    QTest::newRow("data folder") << QStringList{"quilon", "--dados", "/d"} << run << "/d"
+                                 << "";
+    QTest::newRow("data folder with equals")
+        << QStringList{"quilon", "backup", "--dados=/d"} << run << "/d"
+        << "";
+    QTest::newRow("data folder with one dash")
+        << QStringList{"quilon", "-dados", "/d"} << run << "/d"
+        << "";
+    QTest::newRow("the last data folder counts")
+        << QStringList{"quilon", "--dados", "/a", "--dados", "/b"} << run << "/b"
+        << "";
+    QTest::newRow("help") << QStringList{"quilon", "--help"} << help << ""
+                          << "";
+    QTest::newRow("short help") << QStringList{"quilon", "-h"} << help << ""
+                                << "";
+    QTest::newRow("help of a command") << QStringList{"quilon", "backup", "--help"} << help << ""
+                                       << "";
+    QTest::newRow("version") << QStringList{"quilon", "--version"} << version << ""
+                             << "";
+    QTest::newRow("short version") << QStringList{"quilon", "-v"} << version << ""
+                                   << "";
+    QTest::newRow("unknown option") << QStringList{"quilon", "--xyz"} << error << ""
+                                    << "opção desconhecida: --xyz";
+    QTest::newRow("unknown option with a value")
+        << QStringList{"quilon", "backup", "--copia=a.bck"} << error << ""
+        << "opção desconhecida: --copia";
+    QTest::newRow("unknown option wins over help")
+        << QStringList{"quilon", "--help", "-x"} << error << ""
+        << "opção desconhecida: -x";
+    QTest::newRow("data folder missing") << QStringList{"quilon", "--dados"} << error << ""
+                                         << "falta a pasta depois de --dados";
+    QTest::newRow("data folder empty") << QStringList{"quilon", "--dados="} << error << ""
+                                       << "falta a pasta depois de --dados";
+    QTest::newRow("value given to a switch") << QStringList{"quilon", "--version=2"} << error << ""
+                                             << "a opção --version não leva valor";
+    QTest::newRow("restore without its archive")
+        << QStringList{"quilon", "restaurar"} << error << ""
+        << "falta o arquivo de Back-up a restaurar";
+    QTest::newRow("backup with two archives")
+        << QStringList{"quilon", "backup", "a.bck", "b.bck"} << error << ""
+        << "argumento a mais: b.bck";
+    QTest::newRow("unknown command") << QStringList{"quilon", "copiar", "a"} << error << ""
+                                     << "comando desconhecido: copiar";
+    QTest::newRow("an archive named like an option")
+        << QStringList{"quilon", "backup", "--", "-a.bck"} << run << ""
+        << "";
+}
+
+void TestStartup::commandLineRequests()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, request);
+    QFETCH(QString, dados);
+    QFETCH(QString, error);
+    const ProgramArguments::Parsed c = ProgramArguments::parse(args);
+    QCOMPARE(int(c.request), request);
+    QCOMPARE(c.dataFolder, dados);
+    QCOMPARE(c.error, error);
+    if (request == int(ProgramArguments::Request::Error))
+        QCOMPARE(ProgramArguments::errorReport(c),
+                 ProgramArguments::usage() + "quilon: " + error + ".\n");
 }
 
 void TestStartup::configIni_data()
@@ -379,6 +462,59 @@ void TestStartup::commandLineBackupTakesTheLockToo()
 #endif
 }
 
+void TestStartup::helpAndVersion()
+{
+    Ambiente amb;
+    auto ajuda = amb.iniciar({"--help"});
+    QVERIFY(ajuda->waitForFinished(30000));
+    QCOMPARE(ajuda->exitCode(), 0);
+    const QString texto = QString::fromLocal8Bit(ajuda->readAllStandardOutput());
+    QVERIFY2(texto.startsWith(ProgramArguments::usage()), qPrintable(texto));
+    for (const char *parte : {"backup [ARQUIVO.bck]", "restaurar ARQUIVO.bck", "--dados PASTA",
+                              "-h, --help", "-v, --version"})
+        QVERIFY2(texto.contains(QString::fromUtf8(parte)), parte);
+    QCOMPARE(erros(*ajuda), QString());
+
+    auto versao = amb.iniciar({"--version"});
+    QVERIFY(versao->waitForFinished(30000));
+    QCOMPARE(versao->exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(versao->readAllStandardOutput()),
+             QStringLiteral("Quilon " QUILON_VERSION "\n"));
+    // Neither opens the store.
+    QVERIFY(!QFileInfo::exists(amb.raiz.filePath("dados/quilon.sqlite")));
+}
+
+void TestStartup::badCommandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown option") << QStringList{"--xyz"} << "opção desconhecida: --xyz";
+    QTest::newRow("unknown option of a command")
+        << QStringList{"backup", "@copia.bck", "--xyz"} << "opção desconhecida: --xyz";
+    QTest::newRow("data folder missing")
+        << QStringList{"--dados"} << "falta a pasta depois de --dados";
+    QTest::newRow("restore without its archive")
+        << QStringList{"restaurar"} << "falta o arquivo de Back-up a restaurar";
+    QTest::newRow("unknown command") << QStringList{"copiar"} << "comando desconhecido: copiar";
+}
+
+void TestStartup::badCommandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    Ambiente amb;
+    for (QString &a : args)
+        a.replace(QLatin1String("@"), amb.raiz.path() + QLatin1Char('/'));
+    auto p = amb.iniciar(args);
+    QVERIFY(p->waitForFinished(30000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 2);
+    QCOMPARE(erros(*p), ProgramArguments::usage() + "quilon: " + error + ".\n");
+    QVERIFY(p->readAllStandardOutput().isEmpty());
+    QVERIFY(!QFileInfo::exists(amb.raiz.filePath("dados/quilon.sqlite")));
+    QVERIFY(!QFileInfo::exists(amb.raiz.filePath("copia.bck")));
+}
+
 void TestStartup::storeThatCannotOpen_data()
 {
     QTest::addColumn<QString>("engine");
@@ -497,8 +633,8 @@ void TestStartup::leftoverOfKilledRestoreGoesAtStart()
     const QString host = QSysInfo::machineHostName();
     const QString sobra = amb.raiz.filePath(".dados-restauracao-Ab12Cd");
     const QString viva = amb.raiz.filePath(".dados-restauracao-Ef34Gh");
-    for (const auto &[pasta, dono] : {std::pair{sobra, pid},
-                                      std::pair{viva, QCoreApplication::applicationPid()}}) {
+    for (const auto &[pasta, dono] :
+         {std::pair{sobra, pid}, std::pair{viva, QCoreApplication::applicationPid()}}) {
         QVERIFY(QDir().mkpath(pasta + "/arquivos"));
         QFile marca(pasta + "/.quilon-restauracao");
         QVERIFY(marca.open(QIODevice::WriteOnly));
