@@ -436,7 +436,7 @@ void TestCadastro::postalCodeFailureLeavesRow()
     QCOMPARE(f.dialogs.boxes().first().function, QStringLiteral("error"));
     QVERIFY(!f.dialogs.boxes().first().text.isEmpty());
     if (refuse)
-        QVERIFY2(f.dialogs.lastText().contains("refused", Qt::CaseInsensitive),
+        QVERIFY2(f.dialogs.lastText().contains("recusou a conexão"),
                  qPrintable(f.dialogs.lastText()));
     else
         QCOMPARE(server.requests().size(), 1);
