@@ -70,7 +70,7 @@ void BM_Ridovid_WholeCatalogue(benchmark::State &state)
 {
     Window win;
     win.w.abrirCadastro();
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(win.ctx);
     for (auto _ : state) {
         win.button("SpeedButton2")->click();
         benchmark::DoNotOptimize(recorder.count());

@@ -1,54 +1,22 @@
 #include "CepService.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
-#include <QTimer>
 #include <QUrlQuery>
-
-namespace
-{
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 namespace CepResponse
 {
 
 QString decode(const QByteArray &body)
 {
-    QString out;
-    out.reserve(body.size());
-    const qsizetype n = body.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = body[i];
-        if (c == '+') {
-            out += QLatin1Char(' ');
-        } else if (c == '%') {
-            const int hi = i + 1 < n ? hexDigit(body[i + 1]) : -1;
-            const int lo = i + 2 < n ? hexDigit(body[i + 2]) : -1;
-            const int code = hi < 0 || lo < 0 ? 0 : hi * 16 + lo;
-            if (code > 0)
-                out += QChar(code);
-            i += 2;
-        } else {
-            out += QChar(uchar(c));
-        }
-    }
-    return out;
+    QByteArray bytes = body;
+    bytes.replace('+', ' ');
+    // Codes 1 to 255: a NUL would cut the value short in the store.
+    return QString::fromLatin1(QByteArray::fromPercentEncoding(bytes).replace('\0', QByteArray()));
 }
 
 QStringList lines(const QString &decoded)
@@ -117,37 +85,67 @@ QUrl CepService::requestUrl(const QString &cep) const
     return url;
 }
 
+QString CepService::errorText(QNetworkReply::NetworkError error, const QString &host, int timeoutMs)
+{
+    using E = QNetworkReply::NetworkError;
+    // Qt's texts are in English: the ones a lookup can meet, in the operator's words.
+    static const QHash<E, const char *> textos = {
+        {E::ConnectionRefusedError, "O serviço de CEP recusou a conexão (%1)."},
+        {E::RemoteHostClosedError, "O serviço de CEP fechou a conexão antes de responder (%1)."},
+        {E::HostNotFoundError, "O endereço do serviço de CEP não foi encontrado (%1). Verifique "
+                               "a conexão com a internet."},
+        {E::SslHandshakeFailedError,
+         "Não foi possível estabelecer a conexão segura com o serviço de CEP (%1)."},
+        {E::TemporaryNetworkFailureError, "A conexão com a rede caiu durante a consulta do CEP "
+                                          "(%1)."},
+        {E::NetworkSessionFailedError, "O computador está sem conexão com a rede (%1)."},
+        {E::UnknownNetworkError, "A rede não alcança o serviço de CEP (%1): verifique a conexão "
+                                 "com a rede e com a internet."},
+        {E::ProxyConnectionRefusedError, "O proxy da rede recusou a conexão (%1)."},
+        {E::ProxyConnectionClosedError, "O proxy da rede fechou a conexão (%1)."},
+        {E::ProxyNotFoundError, "O proxy da rede não foi encontrado (%1)."},
+        {E::ProxyTimeoutError, "O proxy da rede não respondeu a tempo (%1)."},
+        {E::ProxyAuthenticationRequiredError, "O proxy da rede pede usuário e senha (%1)."},
+        {E::ContentNotFoundError, "O serviço de CEP não foi encontrado nesse endereço (%1). "
+                                  "Verifique a configuração web/cepHost."},
+        {E::ContentAccessDenied, "O serviço de CEP recusou o acesso (%1)."},
+        {E::AuthenticationRequiredError, "O serviço de CEP recusou o acesso (%1)."},
+        {E::ProtocolUnknownError, "O endereço do serviço de CEP não é válido (%1). Verifique a "
+                                  "configuração web/cepHost."},
+        {E::InternalServerError, "O serviço de CEP está com problemas e não respondeu à consulta "
+                                 "(%1)."},
+        {E::ServiceUnavailableError, "O serviço de CEP está fora do ar no momento (%1)."},
+    };
+    // The transfer time-out aborts the request: Qt calls it a cancel.
+    if (error == E::TimeoutError || error == E::OperationCanceledError)
+        return QStringLiteral("O serviço de CEP não respondeu em %1 segundos (%2).")
+            .arg(QString::number(timeoutMs / 1000.0, 'g', 3)
+                     .replace(QLatin1Char('.'), QLatin1Char(',')),
+                 host);
+    if (const char *texto = textos.value(error))
+        return QString::fromUtf8(texto).arg(host);
+    return QStringLiteral("Não foi possível consultar o serviço de CEP (%1): erro de rede %2.")
+        .arg(host)
+        .arg(int(error));
+}
+
 CepService::Reply CepService::get(const QString &cep)
 {
-    Reply result;
     QNetworkRequest request(requestUrl(cep));
-    QPointer<QNetworkReply> reply = m_net->get(request);
+    // Given up when the service sends nothing for that long.
+    request.setTransferTimeout(m_timeoutMs);
+    QNetworkReply *reply = m_net->get(request);
+    const auto descarta = qScopeGuard([reply] { reply->deleteLater(); });
     QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    connect(reply.data(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    timer.start(m_timeoutMs);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    if (timedOut && reply && !reply->isFinished()) {
-        reply->abort();
-        result.error = tr("O serviço de CEP não respondeu em %1 segundos (%2).")
-                           .arg(QString::number(m_timeoutMs / 1000.0, 'g', 3)
-                                    .replace(QLatin1Char('.'), QLatin1Char(',')),
-                                m_base.host());
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.error = reply->errorString();
-    } else {
-        result.ok = true;
+    Reply result;
+    result.ok = reply->error() == QNetworkReply::NoError;
+    if (result.ok)
         result.body = reply->readAll();
-    }
-    if (reply)
-        reply->deleteLater();
+    else
+        result.error = errorText(reply->error(), m_base.host(), m_timeoutMs);
     return result;
 }

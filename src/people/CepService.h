@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,7 @@ namespace CepResponse
 {
 
 // "+" is a space, "%" and two hexadecimal digits the Latin-1 character of that code
-// (1 to 255); any other "%" sequence is dropped.
+// (1 to 255), as QByteArray::fromPercentEncoding reads them.
 QString decode(const QByteArray &body);
 // The decoded text cut at every "&" (and line break) into name=value lines.
 QStringList lines(const QString &decoded);
@@ -25,8 +26,8 @@ QString value(const QStringList &lines, const QString &name);
 } // namespace CepResponse
 
 // Sends the request and waits for the answer with a local event loop that leaves the
-// operator's input aside, so the window waits as the lookup requires, but never beyond
-// the time-out.
+// operator's input aside, so the window waits as the lookup requires, but never longer than
+// the time-out without a byte from the service.
 class CepService : public QObject
 {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
 
     QUrl requestUrl(const QString &cep) const;
     Reply get(const QString &cep);
+
+    // What the operator reads when the lookup fails, in Portuguese.
+    static QString errorText(QNetworkReply::NetworkError error, const QString &host, int timeoutMs);
 
 private:
     QNetworkAccessManager *m_net;

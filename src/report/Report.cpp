@@ -404,7 +404,7 @@ void Report::preview(AppContext &ctx, QWidget *parent, const PreviewOptions &opt
         ctx.dialogs.error(e.message(), parent);
         return;
     }
-    ReportPreviewer::current().preview(std::move(doc), options, ctx, parent);
+    ReportPreviewer::show(std::move(doc), options, ctx, parent);
 }
 
 // ---- Layout -------------------------------------------------------------------------------

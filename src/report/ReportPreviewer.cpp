@@ -3,45 +3,28 @@
 #include "AppContext.h"
 #include "PreviewWindow.h"
 
-namespace
+void ReportPreviewer::show(Document doc, const PreviewOptions &options, AppContext &ctx,
+                           QWidget *parent)
 {
-
-class WindowPreviewer : public ReportPreviewer
-{
-public:
-    void preview(Document doc, const PreviewOptions &options, AppContext &ctx,
-                 QWidget *parent) override
-    {
-        PreviewWindow w(std::move(doc), ctx.dialogs, parent);
-        w.setOptions(options);
-        if (options.maximized)
-            w.setWindowState(w.windowState() | Qt::WindowMaximized);
-        w.exec();
+    if (ctx.previewer) {
+        ctx.previewer->preview(std::move(doc), options, ctx, parent);
+        return;
     }
-};
-
-ReportPreviewer *s_current = nullptr;
-
-} // namespace
-
-ReportPreviewer &ReportPreviewer::current()
-{
-    static WindowPreviewer window;
-    return s_current ? *s_current : window;
+    PreviewWindow w(std::move(doc), ctx.dialogs, parent);
+    w.setOptions(options);
+    if (options.maximized)
+        w.setWindowState(w.windowState() | Qt::WindowMaximized);
+    w.exec();
 }
 
-ReportPreviewer *ReportPreviewer::swap(ReportPreviewer *p)
+PreviewRecorder::PreviewRecorder(AppContext &ctx) : m_ctx(ctx), m_previous(ctx.previewer)
 {
-    ReportPreviewer *old = s_current;
-    s_current = p;
-    return old;
+    ctx.previewer = this;
 }
-
-PreviewRecorder::PreviewRecorder() : m_previous(swap(this)) {}
 
 PreviewRecorder::~PreviewRecorder()
 {
-    swap(m_previous);
+    m_ctx.previewer = m_previous;
 }
 
 void PreviewRecorder::preview(Document doc, const PreviewOptions &options, AppContext &, QWidget *)

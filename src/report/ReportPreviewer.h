@@ -10,9 +10,9 @@
 struct AppContext;
 class QWidget;
 
-// Where Report::preview() sends its document. The default opens the modal preview window;
-// a PreviewRecorder takes its place while it lives, so that a test can see what a button
-// would have previewed.
+// Where Report::preview() sends its document: the context's previewer (AppContext::previewer)
+// or, when it has none, the modal preview window. A PreviewRecorder takes the context's place
+// while it lives, so that a test can see what a button would have previewed.
 class ReportPreviewer
 {
 public:
@@ -20,13 +20,12 @@ public:
     virtual void preview(Document doc, const PreviewOptions &options, AppContext &ctx,
                          QWidget *parent) = 0;
 
-    static ReportPreviewer &current();
-
-protected:
-    static ReportPreviewer *swap(ReportPreviewer *p);
+    // Shows a laid-out document through the context's previewer.
+    static void show(Document doc, const PreviewOptions &options, AppContext &ctx, QWidget *parent);
 };
 
-// Records every preview instead of showing it, from its construction to its destruction.
+// Records every preview of one context instead of showing it, from its construction to its
+// destruction.
 class PreviewRecorder : public ReportPreviewer
 {
 public:
@@ -35,7 +34,7 @@ public:
         PreviewOptions options;
     };
 
-    PreviewRecorder();
+    explicit PreviewRecorder(AppContext &ctx);
     ~PreviewRecorder() override;
     PreviewRecorder(const PreviewRecorder &) = delete;
     PreviewRecorder &operator=(const PreviewRecorder &) = delete;
@@ -51,6 +50,7 @@ public:
     std::function<void(const Document &)> onPreview;
 
 private:
+    AppContext &m_ctx;
     ReportPreviewer *m_previous;
     QList<Preview> m_previews;
 };

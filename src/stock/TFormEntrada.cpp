@@ -576,7 +576,7 @@ void TFormEntrada::previewComAtualizacao(std::unique_ptr<Report> (*criar)(DataSe
     });
     guarded(m_ctx.dialogs, this, [this] { TabelaEntrada->refresh(); });
     if (ok)
-        ReportPreviewer::current().preview(std::move(doc), PreviewOptions(), m_ctx, this);
+        ReportPreviewer::show(std::move(doc), PreviewOptions(), m_ctx, this);
 }
 
 void TFormEntrada::SpeedButton14Click()

@@ -8,6 +8,7 @@
 #include <QString>
 
 class Database;
+class ReportPreviewer;
 
 // What every window receives. It owns nothing: main() (or a test) keeps the pieces alive.
 struct AppContext
@@ -20,4 +21,7 @@ struct AppContext
     QString programFolder;
     // Program settings (hosts of web services and the like).
     QSettings *settings = nullptr;
+    // Where report previews go (src/report); none: the modal preview window. Tests put a
+    // PreviewRecorder here.
+    ReportPreviewer *previewer = nullptr;
 };

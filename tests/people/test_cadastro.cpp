@@ -436,7 +436,7 @@ void TestCadastro::postalCodeFailureLeavesRow()
     QCOMPARE(f.dialogs.boxes().first().function, QStringLiteral("error"));
     QVERIFY(!f.dialogs.boxes().first().text.isEmpty());
     if (refuse)
-        QVERIFY2(f.dialogs.lastText().contains("refused", Qt::CaseInsensitive),
+        QVERIFY2(f.dialogs.lastText().contains("recusou a conexão"),
                  qPrintable(f.dialogs.lastText()));
     else
         QCOMPARE(server.requests().size(), 1);
@@ -483,7 +483,7 @@ void TestCadastro::periodListingAndListReport()
     QCOMPARE(column(grid->model(), 2), QStringList({"BIA", "CARLA"}));
     QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("10/03/2026"));
 
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(f.ctx);
     click(w, "btnImprimirLista");
     QCOMPARE(recorder.count(), 1);
     const Document &doc = recorder.last();
@@ -516,7 +516,7 @@ void TestCadastro::customerCard()
     TFormCadastro w(f.ctx);
     QVERIFY(showActive(w));
     click(w, "btnPrimeiro");
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(f.ctx);
     click(w, "btnImprimir");
     QCOMPARE(recorder.count(), 1);
     const Document &doc = recorder.last();

@@ -160,6 +160,7 @@ private Q_SLOTS:
     void printing();
     void pagingAndZoom();
     void previewIsModalAndMaximisedWhenAsked();
+    void previewGoesToItsOwnContext();
     void layoutErrorsShowTheErrorBox();
 };
 
@@ -351,7 +352,7 @@ void TestPreview::previewIsModalAndMaximisedWhenAsked()
     buildList(r);
     {
         // A recorder takes the preview instead of the window.
-        PreviewRecorder recorder;
+        PreviewRecorder recorder(m_ctx);
         PreviewOptions o;
         o.maximized = true;
         r.preview(m_ctx, nullptr, o);
@@ -377,12 +378,37 @@ void TestPreview::previewIsModalAndMaximisedWhenAsked()
     QVERIFY(maximised);
 }
 
+void TestPreview::previewGoesToItsOwnContext()
+{
+    Report r;
+    buildList(r);
+    ScriptedDialogs outrasCaixas;
+    AppContext outro{m_store.db(), outrasCaixas, m_clock, m_session, QString(), nullptr};
+    PreviewRecorder deste(m_ctx);
+    {
+        PreviewRecorder doOutro(outro);
+        PreviewRecorder porCima(m_ctx); // the last one set on a context takes its previews
+        r.preview(outro);
+        r.preview(m_ctx);
+        r.preview(m_ctx);
+        QCOMPARE(doOutro.count(), 1);
+        QCOMPARE(porCima.count(), 2);
+        QCOMPARE(deste.count(), 0);
+    }
+    // Gone, each recorder gives its context back as it found it.
+    QCOMPARE(m_ctx.previewer, &deste);
+    QCOMPARE(outro.previewer, nullptr);
+    r.preview(m_ctx);
+    QCOMPARE(deste.count(), 1);
+    QCOMPARE(deste.last().title, QStringLiteral("Lista de Preços"));
+}
+
 void TestPreview::layoutErrorsShowTheErrorBox()
 {
     Report r(QStringLiteral("Erro"));
     r.setDataSet(m_query.get());
     r.addBand(BandType::Detail, 5).addField(QStringLiteral("X"), QStringLiteral("NaoExiste"));
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(m_ctx);
     r.preview(m_ctx);
     QCOMPARE(recorder.count(), 0);
     QCOMPARE(m_dialogs.boxes().size(), 1);

@@ -422,7 +422,7 @@ private Q_SLOTS:
         // The stock changes after the window opened: the report shows it as it is now.
         f.reposicao(3, 1);
         f.venda(3, 1);
-        PreviewRecorder recorder;
+        PreviewRecorder recorder(f.ctx);
         QList<bool> barraHabilitada;
         f.dialogs.onBox = [&](const ScriptedDialogs::Box &) {
             barraHabilitada << child<QWidget>(w, "Panel1")->isEnabled();
@@ -454,7 +454,7 @@ private Q_SLOTS:
         f.produto(1, "AGULHA");
         TFormEntrada w(f.ctx);
         abre(w);
-        PreviewRecorder recorder;
+        PreviewRecorder recorder(f.ctx);
         digita(w, "EditModelo", "X");
         clica(w, "SpeedButton2");
         QCOMPARE(f.dialogs.texts(),
@@ -470,7 +470,7 @@ private Q_SLOTS:
         f.produto(20, "B", {{"VrCompra", 1}});
         f.reposicao(10, 5);
         f.reposicao(20, 10);
-        PreviewRecorder recorder;
+        PreviewRecorder recorder(f.ctx);
         TFormEntrada w(f.ctx);
         QVERIFY(w.relatorioRidovid());
         QVERIFY(!w.isVisible());
@@ -488,7 +488,7 @@ private Q_SLOTS:
                       {{"RidovidAtual", 50}});
         f.reposicao(7, 5);
         f.venda(7, 2);
-        PreviewRecorder recorder;
+        PreviewRecorder recorder(f.ctx);
         TFormEntrada w(f.ctx);
         QVERIFY(w.relatorioRidovid());
         QCOMPARE(recorder.count(), 1);
@@ -509,7 +509,7 @@ private Q_SLOTS:
         TFormEntrada w(f.ctx);
         abre(w);
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
-        PreviewRecorder recorder;
+        PreviewRecorder recorder(f.ctx);
         clica(w, "BtListaPrecos");
         QCOMPARE(recorder.count(), 1);
         const Document &doc = recorder.last();
@@ -550,7 +550,7 @@ private Q_SLOTS:
         QCOMPARE(soma->text(), QStringLiteral("R$ 20,00"));
         QCOMPARE(w.tabelaEntrada().recordCount(), 1);
 
-        PreviewRecorder recorder;
+        PreviewRecorder recorder(f.ctx);
         clica(w, "BtImprimir");
         QCOMPARE(recorder.count(), 1);
         const Document &doc = recorder.last();

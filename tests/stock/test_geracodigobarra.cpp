@@ -224,7 +224,7 @@ void TestGeraCodigoBarra::resultItemsFollowTheFields()
     QVERIFY(!resultsShown(*w));
     // The 13-digit field is kept: the label sheet still prints the last code.
     QCOMPARE(field(*w, "Edit1Barra"), QStringLiteral("0000000001236"));
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(m_ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 1);
     const QStringList codes = recorder.last().texts(QStringLiteral("Etiqueta01"));
@@ -252,7 +252,7 @@ void TestGeraCodigoBarra::closingEmptiesNumberAndDigit()
 void TestGeraCodigoBarra::printWithoutCodeIsRefused()
 {
     auto w = openWindow();
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(m_ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 0);
     QCOMPARE(m_dialogs.texts(),
@@ -264,7 +264,7 @@ void TestGeraCodigoBarra::labelSheetLayout()
     auto w = openWindow();
     typeNumber(*w, QStringLiteral("789123456789"));
     click(*w, "BtnGerar");
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(m_ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 1);
     const Document &doc = recorder.last();
@@ -313,7 +313,7 @@ void TestGeraCodigoBarra::labelInkStaysInsideItsLabel()
     auto w = openWindow();
     typeNumber(*w, QStringLiteral("789123456789"));
     click(*w, "BtnGerar");
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(m_ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 1);
     const DocPage &page = recorder.last().pages.first();
@@ -392,7 +392,7 @@ void TestGeraCodigoBarra::labelSheetReadsBackWithABarcodeReader()
     click(*w, "BtnGerar");
     const QString code = field(*w, "Edit1Barra");
     QCOMPARE(code.size(), 13);
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(m_ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 1);
 

@@ -371,7 +371,7 @@ private Q_SLOTS:
         digita(w, "EditDataIni", "01022025");
         digita(w, "EditDataFim", "28022025");
         clica(w, "BtOk");
-        PreviewRecorder recorder;
+        PreviewRecorder recorder(f.ctx);
         clica(w, "BtImprimir");
         QCOMPARE(recorder.count(), 1);
         QCOMPARE(recorder.last().texts("Titulo"), QStringList{"Relatorios de Reposições"});
