@@ -22,7 +22,7 @@ Database &store()
     static Database *db = [] {
         const QString folder = QDir::temp().filePath(QStringLiteral("quilon-bench-store"));
         const bool fresh = !QFile::exists(QDir(folder).filePath(Database::fileName()));
-        auto *d = new Database(DatabaseOptions{QStringLiteral("sqlite"), folder, QString()});
+        auto *d = new Database(DatabaseOptions{QStringLiteral("sqlite"), folder});
         d->open();
         if (fresh)
             generateShop(*d);

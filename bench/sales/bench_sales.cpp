@@ -63,7 +63,7 @@ struct Loja {
     QPushButton *remover = nullptr;
 
     explicit Loja(const QString &folder)
-        : db(DatabaseOptions{QStringLiteral("sqlite"), folder, QString()})
+        : db(DatabaseOptions{QStringLiteral("sqlite"), folder})
     {
     }
 };

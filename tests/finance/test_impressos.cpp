@@ -508,7 +508,7 @@ void TestImpressos::secondPrintShowsOnlyItsTexts()
     FixedClock clock(m_agora);
     Session session;
     AppContext ctx{store.db(), dialogs, clock, session, QString(), nullptr};
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(ctx);
     imprimirRecibo(ctx, ModeloRecibo::Padrao, recibo());
     imprimirRecibo(ctx, ModeloRecibo::Padrao, segundo);
     QCOMPARE(recorder.count(), 2);
@@ -637,7 +637,7 @@ void TestImpressos::printButtonsPreviewTheChosenLayout()
     FixedClock clock(m_agora);
     Session session;
     AppContext ctx{store.db(), dialogs, clock, session, QString(), nullptr};
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(ctx);
 
     imprimirRecibo(ctx, ModeloRecibo::Personalizado, recibo());
     QCOMPARE(recorder.count(), 1);
@@ -670,7 +670,7 @@ void TestImpressos::logoTableErrorStopsThePrint()
     FixedClock clock(m_agora);
     Session session;
     AppContext ctx{store.db(), dialogs, clock, session, QString(), nullptr};
-    PreviewRecorder recorder;
+    PreviewRecorder recorder(ctx);
     store.db().exec(QStringLiteral("drop table logo"));
 
     imprimirNota(ctx, nota());

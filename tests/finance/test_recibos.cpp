@@ -762,7 +762,7 @@ void TestRecibos::noteSearch()
 void TestRecibos::printing()
 {
     FinanceFixture f;
-    PreviewRecorder previews;
+    PreviewRecorder previews(f.ctx);
     TForm1 w(f.ctx);
     QVERIFY(showActive(w));
     click(w, "Btnovo");
@@ -905,7 +905,7 @@ void TestRecibos::keyboardOnlyReceipt()
     FinanceFixture f;
     f.store.insert("empresa", {{"Empresa", "LOJA QUILON"}, {"Cidade", "SANTOS"}, {"Uf", "SP"}});
     f.store.insert("tbCliente", {{"Codigo", 7}, {"Nome", "ANA SOUZA"}, {"Endereco", "RUA A"}});
-    PreviewRecorder previews;
+    PreviewRecorder previews(f.ctx);
     TForm1 w(f.ctx);
     w.abrir(TForm1::Pagina::Recibo, true);
     QVERIFY(showActive(w));
@@ -951,7 +951,7 @@ void TestRecibos::keyboardOnlyReceipt()
 void TestRecibos::keyboardOnlyNote()
 {
     FinanceFixture f;
-    PreviewRecorder previews;
+    PreviewRecorder previews(f.ctx);
     TForm1 w(f.ctx);
     w.abrir(TForm1::Pagina::Nota, false);
     QVERIFY(showActive(w));

@@ -273,7 +273,7 @@ void TestEmpresa::receiptsReadAChangedCompanyName()
     QVERIFY(showActive(recibos));
     QCOMPARE(importa(recibos), QStringLiteral("LOJA NOVA"));
     QCOMPARE(child<QLineEdit>(recibos, "DBEdit4")->text(), QStringLiteral("CAMPINAS"));
-    PreviewRecorder previews;
+    PreviewRecorder previews(f.ctx);
     QTest::mouseClick(child<QPushButton>(recibos, "via2"), Qt::LeftButton);
     QCOMPARE(previews.last().texts("Emitente_Baixo"), QStringList{QStringLiteral("LOJA NOVA")});
 
