@@ -8,6 +8,7 @@
 #include "Formats.h"
 #include "StoreError.h"
 #include "Table.h"
+#include "Typed.h"
 #include "VendaStore.h"
 
 namespace
@@ -273,10 +274,13 @@ void TFormControle::Calcula_ReceberExecute()
         dlg().message(QStringLiteral("Valor total à pagar não pode ser nulo!"), QString(),
                       Dialogs::Kind::Plain, this);
     } else {
-        const Money recebido =
-            Formats::parseMoney(m_ui->EditValorRecebido->text()).value_or(Money());
-        m_ui->EditTroco->setText(Formats::formatMoney(
-            recebido - TabelaControle->money(QStringLiteral("Valor")), kMascara));
+        // No change is derived from an amount that cannot be read: Enter says why.
+        const auto recebido = Typed::money(m_ui->EditValorRecebido->text());
+        m_ui->EditTroco->setText(
+            recebido ? Formats::formatMoney(
+                           *recebido.value - TabelaControle->money(QStringLiteral("Valor")),
+                           kMascara)
+                     : QString());
         return;
     }
     if (const auto troco = Formats::parseMoney(m_ui->EditTroco->text()))
@@ -285,6 +289,13 @@ void TFormControle::Calcula_ReceberExecute()
 
 void TFormControle::EditValorRecebidoEnter()
 {
+    const auto lido = Typed::money(m_ui->EditValorRecebido->text());
+    if (!lido && !lido.blank) {
+        dlg().error(QStringLiteral("Valor Recebido: %1").arg(lido.error), this);
+        m_ui->EditValorRecebido->setFocus();
+        m_ui->EditValorRecebido->selectAll();
+        return;
+    }
     EditValorRecebidoChange(m_ui->EditValorRecebido->text());
     if (const auto recebido = Formats::parseMoney(m_ui->EditValorRecebido->text())) {
         const QSignalBlocker calado(m_ui->EditValorRecebido);

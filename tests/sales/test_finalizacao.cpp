@@ -483,6 +483,9 @@ void TestFinalizacao::troco_data()
                                    << "0,00";
     QTest::newRow("em branco") << ""
                                << "0,00";
+    // An amount that cannot be read derives no change, and Enter says why.
+    QTest::newRow("além do limite") << "999999999999999" << "";
+    QTest::newRow("dois separadores") << "50,0,0" << "";
 }
 
 void TestFinalizacao::troco()
@@ -499,9 +502,14 @@ void TestFinalizacao::troco()
     if (recebido.isEmpty())
         QTest::keyClick(t.w("EditValorRecebido"), Qt::Key_Backspace);
     QCOMPARE(t.texto("EditTroco"), troco);
+    t.dialogs.clear();
     QTest::keyClick(t.w("EditValorRecebido"), Qt::Key_Return);
     QCOMPARE(t.texto("EditTroco"), troco);
     QVERIFY(t.w("EditValorRecebido")->hasFocus());
+    QCOMPARE(t.dialogs.boxes().size(), troco.isEmpty() ? 1 : 0);
+    if (troco.isEmpty())
+        QVERIFY2(t.dialogs.lastText().startsWith(QStringLiteral("Valor Recebido: ")),
+                 qPrintable(t.dialogs.lastText()));
 
     // "X" closes without keeping anything and goes to the total.
     t.clica("BtnFecharReceber");
