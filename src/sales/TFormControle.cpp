@@ -1,4 +1,5 @@
 #include "TFormControle.h"
+#include "PendingChanges.h"
 
 #include "CaseForcing.h"
 #include "ui_TFormControle.h"
@@ -74,6 +75,11 @@ public:
     {
         Aberta a(m_janela);
         return m_real.okCancel(text, caption, p);
+    }
+    Answer yesNoCancel(const QString &text, const QString &caption, QWidget *p) override
+    {
+        Aberta a(m_janela);
+        return m_real.yesNoCancel(text, caption, p);
     }
     bool prompt(const QString &caption, const QString &label, QString &value, bool password,
                 QWidget *p) override
@@ -556,11 +562,16 @@ bool TFormControle::event(QEvent *event)
 
 void TFormControle::reject()
 {
-    if (m_saindo || dlg().question(QStringLiteral("Deseja mesmo sair da tela de Venda?"),
-                                   QStringLiteral("SAIR"), this)) {
-        m_saindo = true;
-        QDialog::reject();
+    if (!m_saindo) {
+        if (!dlg().question(QStringLiteral("Deseja mesmo sair da tela de Venda?"),
+                            QStringLiteral("SAIR"), this))
+            return;
+        // A change typed but not saved (the kind, a header field) is not dropped unasked.
+        if (!mayLeave(dlg(), this, {TabelaControle.get(), TabelaItem.get()}))
+            return;
     }
+    m_saindo = true;
+    QDialog::reject();
 }
 
 void TFormControle::done(int result)
@@ -779,6 +790,9 @@ void TFormControle::btnSairClick()
 {
     if (!dlg().question(QStringLiteral("Deseja mesmo sair da tela de Venda?"),
                         QStringLiteral("SAIR"), this))
+        return;
+    // A change typed but not saved (the kind, a header field) is not dropped unasked.
+    if (!mayLeave(dlg(), this, {TabelaControle.get(), TabelaItem.get()}))
         return;
     m_saindo = true;
     accept();

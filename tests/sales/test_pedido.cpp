@@ -12,6 +12,8 @@ class TestPedido : public QObject
 {
     Q_OBJECT
 private slots:
+    void sairComAlteracaoPendente_data();
+    void sairComAlteracaoPendente();
     void initTestCase() { Formats::installBrazilianLocale(); }
 
     void numeracao_data();
@@ -485,6 +487,41 @@ void TestPedido::ajudaESaida()
     t.dialogs.answerYes();
     t.clica("btnsair");
     QVERIFY(!t.janela->isVisible());
+    QVERIFY(t.semSurpresas());
+}
+
+void TestPedido::sairComAlteracaoPendente_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<bool>("fecha");
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("sim grava") << "sim" << true << "Orçamento";
+    QTest::newRow("não descarta") << "nao" << true << "";
+    QTest::newRow("cancelar fica") << "cancelar" << false << "";
+}
+
+void TestPedido::sairComAlteracaoPendente()
+{
+    // Ctrl+O, then Sair: the kind chosen is not dropped without a word.
+    QFETCH(QString, resposta);
+    QFETCH(bool, fecha);
+    QFETCH(QString, tipo);
+    JanelaVenda t;
+    t.pedidoGravado(1);
+    QVERIFY(t.abre());
+    t.tecla(Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(t.janela->tabelaControle().isEditing());
+    t.dialogs.answerYes();   // "Deseja mesmo sair da tela de Venda?"
+    if (resposta == QLatin1String("sim"))
+        t.dialogs.answerYes();
+    else if (resposta == QLatin1String("nao"))
+        t.dialogs.answerNo();
+    else
+        t.dialogs.answerCancel();
+    t.clica("btnsair");
+    QCOMPARE(t.dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));
+    QCOMPARE(t.janela->isVisible(), !fecha);
+    QCOMPARE(t.sql("SELECT Status FROM tbControle").toString(), tipo);
     QVERIFY(t.semSurpresas());
 }
 
