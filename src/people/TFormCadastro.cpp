@@ -1,4 +1,5 @@
 #include "TFormCadastro.h"
+#include "PendingChanges.h"
 #include "ui_TFormCadastro.h"
 
 #include "AppContext.h"
@@ -418,6 +419,9 @@ bool TFormCadastro::eventFilter(QObject *watched, QEvent *event)
 
 void TFormCadastro::done(int result)
 {
+    // A customer typed but not saved is not dropped unasked.
+    if (!mayLeave(m_ctx.dialogs, this, {m_tabela.get()}))
+        return;
     m_tabela->close();
     m_nomes->close();
     QDialog::done(result);

@@ -1,4 +1,5 @@
 #include "TForm_Tecnicos.h"
+#include "PendingChanges.h"
 #include "ui_TForm_Tecnicos.h"
 
 #include "AppContext.h"
@@ -149,6 +150,9 @@ void TForm_Tecnicos::EditBuscarChange()
 
 void TForm_Tecnicos::done(int result)
 {
+    // A salesperson typed but not saved is not dropped unasked.
+    if (!mayLeave(m_ctx.dialogs, this, {m_tecnicos.get()}))
+        return;
     m_tecnicos->close();
     m_atendentes->close();
     QDialog::done(result);

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void emptyShortNameIsNotSaved();
     void commissionAndMasks();
     void deleteAndSearch();
+    void closingAsksAboutAPendingRow();
 };
 
 void TestTecnicos::newCode_data()
@@ -192,6 +193,25 @@ void TestTecnicos::deleteAndSearch()
     QCOMPARE(f.store.scalar("select count(*) from tbtecnicos").toInt(), 3);
     QVERIFY(w.atendentes()->isOpen());
     QVERIFY(f.dialogs.unexpected().isEmpty());
+}
+
+void TestTecnicos::closingAsksAboutAPendingRow()
+{
+    PeopleFixture f;
+    TForm_Tecnicos w(f.ctx);
+    QVERIFY(showActive(w));
+    click(w, "btnNovo");
+    typeInto(child<QLineEdit>(w, "EditNome"), "maria");
+    typeInto(child<QLineEdit>(w, "EditNomeOS"), "maria");
+    f.dialogs.answerCancel();
+    w.close();
+    QVERIFY(w.isVisible());   // Cancelar stays, with what was typed
+    QCOMPARE(child<QLineEdit>(w, "EditNome")->text(), QStringLiteral("MARIA"));
+    f.dialogs.answerYes();
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));
+    QCOMPARE(f.store.scalar("select Nome_OS from tbtecnicos").toString(), QStringLiteral("MARIA"));
 }
 
 QTEST_MAIN(TestTecnicos)
