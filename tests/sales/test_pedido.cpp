@@ -31,6 +31,7 @@ private slots:
     void documentoVazio();
     void excluirMantemItens();
     void ajudaESaida();
+    void ordemDeTabulacao();
 };
 
 void TestPedido::numeracao_data()
@@ -485,6 +486,33 @@ void TestPedido::ajudaESaida()
     t.dialogs.answerYes();
     t.clica("btnsair");
     QVERIFY(!t.janela->isVisible());
+    QVERIFY(t.semSurpresas());
+}
+
+void TestPedido::ordemDeTabulacao()
+{
+    // Tab and Shift+Tab go through the header, then the item entry, whatever panel holds them.
+    JanelaVenda t;
+    t.pedidoGravado(4, {{"Status", "Pedido de Venda"}});
+    QVERIFY(t.abre());
+    const QStringList ordem{
+        "DBEditCodCliente", "BtnBuscaCliente", "ComboVendedor", "ComboAndamento", "DBEditData",
+        "RbVenda",          "EditCodigoBarra", "Edit_Qtd",      "DbDesconto",     "DBGrid1"};
+    t.w(ordem.first().toLatin1())->setFocus(Qt::TabFocusReason);
+    QStringList vistos{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < ordem.size(); ++i) {
+        t.tecla(Qt::Key_Tab);
+        vistos << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(vistos, ordem);
+    // Back from the discount (in the grid, Shift+Tab goes through its cells).
+    t.w("DbDesconto")->setFocus(Qt::TabFocusReason);
+    QStringList volta{QApplication::focusWidget()->objectName()};
+    for (int i = 2; i < ordem.size(); ++i) {
+        t.tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        volta.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(volta, ordem.mid(0, ordem.size() - 1));
     QVERIFY(t.semSurpresas());
 }
 
