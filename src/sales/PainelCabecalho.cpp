@@ -7,8 +7,6 @@
 #include "Guard.h"
 #include "KeyNavigation.h"
 #include "PedidoVenda.h"
-#include "PeopleWindows.h"
-#include "TF_Pesquisa.h"
 #include "Table.h"
 
 #include <QAction>
@@ -76,6 +74,11 @@ void PainelCabecalho::liga(AppContext &ctx, PedidoVenda &pedido, Dialogs &dialog
     for (auto signal : {&QComboBox::editTextChanged, &QComboBox::currentTextChanged})
         connect(m_ui->ComboAndamento, signal, this,
                 [this] { Q_EMIT andamentoMudou(finalizado()); });
+}
+
+void PainelCabecalho::setJanelasDeCliente(CustomerWindows janelas)
+{
+    m_janelasDeCliente = std::move(janelas);
 }
 
 bool PainelCabecalho::evento(QObject *watched, QEvent *event)
@@ -179,8 +182,9 @@ void PainelCabecalho::DBEditCodClienteEnter()
     }
     if (m_dialogs->question(
             QStringLiteral("Este código de cliente não foi cadastrado, cadastrar agora?"),
-            QStringLiteral("Erro"), window())) {
-        PeopleWindows::abrirCadastroCliente(*m_ctx, window());
+            QStringLiteral("Erro"), window()) &&
+        m_janelasDeCliente.registry) {
+        m_janelasDeCliente.registry(*m_ctx, window());
         m_janela->voltou();
     }
 }
@@ -188,9 +192,9 @@ void PainelCabecalho::DBEditCodClienteEnter()
 void PainelCabecalho::buscaCliente()
 {
     m_janela->exigePedido();
-    TF_Pesquisa pesquisa(*m_ctx, window());
-    pesquisa.setReceiver(&m_janela->receptor);
-    pesquisa.exec();
+    if (!m_janelasDeCliente.lookup)
+        return;
+    m_janelasDeCliente.lookup(*m_ctx, m_janela->receptor, window());
     m_janela->voltou();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "CustomerHandover.h"
+
 #include <QGroupBox>
 
 #include <functional>
 #include <memory>
 
 struct AppContext;
-class CustomerReceiver;
 class Dialogs;
 class FormBinder;
 class PedidoVenda;
@@ -38,6 +39,8 @@ public:
     void vincula(FormBinder &binder, Table &vendedores);
     void liga(AppContext &ctx, PedidoVenda &pedido, Dialogs &dialogs, Table &clientes,
               Janela janela);
+    // The customer registry's windows (without them, F3 and "..." open nothing).
+    void setJanelasDeCliente(CustomerWindows janelas);
 
     // The window sees mouse and focus events first (see TFormControle::eventFilter) and
     // hands over the header's own; true when it was one.
@@ -75,4 +78,5 @@ private:
     Dialogs *m_dialogs = nullptr;
     Table *m_clientes = nullptr;
     std::unique_ptr<Janela> m_janela;
+    CustomerWindows m_janelasDeCliente;
 };

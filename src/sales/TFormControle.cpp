@@ -81,6 +81,11 @@ void TFormControle::setPriceQueryOpener(PriceQueryOpener opener)
         b->setEnabled(on);
 }
 
+void TFormControle::setCustomerWindows(CustomerWindows windows)
+{
+    m_ui->GroupCabecalho->setJanelasDeCliente(std::move(windows));
+}
+
 void TFormControle::montaControles()
 {
     for (QPushButton *b : findChildren<QPushButton *>()) {

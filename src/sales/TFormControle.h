@@ -39,6 +39,9 @@ public:
     // Opens the price and stock query window for this window (F2, F5 and its buttons).
     using PriceQueryOpener = std::function<void(AppContext &, ProductCodeReceiver &, QWidget *)>;
     void setPriceQueryOpener(PriceQueryOpener opener);
+    // The customer registry's windows: the lookup (F3, "...", a click on "Cliente") and the
+    // registry for an unknown code. Without them they open nothing.
+    void setCustomerWindows(CustomerWindows windows);
 
     void receiveCustomer(const CustomerData &customer) override;
     void receiveProductCode(const QString &code) override;

@@ -27,6 +27,7 @@ private slots:
     void gradeDeBuscaAplicaBloqueio();
     void clientePorCodigo();
     void clientePelaPesquisa();
+    void janelasDeClienteDadas();
     void enderecoDeEntrega();
     void documentoVazio();
     void excluirMantemItens();
@@ -384,6 +385,59 @@ void TestPedido::clientePelaPesquisa()
         vazio.dialogs.lastText(),
         QStringLiteral("Atenção! Clique no botão Nova Venda para iniciar uma Pedido de Venda"));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPedido::janelasDeClienteDadas()
+{
+    // The window opens the customer registry's windows it was given, and only those.
+    JanelaVenda t;
+    QVERIFY(t.abre());
+    QList<QWidget *> pesquisas, cadastros;
+    CustomerWindows janelas;
+    janelas.lookup = [&](AppContext &, CustomerReceiver &receptor, QWidget *parent) {
+        pesquisas << parent;
+        CustomerData joana;
+        joana.codigo = 9;
+        joana.nome = QStringLiteral("JOANA");
+        joana.uf = QStringLiteral("PB");
+        receptor.receiveCustomer(joana);
+    };
+    janelas.registry = [&](AppContext &, QWidget *parent) { cadastros << parent; };
+    t.janela->setCustomerWindows(janelas);
+
+    // With no order, nothing opens.
+    t.tecla(Qt::Key_F3);
+    QVERIFY(pesquisas.isEmpty());
+    QCOMPARE(t.dialogs.lastText(),
+             QStringLiteral("Atenção! Clique no botão Nova venda para iniciar uma Venda ou "
+                            "Orçamento"));
+
+    t.novoPedido();
+    t.tecla(Qt::Key_F3);
+    QCOMPARE(pesquisas, QList<QWidget *>{t.janela.get()});
+    QCOMPARE(t.texto("DBEditNome"), QStringLiteral("JOANA"));
+    QCOMPARE(t.texto("DBEditUf"), QStringLiteral("PB"));
+    QVERIFY(t.w("EditCodigoBarra")->hasFocus());
+    t.clica("BtnBuscaCliente");
+    QCOMPARE(pesquisas.size(), 2);
+    QTest::mouseClick(t.w("LabelCodCliente"), Qt::LeftButton);
+    QCOMPARE(pesquisas.size(), 3);
+
+    // An unknown code offers the registry.
+    t.dialogs.answerYes();
+    t.digita("DBEditCodCliente", QStringLiteral("77"), true);
+    QCOMPARE(cadastros, QList<QWidget *>{t.janela.get()});
+    t.tecla(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(t.pedido("Nome").toString(), QStringLiteral("JOANA"));
+
+    // Without them the keys and buttons open nothing.
+    t.janela->setCustomerWindows({});
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F3);
+    t.clica("BtnBuscaCliente");
+    QCOMPARE(pesquisas.size(), 3);
+    QVERIFY(t.caixas().isEmpty());
+    QVERIFY(t.semSurpresas());
 }
 
 void TestPedido::enderecoDeEntrega()
