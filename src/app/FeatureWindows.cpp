@@ -94,7 +94,12 @@ void registerSales(WindowRegistry &r)
     // The help window's start-up instance only runs its creation; it is made anew when shown.
     r.addStartupWindow(4, QStringLiteral("TF_ajudaos"),
                        [](AppContext &) { return new TF_ajudaos; });
+#ifdef QUILON_HAVE_PEOPLE
+    r.add(QLatin1String(Janela::PedidoVenda),
+          SalesWindows::pedidoVenda(PeopleWindows::janelasDeCliente()));
+#else
     r.add(QLatin1String(Janela::PedidoVenda), &SalesWindows::abrirPedidoVenda);
+#endif
 #else
     Q_UNUSED(r);
 #endif

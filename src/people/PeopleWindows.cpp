@@ -1,5 +1,6 @@
 #include "PeopleWindows.h"
 
+#include "TF_Pesquisa.h"
 #include "TFormCadastro.h"
 #include "TForm_Tecnicos.h"
 
@@ -16,6 +17,18 @@ void abrirVendedores(AppContext &ctx, QWidget *parent)
 {
     TForm_Tecnicos janela(ctx, parent);
     janela.exec();
+}
+
+CustomerWindows janelasDeCliente()
+{
+    CustomerWindows janelas;
+    janelas.lookup = [](AppContext &ctx, CustomerReceiver &receiver, QWidget *parent) {
+        TF_Pesquisa pesquisa(ctx, parent);
+        pesquisa.setReceiver(&receiver);
+        pesquisa.exec();
+    };
+    janelas.registry = &abrirCadastroCliente;
+    return janelas;
 }
 
 } // namespace PeopleWindows

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CustomerHandover.h"
+
 struct AppContext;
 class QWidget;
 
@@ -11,5 +13,8 @@ namespace PeopleWindows
 
 void abrirCadastroCliente(AppContext &ctx, QWidget *parent); // TFormCadastro
 void abrirVendedores(AppContext &ctx, QWidget *parent);      // TForm_Tecnicos
+
+// The lookup dialog (TF_Pesquisa) and the registry as the sales window opens them.
+CustomerWindows janelasDeCliente();
 
 } // namespace PeopleWindows

@@ -5,10 +5,18 @@
 namespace SalesWindows
 {
 
+Opener pedidoVenda(CustomerWindows clientes)
+{
+    return [clientes](AppContext &ctx, QWidget *parent) {
+        TFormControle janela(ctx, parent);
+        janela.setCustomerWindows(clientes);
+        janela.exec();
+    };
+}
+
 void abrirPedidoVenda(AppContext &ctx, QWidget *parent)
 {
-    TFormControle janela(ctx, parent);
-    janela.exec();
+    pedidoVenda({})(ctx, parent);
 }
 
 } // namespace SalesWindows

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "CustomerHandover.h"
+
+#include <functional>
+
 struct AppContext;
 class QWidget;
 
@@ -9,6 +13,14 @@ class QWidget;
 namespace SalesWindows
 {
 
-void abrirPedidoVenda(AppContext &ctx, QWidget *parent); // TFormControle
+using Opener = std::function<void(AppContext &, QWidget *)>;
+
+// TFormControle with the customer registry's windows it hands over to (F3, "...", an
+// unknown customer code); the executable passes the people folder's
+// (PeopleWindows::janelasDeCliente()).
+Opener pedidoVenda(CustomerWindows clientes);
+
+// TFormControle without them: the customer lookup and registry open nothing.
+void abrirPedidoVenda(AppContext &ctx, QWidget *parent);
 
 } // namespace SalesWindows

@@ -1,165 +1,46 @@
 #include "TFormControle.h"
-#include "PendingChanges.h"
-
-#include "CaseForcing.h"
 #include "ui_TFormControle.h"
 
 #include "AppContext.h"
 #include "Binders.h"
-#include "Database.h"
-#include "Formats.h"
+#include "CaixasDaJanela.h"
 #include "KeyNavigation.h"
-#include "PeopleWindows.h"
-#include "StoreError.h"
-#include "TF_Pesquisa.h"
+#include "PedidoVenda.h"
+#include "PendingChanges.h"
 #include "TF_ajudaos.h"
 #include "Table.h"
 #include "TableModel.h"
-#include "VendaStore.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFocusEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QStyle>
-#include <QValidator>
-
-namespace
-{
-
-const QString kFinalizado = QStringLiteral("FINALIZADO");
-const QString kVenda = QStringLiteral("Pedido de Venda");
-const QString kOrcamento = QStringLiteral("Orçamento");
-
-const QStringList &andamentos()
-{
-    static const QStringList v{QStringLiteral("EM ABERTO"),     QStringLiteral("PENDENTE"),
-                               QStringLiteral("CANCELADO"),     QStringLiteral("ENTREGUE"),
-                               QStringLiteral("RETORNOU"),      QStringLiteral("DEVOLVIDO"),
-                               QStringLiteral("EM ATENDIMENTO")};
-    return v;
-}
-
-
-} // namespace
-
-// The window's boxes go through here so that the return from a box is not taken for a new
-// activation of the window (which would show the status message again, and again).
-class CaixasDaJanela : public Dialogs
-{
-public:
-    CaixasDaJanela(TFormControle &janela, Dialogs &real) : m_janela(janela), m_real(real) {}
-
-    void message(const QString &text, const QString &caption, Kind kind, QWidget *p) override
-    {
-        Aberta a(m_janela);
-        m_real.message(text, caption, kind, p);
-    }
-    void showError(const QString &text, QWidget *p) override
-    {
-        Aberta a(m_janela);
-        m_real.error(text, p);
-    }
-    bool question(const QString &text, const QString &caption, QWidget *p) override
-    {
-        Aberta a(m_janela);
-        return m_real.question(text, caption, p);
-    }
-    bool okCancel(const QString &text, const QString &caption, QWidget *p) override
-    {
-        Aberta a(m_janela);
-        return m_real.okCancel(text, caption, p);
-    }
-    Answer yesNoCancel(const QString &text, const QString &caption, QWidget *p) override
-    {
-        Aberta a(m_janela);
-        return m_real.yesNoCancel(text, caption, p);
-    }
-    bool prompt(const QString &caption, const QString &label, QString &value, bool password,
-                QWidget *p) override
-    {
-        Aberta a(m_janela);
-        return m_real.prompt(caption, label, value, password, p);
-    }
-    QString openFile(const QString &caption, const QString &dir, const QString &filter,
-                     QWidget *p) override
-    {
-        Aberta a(m_janela);
-        return m_real.openFile(caption, dir, filter, p);
-    }
-    QString saveFile(const QString &caption, const QString &dir, const QString &filter,
-                     QWidget *p) override
-    {
-        Aberta a(m_janela);
-        return m_real.saveFile(caption, dir, filter, p);
-    }
-
-private:
-    // Whatever happened while the box was up, the order in front of the operator comes back
-    // with its own lock.
-    struct Aberta {
-        explicit Aberta(TFormControle &j) : j(j), antes(j.m_caixaAberta) { j.m_caixaAberta = true; }
-        ~Aberta()
-        {
-            j.m_caixaAberta = antes;
-            j.pedidoMudou();
-        }
-        TFormControle &j;
-        bool antes;
-    };
-    TFormControle &m_janela;
-    Dialogs &m_real;
-};
+#include <QTableView>
 
 TFormControle::TFormControle(AppContext &ctx, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_ui(std::make_unique<Ui::TFormControle>()),
-      TabelaControle(std::make_unique<Table>(ctx.db, QStringLiteral("tbControle.DB"))),
-      TabelaItem(std::make_unique<Table>(ctx.db, QStringLiteral("tbItem.db"))),
+      m_pedido(std::make_unique<PedidoVenda>(ctx.db)),
       TabelaCliente(std::make_unique<Table>(ctx.db, QStringLiteral("tbCliente.DB"))),
       T_Tecnicos(std::make_unique<Table>(ctx.db, QStringLiteral("tbtecnicos.db"))),
       T_alteraStatus(std::make_unique<Table>(ctx.db, QStringLiteral("USUARIOS.DB"))),
-      TB_ListaProdutos(std::make_unique<Table>(ctx.db, QStringLiteral("TbProduto.DB"))),
-      m_caixas(std::make_unique<CaixasDaJanela>(*this, ctx.dialogs))
+      m_caixas(std::make_unique<CaixasDaJanela>(ctx.dialogs, [this] { pedidoMudou(); }))
 {
     m_ui->setupUi(this);
+    m_ui->PanelItens->encadeiaTabulacao(m_ui->GroupCabecalho->fimDaTabulacao());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
 
-    TabelaControle->setIndexName(QStringLiteral("bycontrole"));
-    TabelaItem->setIndexName(QStringLiteral("byLink"));
-    TabelaItem->setMaster(TabelaControle.get(), QStringLiteral("Chave"), QStringLiteral("Link"));
-    TabelaItem->addCalculatedField(QStringLiteral("subtotal"), [](const Table::Row &r) {
-        const QVariant qtd = r.value(QStringLiteral("QTD"));
-        const QVariant preco = r.value(QStringLiteral("Punitario"));
-        bool ok = false;
-        const double q = qtd.toDouble(&ok);
-        if (qtd.isNull() || preco.isNull() || !ok)
-            return QVariant();
-        return QVariant::fromValue(Money::fromVariant(preco).times(q));
-    });
     TabelaCliente->setIndexName(QStringLiteral("byCodigo"));
-    TB_ListaProdutos->setIndexName(QStringLiteral("byCodigo"));
-
-    TabelaControle->open();
-    TabelaItem->open();
+    m_pedido->abre();
     TabelaCliente->open();
     T_Tecnicos->open();
-    TB_ListaProdutos->open();
 
     montaControles();
     ligaCabecalho();
-    ligaItens();
-    ligaFinalizacao();
-    ligaPaineis();
 
-    TabelaControle->last();
+    tabelaControle().last();
     mostraTipoEForma();
     qApp->installEventFilter(this);
     // Enter and Esc belong to the controls here; they neither press buttons nor close.
@@ -177,6 +58,16 @@ TFormControle::~TFormControle()
     qDeleteAll(models);
 }
 
+Table &TFormControle::tabelaControle() const
+{
+    return m_pedido->controle();
+}
+
+Table &TFormControle::tabelaItem() const
+{
+    return m_pedido->itens();
+}
+
 Dialogs &TFormControle::dlg()
 {
     return *m_caixas;
@@ -186,8 +77,14 @@ void TFormControle::setPriceQueryOpener(PriceQueryOpener opener)
 {
     m_consultaPreco = std::move(opener);
     const bool on = bool(m_consultaPreco);
-    for (QWidget *b : {m_ui->BtnConsultaF2, m_ui->BtnConsultarPreco, m_ui->BtnConsultarRidovid})
+    m_ui->PanelItens->habilitaConsulta(on);
+    for (QWidget *b : {m_ui->BtnConsultarPreco, m_ui->BtnConsultarRidovid})
         b->setEnabled(on);
+}
+
+void TFormControle::setCustomerWindows(CustomerWindows windows)
+{
+    m_ui->GroupCabecalho->setJanelasDeCliente(std::move(windows));
 }
 
 void TFormControle::montaControles()
@@ -201,20 +98,6 @@ void TFormControle::montaControles()
     m_ui->btnProximo->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
     m_ui->btnUltimo->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
 
-    m_ui->ComboAndamento->addItems(andamentos());
-    m_ui->ComboLocAndamento->addItems(andamentos());
-    m_ui->ComboLocAndamento->setCurrentIndex(-1);
-    m_ui->RbLocCliente->setChecked(true);
-    m_ui->PaginasLocalizar->setCurrentIndex(0);
-    for (int i = 0; i < T_Tecnicos->recordCount(); ++i) {
-        const QString nome = T_Tecnicos->valueAt(i, QStringLiteral("Nome_OS")).toString();
-        if (!nome.isEmpty())
-            m_ui->ComboVendedor->addItem(nome);
-    }
-
-    // Boxes bound to no field type as the window's fields do.
-    forceUpperCase(m_ui->EditLocCliente);
-    forceUpperCase(m_ui->EditLocNumero);
     m_ui->PanelSenha->nomeia(QStringLiteral("LabelSenha"), QStringLiteral("EditSenha"),
                              QStringLiteral("BtnOkSenha"), QStringLiteral("BtnCancelarSenha"));
     m_ui->PanelSenhaPreco->nomeia(QStringLiteral("LabelSenhaPreco"),
@@ -222,126 +105,40 @@ void TFormControle::montaControles()
                                   QStringLiteral("BtnCancelaPreco"));
     for (PainelSenhaSupervisor *p : {m_ui->PanelSenha, m_ui->PanelSenhaPreco})
         p->liga(*T_alteraStatus, dlg());
-    static const QRegularExpression valor(QStringLiteral("[-+]?[0-9.,]*"));
-    m_ui->EditValorRecebido->setValidator(
-        new QRegularExpressionValidator(valor, m_ui->EditValorRecebido));
 
     // Fields of the current order.
-    m_binder = new FormBinder(TabelaControle.get(), this, &dlg());
-    const QString f5 = QStringLiteral("00000");
-    const QString f2 = QStringLiteral("#####0.00");
-    m_binder->bind(m_ui->DBEditNumero, QStringLiteral("Nº Controle"),
-                   BindOptions().asReadOnly().withDisplayMask(f5));
-    m_binder->bind(m_ui->DBEditData, QStringLiteral("Data"));
-    m_binder->bind(m_ui->DBEditCodCliente, QStringLiteral("Codigo"),
-                   BindOptions().withDisplayMask(f5));
-    m_binder->bind(m_ui->DBEditNome, QStringLiteral("Nome"), BindOptions().asReadOnly());
-    m_binder->bind(m_ui->DBEditUf, QStringLiteral("Uf"), BindOptions().asReadOnly());
-    m_binder->bind(m_ui->ComboVendedor, QStringLiteral("Enviado"));
-    m_binder->bind(m_ui->ComboAndamento, QStringLiteral("MODELO"));
-    m_binder->bind(m_ui->DBEditSubTotal, QStringLiteral("Pago"), BindOptions().asReadOnly());
-    m_binder->bind(m_ui->DbDesconto, QStringLiteral("Valor2"), BindOptions().withDisplayMask(f2));
-    m_binder->bind(m_ui->DBEditTotal, QStringLiteral("Valor"),
-                   BindOptions().asReadOnly().withDisplayMask(f2));
-    m_binder->bind(m_ui->DBEditFone, QStringLiteral("FONE"), BindOptions().asReadOnly());
-    m_binder->bind(m_ui->DBEditCelular, QStringLiteral("Celular"), BindOptions().asReadOnly());
-    m_binder->bind(m_ui->DBEditEndereco, QStringLiteral("Endereco"), BindOptions().upper());
-    m_binder->bind(m_ui->DBEditBairro, QStringLiteral("CARRO"), BindOptions().asReadOnly());
-    m_binder->bind(m_ui->DBEditCidade, QStringLiteral("Cidade"), BindOptions().upper());
-    m_binder->bind(m_ui->DBEditUfEntrega, QStringLiteral("Uf"), BindOptions().asReadOnly());
-    m_binder->bind(m_ui->DBEditObs, QStringLiteral("Negociação"), BindOptions().upper());
-    m_binder->bind(m_ui->DBEditDatevento, QStringLiteral("Datevento"));
-    m_binder->bind(m_ui->DBEditHora, QStringLiteral("Horadaentrega"),
-                   BindOptions().withEditMask(QStringLiteral("!90:00;1;_")));
-    m_binder->bind(m_ui->DBEditValidade, QStringLiteral("Datevento"));
+    Table &controle = tabelaControle();
+    m_binder = new FormBinder(&controle, this, &dlg());
+    m_ui->GroupCabecalho->vincula(*m_binder, *T_Tecnicos);
+    m_ui->PanelItens->vincula(*m_binder);
+    m_ui->PanelEndereco->liga(*m_binder);
     m_binder->bind(m_ui->DBEditNumeroInicial, QStringLiteral("Nº Controle"));
-    m_binder->bind(m_ui->DBEditDataCaixa, QStringLiteral("Datadevolucao"));
-    m_binder->bind(m_ui->EditValorPagar, QStringLiteral("Valor"),
-                   BindOptions().asReadOnly().withDisplayMask(f2));
+    m_ui->P_Recebimento->liga(*m_pedido, dlg(), m_ctx.clock, *m_binder, [this] { exigePedido(); });
+    m_ui->Preceber->liga(controle, dlg(), *m_binder);
 
-    // Item grids: the order's items, and the same items open to the supervisor.
-    const QString preco = QStringLiteral("###,###,##0.00");
-    const QList<GridColumn> colunas{
-        {QStringLiteral("Codigo"), QStringLiteral("Codigo"), QStringLiteral("000000"), {}, 130},
-        {QStringLiteral("Conteúdo"), QStringLiteral("Descrição"), {}, {}, 320},
-        {QStringLiteral("QTD"), QStringLiteral("Qtd"), QStringLiteral("00")},
-        {QStringLiteral("Punitario"), QStringLiteral("Preço Unitário."), preco},
-        {QStringLiteral("subtotal"), QStringLiteral("SubTotal"), preco, {}, 0, true}};
-    auto erro = [this](const QString &m) { dlg().error(m, this); };
-    m_modeloItens = new TableModel(TabelaItem.get(), colunas, this);
-    m_modeloItens->setErrorHandler(erro);
-    m_modeloItens->attachView(m_ui->DBGrid1);
-    m_modeloEdicao = new TableModel(TabelaItem.get(), colunas, this);
-    m_modeloEdicao->setEditable(true);
-    m_modeloEdicao->setErrorHandler(erro);
-    m_modeloEdicao->attachView(m_ui->GridEdicaoPreco);
-    m_ui->GridEdicaoPreco->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    m_ui->GridEdicaoPreco->horizontalHeader()->setSectionsMovable(true);
-    m_ui->DBGrid1->horizontalHeader()->setSectionsMovable(true);
-    m_ui->DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The item grids (the order's items, and the same items open to the supervisor), then
+    // the search grids over the order view.
+    m_ui->PanelItens->liga(
+        *m_pedido, dlg(), [this] { exigePedido(); }, [this] { VerificaStatus(); });
+    m_ui->PanelEdicaoPreco->liga(*m_pedido, dlg());
+    m_ui->PanelLocalizar->liga(controle, dlg());
 
-    // Search grids over the order view itself.
-    auto grade = [this, erro](QTableView *view, const QList<GridColumn> &cols) {
-        auto *m = new TableModel(TabelaControle.get(), cols, this);
-        m->setErrorHandler(erro);
-        m->attachView(view);
-    };
-    grade(m_ui->GridLocCliente, {{QStringLiteral("Data")},
-                                 {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 260}});
-    grade(m_ui->GridLocNumero, {{QStringLiteral("Nº Controle"), QStringLiteral("Nº Ordem"), f5},
-                                {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 220},
-                                {QStringLiteral("Valor"), QStringLiteral("Valor"), f2}});
-    grade(m_ui->GridLocAndamento,
-          {{QStringLiteral("MODELO"), QStringLiteral("Andamento"), {}, {}, 130},
-           {QStringLiteral("Nome"), QStringLiteral("Cliente"), {}, {}, 220}});
-
-    // Pop-up menus, as actions so that they also answer to their names.
-    auto acao = [this](const char *name, const QString &text) {
+    // Shortcut actions of the window, named so that they also answer to their names.
+    auto atalho = [this](const char *name, const QString &text, const QKeySequence &k) {
         auto *a = new QAction(text, this);
         a->setObjectName(QLatin1String(name));
-        return a;
-    };
-    QAction *numeroInicial =
-        acao("AlterarNumeroInicial", QStringLiteral("Alterar Nº Venda Inicial"));
-    on(numeroInicial, &QAction::triggered, &TFormControle::AlterarNumeroInicial);
-    QAction *localizaVenda =
-        acao("LocalizarVendaCliente", QStringLiteral("Locali&zar Venda Cliente"));
-    connect(localizaVenda, &QAction::triggered, this, [this] { m_ui->GroupItem->show(); });
-    QAction *deletaItem =
-        acao("DeletarItemSelecionado", QStringLiteral("Deletar Item Selecionado!"));
-    on(deletaItem, &QAction::triggered, &TFormControle::DeletarItemSelecionado);
-    QAction *alteraPreco = acao("AlterarPrecoUnit", QStringLiteral("Alterar preço Unit. !"));
-    on(alteraPreco, &QAction::triggered, &TFormControle::AlterarPrecoUnit);
-
-    auto *menuNumero = new QMenu(this);
-    menuNumero->addAction(numeroInicial);
-    for (QWidget *w :
-         {static_cast<QWidget *>(m_ui->DBEditNumero), static_cast<QWidget *>(m_ui->LabelNumero)}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-                [menuNumero, w](const QPoint &p) { menuNumero->popup(w->mapToGlobal(p)); });
-    }
-    auto *menuItens = new QMenu(this);
-    menuItens->addActions({localizaVenda, deletaItem, alteraPreco});
-    connect(m_ui->DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this, menuItens](const QPoint &p) {
-                menuItens->popup(m_ui->DBGrid1->viewport()->mapToGlobal(p));
-            });
-
-    // Shortcut actions of the window.
-    auto atalho = [this, &acao](const char *name, const QString &text, const QKeySequence &k) {
-        QAction *a = acao(name, text);
         a->setShortcut(k);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
         return a;
     };
-    connect(atalho("Orcamento", QStringLiteral("Orçamento"), QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this,
-            [this] { guarded(dlg(), this, [this] { acaoTipo(kOrcamento); }); });
-    connect(atalho("PedidoDeVenda", QStringLiteral("Venda"), QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this,
-            [this] { guarded(dlg(), this, [this] { acaoTipo(kVenda); }); });
+    PainelCabecalho *cabecalho = m_ui->GroupCabecalho;
+    onGuarded(atalho("Orcamento", QStringLiteral("Orçamento"), QKeySequence(Qt::CTRL | Qt::Key_O)),
+              &QAction::triggered, this, dlg(),
+              [cabecalho] { cabecalho->acaoTipo(PedidoVenda::Orcamento); });
+    onGuarded(atalho("PedidoDeVenda", QStringLiteral("Venda"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+              &QAction::triggered, this, dlg(),
+              [cabecalho] { cabecalho->acaoTipo(PedidoVenda::Venda); });
     on(atalho("Gravar", QStringLiteral("Gravar"), QKeySequence(Qt::CTRL | Qt::Key_G)),
        &QAction::triggered, &TFormControle::btnGravarClick);
 
@@ -354,64 +151,53 @@ void TFormControle::ligaCabecalho()
     on(m_ui->btngravar, &QPushButton::clicked, &TFormControle::btnGravarClick);
     on(m_ui->btncancelar, &QPushButton::clicked, &TFormControle::btnCancelarClick);
     on(m_ui->btndeletar, &QPushButton::clicked, &TFormControle::btnDeletarClick);
-    on(m_ui->btnLocalizar, &QPushButton::clicked, &TFormControle::btnLocalizarClick);
+    connect(m_ui->btnLocalizar, &QPushButton::clicked, m_ui->PanelLocalizar, &QWidget::show);
     on(m_ui->btnAjuda, &QPushButton::clicked, &TFormControle::btnAjudaClick);
     on(m_ui->btnsair, &QPushButton::clicked, &TFormControle::btnSairClick);
     on(m_ui->btnAlterarVenda, &QPushButton::clicked, &TFormControle::btnAlterarVendaClick);
-    on(m_ui->btnPrimeiro, &QToolButton::clicked, &TFormControle::primeiro);
-    on(m_ui->btnAnterior, &QToolButton::clicked, &TFormControle::anterior);
-    on(m_ui->btnProximo, &QToolButton::clicked, &TFormControle::proximo);
-    on(m_ui->btnUltimo, &QToolButton::clicked, &TFormControle::ultimo);
+    const QList<QPair<QToolButton *, void (DataSet::*)()>> navegacao{
+        {m_ui->btnPrimeiro, &DataSet::first},
+        {m_ui->btnAnterior, &DataSet::prior},
+        {m_ui->btnProximo, &DataSet::next},
+        {m_ui->btnUltimo, &DataSet::last}};
+    for (const auto &[botao, move] : navegacao)
+        onGuarded(botao, &QToolButton::clicked, this, dlg(), [this, m = move] { navega(m); });
     on(m_ui->PanelSenha, &PainelSenhaSupervisor::confirmado, &TFormControle::BtnOkSenhaClick);
-    on(m_ui->BtnBuscaCliente, &QPushButton::clicked, &TFormControle::BtnBuscaClienteClick);
-    on(m_ui->DBEditCodCliente, &QLineEdit::returnPressed, &TFormControle::DBEditCodClienteEnter);
+    PainelCabecalho::Janela janela{*this, [this] { exigePedido(); }, [this] { VerificaVazio(); },
+                                   [this] { mostraTipoEForma(); }, [this] { pedidoMudou(); }};
+    m_ui->GroupCabecalho->liga(m_ctx, *m_pedido, dlg(), *TabelaCliente, std::move(janela));
+    connect(m_ui->GroupCabecalho, &PainelCabecalho::andamentoMudou, m_ui->btnAlterarVenda,
+            &QWidget::setVisible);
+    on(m_ui->GroupCabecalho, &PainelCabecalho::alteraNumeroInicial,
+       &TFormControle::AlterarNumeroInicial);
 
-    connect(m_ui->RbVenda, &QRadioButton::clicked, this,
-            [this] { guarded(dlg(), this, [this] { mudaTipo(kVenda); }); });
-    connect(m_ui->RbOrcamento, &QRadioButton::clicked, this,
-            [this] { guarded(dlg(), this, [this] { mudaTipo(kOrcamento); }); });
-    connect(m_ui->ComboAndamento, &QComboBox::editTextChanged, this,
-            &TFormControle::ComboAndamentoChange);
-    connect(m_ui->ComboAndamento, &QComboBox::currentTextChanged, this,
-            &TFormControle::ComboAndamentoChange);
-
-    connect(TabelaControle.get(), &Table::stateChanged, this,
-            [this] { m_ui->btngravar->setEnabled(TabelaControle->isEditing()); });
+    Table *controle = &tabelaControle();
+    connect(controle, &Table::stateChanged, this,
+            [this] { m_ui->btngravar->setEnabled(tabelaControle().isEditing()); });
     for (auto signal : {&DataSet::afterScroll, &DataSet::rowsReset})
-        connect(TabelaControle.get(), signal, this, &TFormControle::mostraTipoEForma);
+        connect(controle, signal, this, &TFormControle::mostraTipoEForma);
     // Connected after the binder, so the progress box already shows the new current order.
     for (auto signal : {&DataSet::afterScroll, &DataSet::rowsReset})
-        connect(TabelaControle.get(), signal, this, &TFormControle::pedidoMudou);
-    connect(TabelaControle.get(), &Table::stateChanged, this, &TFormControle::mostraTipoEForma);
-    connect(TabelaControle.get(), &Table::fieldChanged, this, &TFormControle::mostraTipoEForma);
+        connect(controle, signal, this, &TFormControle::pedidoMudou);
+    connect(controle, &Table::stateChanged, this, &TFormControle::mostraTipoEForma);
+    connect(controle, &Table::fieldChanged, this, &TFormControle::mostraTipoEForma);
 
-    m_camposLembrete = {m_ui->DBEditCodCliente, m_ui->ComboVendedor,   m_ui->DBEditUf,
-                        m_ui->DBEditFone,       m_ui->DBEditCelular,   m_ui->DBEditEndereco,
-                        m_ui->DBEditBairro,     m_ui->DBEditCidade,    m_ui->DBEditUfEntrega,
-                        m_ui->DBEditObs,        m_ui->DBEditDatevento, m_ui->DBEditHora,
-                        m_ui->DBEditValidade};
-}
+    m_camposLembrete = m_ui->GroupCabecalho->campos() + m_ui->PanelEndereco->campos();
 
-void TFormControle::ligaPaineis()
-{
-    on(m_ui->BtnSairSalvar, &QPushButton::clicked, &TFormControle::BtnSairSalvarClick);
-    connect(m_ui->BtnFecharEndereco, &QPushButton::clicked, m_ui->PanelEndereco, &QWidget::hide);
+    // The panels.
+    on(m_ui->PanelEndereco, &PainelEndereco::sairSalvar, &TFormControle::BtnSairSalvarClick);
     on(m_ui->BtnGravarSairNumero, &QPushButton::clicked, &TFormControle::BtnGravarSairNumeroClick);
-    on(m_ui->BtnSairLocalizar, &QPushButton::clicked, &TFormControle::BtnSairLocalizarClick);
-    const QList<QRadioButton *> modos{m_ui->RbLocCliente, m_ui->RbLocNumero, m_ui->RbLocAndamento};
-    for (int i = 0; i < modos.size(); ++i)
-        connect(modos[i], &QRadioButton::clicked, this,
-                [this, i] { guarded(dlg(), this, [this, i] { modoLocalizar(i); }); });
-    connect(m_ui->EditLocCliente, &QLineEdit::textChanged, this, [this](const QString &t) {
-        guarded(dlg(), this, [this, t] { EditLocClienteChange(t); });
-    });
-    connect(m_ui->EditLocNumero, &QLineEdit::textChanged, this, [this](const QString &t) {
-        guarded(dlg(), this, [this, t] { EditLocNumeroChange(t); });
-    });
-    connect(m_ui->ComboLocAndamento, &QComboBox::activated, this,
-            [this](int i) { guarded(dlg(), this, [this, i] { ComboLocAndamentoChange(i); }); });
-    for (QPushButton *b : {m_ui->BtnConsultaF2, m_ui->BtnConsultarPreco, m_ui->BtnConsultarRidovid})
+    onGuarded(m_ui->P_Recebimento, &PainelRecebimento::confirmado, this, dlg(),
+              [this](bool pago) { finalizaVenda(pago); });
+    connect(m_ui->Preceber, &PainelValorRecebido::fechadoSemValor, m_ui->PanelItens,
+            &PainelItens::focaTotal);
+    on(m_ui->PanelItens, &PainelItens::consultaPreco, &TFormControle::abreConsultaPreco);
+    for (QPushButton *b : {m_ui->BtnConsultarPreco, m_ui->BtnConsultarRidovid})
         on(b, &QPushButton::clicked, &TFormControle::abreConsultaPreco);
+    on(m_ui->PanelItens, &PainelItens::alteraPreco, &TFormControle::AlterarPrecoUnit);
+    on(m_ui->PanelSenhaPreco, &PainelSenhaSupervisor::confirmado, &TFormControle::BtnOkPrecoClick);
+    connect(m_pedido.get(), &PedidoVenda::somaCalculada, m_ui->Preceber,
+            &PainelValorRecebido::mostraSoma);
 }
 
 bool TFormControle::eventFilter(QObject *watched, QEvent *event)
@@ -427,80 +213,12 @@ bool TFormControle::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         if (teclaDaJanela(static_cast<QKeyEvent *>(event)))
             return true;
-        if (watched == m_ui->DBGrid1)
-            return DBGrid1KeyDown(static_cast<QKeyEvent *>(event));
-        if (watched == m_ui->Edit_Qtd)
-            guarded(dlg(), this, [this] { QtdPrecoTotalExecute(); });
-        return false;
+        return m_ui->PanelItens->tecla(watched, static_cast<QKeyEvent *>(event));
     }
-    if (watched == m_ui->LabelNumero && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        guarded(dlg(), this, [this] { LocalizarNumero(); });
+    if (m_ui->GroupCabecalho->evento(watched, event))
         return false;
-    }
-    if (watched == m_ui->LabelCodCliente && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        guarded(dlg(), this, [this] { buscaCliente(); });
+    if (m_ui->PanelItens->foco(watched, event) || m_ui->PanelEdicaoPreco->foco(watched, event))
         return false;
-    }
-    if (watched == m_ui->ComboVendedor && event->type() == QEvent::MouseButtonPress) {
-        guarded(dlg(), this, [this] {
-            exigePedido();
-            if (!TabelaControle->isEditing())
-                TabelaControle->edit();
-        });
-        return false;
-    }
-    if (watched == m_ui->EditCodigoBarra) {
-        if (KeyNavigation::operatorEntered(event))
-            guarded(dlg(), this, [this] { totalizarExecute(); });
-        else if (event->type() == QEvent::FocusOut)
-            guarded(dlg(), this, [this] { QtdPrecoTotalExecute(); });
-        return false;
-    }
-    if (watched == m_ui->Edit_Qtd) {
-        if (KeyNavigation::operatorEntered(event))
-            QMetaObject::invokeMethod(m_ui->Edit_Qtd, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return false;
-    }
-    if (watched == m_ui->DbDesconto) {
-        if (KeyNavigation::operatorEntered(event))
-            guarded(dlg(), this, [this] { DbDescontoFoco(); });
-        else if (KeyNavigation::operatorLeft(event))
-            guarded(dlg(), this, [this] { totalizarExecute(); });
-        return false;
-    }
-    if (watched == m_ui->DBGrid1) {
-        if (KeyNavigation::operatorEntered(event))
-            guarded(dlg(), this, [this] { DBGrid1Enter(); });
-        else if (KeyNavigation::operatorLeft(event))
-            guarded(dlg(), this, [this] { DBGrid1Exit(); });
-        return false;
-    }
-    if (watched == m_ui->GridEdicaoPreco) {
-        if (KeyNavigation::operatorLeft(event) && m_ui->PanelEdicaoPreco->isVisible())
-            guarded(dlg(), this, [this] { totalizarExecute(); });
-        return false;
-    }
-    if (watched == m_ui->EditValorRecebido) {
-        if (KeyNavigation::operatorLeft(event) && m_ui->Preceber->isVisible()) {
-            guarded(dlg(), this, [this] { EditValorRecebidoEnter(); });
-            // The amount stays in front of the operator until the panel is closed.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_ui->Preceber->isVisible() && isActiveWindow())
-                        m_ui->EditValorRecebido->setFocus();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-    if (watched == m_ui->DBEditData) {
-        if (KeyNavigation::operatorEntered(event))
-            guarded(dlg(), this, [this] { VerificaVazio(); });
-        return false;
-    }
     if (KeyNavigation::operatorEntered(event) && m_camposLembrete.contains(watched))
         guarded(dlg(), this, [this] { LembreteStatus(); });
     return false;
@@ -509,52 +227,51 @@ bool TFormControle::eventFilter(QObject *watched, QEvent *event)
 bool TFormControle::teclaDaJanela(QKeyEvent *e)
 {
     // Key preview: the window takes its keys before the control, except in the item grid.
-    QWidget *foco = QApplication::focusWidget();
-    if (foco && (foco == m_ui->DBGrid1 || m_ui->DBGrid1->isAncestorOf(foco)))
+    if (m_ui->PanelItens->focoNaGrade())
         return false;
-    void (TFormControle::*acao)() = nullptr;
+    std::function<void()> acao;
     switch (e->key()) {
     case Qt::Key_F2:
     case Qt::Key_F5:
-        acao = &TFormControle::abreConsultaPreco;
+        acao = [this] { abreConsultaPreco(); };
         break;
     case Qt::Key_F3:
-        acao = &TFormControle::buscaCliente;
+        acao = [this] { m_ui->GroupCabecalho->buscaCliente(); };
         break;
     case Qt::Key_F4:
-        acao = &TFormControle::mostraEndereco;
+        acao = [this] { m_ui->PanelEndereco->show(); };
         break;
     case Qt::Key_F6:
-        acao = &TFormControle::Br_finalizarClick;
+        acao = [this] { Br_finalizarClick(); };
         break;
     case Qt::Key_F8:
-        acao = &TFormControle::LocalizarNumero;
+        acao = [this] { m_ui->GroupCabecalho->LocalizarNumero(); };
         break;
     case Qt::Key_F9:
-        acao = &TFormControle::btnNovoClick;
+        acao = [this] { btnNovoClick(); };
         break;
     case Qt::Key_F10:
-        acao = &TFormControle::Bt_FinalizarClick;
+        acao = [this] { m_ui->Preceber->Bt_FinalizarClick(); };
         break;
     case Qt::Key_F11:
-        acao = &TFormControle::teclaF11;
+        acao = [this] { teclaF11(); };
         break;
     default:
         return false;
     }
-    guarded(dlg(), this, [this, acao] { (this->*acao)(); });
+    guarded(dlg(), this, acao);
     return true;
 }
 
 bool TFormControle::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate && m_caixaAberta)
+    if (event->type() == QEvent::WindowDeactivate && m_caixas->aberta())
         m_voltaDeCaixa = true;
     const bool r = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate) {
         if (m_voltaDeCaixa)
             m_voltaDeCaixa = false;
-        else if (TabelaControle->isOpen())
+        else if (tabelaControle().isOpen())
             guarded(dlg(), this, [this] { FormActivate(); });
     }
     return r;
@@ -567,7 +284,7 @@ void TFormControle::reject()
                             QStringLiteral("SAIR"), this))
             return;
         // A change typed but not saved (the kind, a header field) is not dropped unasked.
-        if (!mayLeave(dlg(), this, {TabelaControle.get(), TabelaItem.get()}))
+        if (!mayLeave(dlg(), this, {&tabelaControle(), &tabelaItem()}))
             return;
     }
     m_saindo = true;
@@ -576,8 +293,7 @@ void TFormControle::reject()
 
 void TFormControle::done(int result)
 {
-    TabelaItem->close();
-    TabelaControle->close();
+    m_pedido->fecha();
     T_alteraStatus->close();
     QDialog::done(result);
 }
@@ -587,40 +303,42 @@ void TFormControle::done(int result)
 void TFormControle::FormActivate()
 {
     VerificaStatus();
-    TabelaControle->refresh();
-    if (m_ui->DBEditCodCliente->isEnabled())
+    tabelaControle().refresh();
+    if (m_ui->GroupCabecalho->clienteHabilitado())
         VerificaBloqueio();
 }
 
 void TFormControle::VerificaVazio()
 {
-    if (TabelaControle->value(QStringLiteral("Data")).isNull() &&
-        TabelaControle->value(QStringLiteral("Nº Controle")).isNull()) {
+    Table &controle = tabelaControle();
+    if (controle.value(QStringLiteral("Data")).isNull() &&
+        controle.value(QStringLiteral("Nº Controle")).isNull()) {
         dlg().message(QStringLiteral("Atenção! Clique no botão Nova venda para iniciar uma Venda "
                                      "ou Orçamento"),
                       QString(), Dialogs::Kind::Plain, this);
-        TabelaControle->cancel();
-        m_ui->EditCodigoBarra->setFocus();
+        controle.cancel();
+        m_ui->PanelItens->focaCodigo();
     }
 }
 
 void TFormControle::VerificaStatus()
 {
     VerificaVazio();
-    const QString status = TabelaControle->value(QStringLiteral("Status")).toString();
-    if (status.isEmpty())
+    if (tabelaControle().value(QStringLiteral("Status")).toString().isEmpty())
         throw Abort();
-    if (m_ui->ComboAndamento->currentText() == kFinalizado)
-        dlg().information(status + QStringLiteral(" já Finalizado para alterá-la clique no botão "
-                                                  "Alterar venda abaixo!"),
-                          QString(), this);
+    avisaFinalizado();
 }
 
 void TFormControle::LembreteStatus()
 {
     VerificaVazio();
-    if (m_ui->ComboAndamento->currentText() == kFinalizado)
-        dlg().information(TabelaControle->value(QStringLiteral("Status")).toString() +
+    avisaFinalizado();
+}
+
+void TFormControle::avisaFinalizado()
+{
+    if (m_ui->GroupCabecalho->finalizado())
+        dlg().information(tabelaControle().value(QStringLiteral("Status")).toString() +
                               QStringLiteral(" já Finalizado para alterá-la clique no botão "
                                              "Alterar venda abaixo!"),
                           QString(), this);
@@ -628,9 +346,9 @@ void TFormControle::LembreteStatus()
 
 QList<QWidget *> TFormControle::bloqueaveis() const
 {
-    return {m_ui->BtnRemoverProduto, m_ui->GroupTipo,        m_ui->ComboVendedor,
-            m_ui->DBEditData,        m_ui->DBEditCodCliente, m_ui->Br_finalizar,
-            m_ui->BtnBuscaCliente,   m_ui->ComboAndamento,   m_ui->DBGrid1};
+    return QList<QWidget *>{m_ui->PanelItens->botaoRemover()} +
+           m_ui->GroupCabecalho->bloqueaveis() +
+           QList<QWidget *>{m_ui->Br_finalizar, m_ui->PanelItens->grade()};
 }
 
 void TFormControle::habilitaBloqueaveis(bool on)
@@ -643,7 +361,7 @@ void TFormControle::aplicaBloqueio()
 {
     if (!m_binder)
         return; // the window is going away
-    const bool finalizado = m_ui->ComboAndamento->currentText() == kFinalizado;
+    const bool finalizado = m_ui->GroupCabecalho->finalizado();
     QScopedValueRollback<bool> quieto(m_aplicandoBloqueio, true);
     if (finalizado) {
         // Qt would pass the focus of a control it disables to the next one in the chain.
@@ -651,17 +369,17 @@ void TFormControle::aplicaBloqueio()
         const auto perde = [foco](QWidget *b) { return b == foco || b->isAncestorOf(foco); };
         const QList<QWidget *> lista = bloqueaveis();
         if (foco && std::any_of(lista.begin(), lista.end(), perde))
-            m_ui->EditCodigoBarra->setFocus();
+            m_ui->PanelItens->focaCodigo();
     }
     habilitaBloqueaveis(!finalizado);
-    m_binder->binderFor(m_ui->DbDesconto)->setReadOnly(finalizado);
+    m_ui->PanelItens->travaDesconto(finalizado);
     m_ui->btnAlterarVenda->setVisible(finalizado);
 }
 
 void TFormControle::VerificaBloqueio()
 {
     aplicaBloqueio();
-    m_ui->EditCodigoBarra->setFocus();
+    m_ui->PanelItens->focaCodigo();
 }
 
 void TFormControle::pedidoMudou()
@@ -669,82 +387,48 @@ void TFormControle::pedidoMudou()
     // Whatever made it current (navigation, a search, opening, a cancelled new order...),
     // the order shown carries its own lock. With no order at all the controls stay as they
     // are until F9.
-    if (TabelaControle && temPedido())
+    if (m_pedido && m_pedido->temPedido())
         aplicaBloqueio();
-    // The payment panel confirms the order it was opened for, never the one now shown.
-    if (m_ui->P_Recebimento->isVisible() &&
-        (!temPedido() ||
-         TabelaControle->value(QStringLiteral("Nº Controle")) != m_pedidoNoPainel))
-        m_ui->P_Recebimento->hide();
-}
-
-bool TFormControle::temPedido() const
-{
-    return TabelaControle->isOpen() &&
-           (TabelaControle->state() == Table::State::Insert || !TabelaControle->isEmpty());
+    m_ui->P_Recebimento->acompanhaPedido();
 }
 
 void TFormControle::exigePedido()
 {
     // With no order at all, nothing may start one by the back door (an item, a customer or
     // a payment would otherwise create a header without number or date).
-    if (temPedido())
+    if (m_pedido->temPedido())
         return;
     VerificaVazio();
     throw Abort();
-}
-
-void TFormControle::ComboAndamentoChange(const QString &)
-{
-    m_ui->btnAlterarVenda->setVisible(m_ui->ComboAndamento->currentText() == kFinalizado);
 }
 
 // ---- The order document ----
 
 void TFormControle::btnNovoClick()
 {
-    TabelaControle->refresh();
-    for (QWidget *w : std::initializer_list<QWidget *>{m_ui->ComboVendedor, m_ui->DBEditData,
-                                                       m_ui->DBEditCodCliente, m_ui->Br_finalizar,
-                                                       m_ui->ComboAndamento, m_ui->DBGrid1})
-        w->setEnabled(true);
-    TabelaControle->setIndexName(QStringLiteral("bycontrole"));
-    // A progress filter left by the search panel would hide the new order once stored, and
-    // its items and totals would go to the order left in view.
-    if (TabelaControle->filtered())
-        TabelaControle->setFiltered(false);
-    // The highest number of the whole table, whatever the view's filter or order.
-    const qint64 numero =
-        m_ctx.db.nextCode(QStringLiteral("tbControle.DB"), QStringLiteral("Nº Controle"));
-    TabelaControle->append();
-    const QDate hoje = m_ctx.clock.today();
-    TabelaControle->setValue(QStringLiteral("Nº Controle"), numero);
-    TabelaControle->setValue(QStringLiteral("MODELO"), QStringLiteral("EM ABERTO"));
-    TabelaControle->setValue(QStringLiteral("FormaDePagamento"), QStringLiteral("DINHEIRO"));
-    TabelaControle->setValue(QStringLiteral("Pago"), QVariant::fromValue(Money()));
-    TabelaControle->setValue(QStringLiteral("Data"), hoje);
-    TabelaControle->setValue(QStringLiteral("Datevento"), hoje);
-    TabelaControle->setValue(QStringLiteral("Valor2"), 0.0);
-    TabelaControle->setValue(QStringLiteral("Valor"), QVariant::fromValue(Money()));
-    limpaItemPendente();
+    tabelaControle().refresh();
+    m_ui->GroupCabecalho->habilitaParaNovo();
+    m_ui->Br_finalizar->setEnabled(true);
+    m_ui->PanelItens->grade()->setEnabled(true);
+    m_pedido->novo(m_ctx.clock.today());
+    m_ui->PanelItens->limpaItemPendente();
     VerificaBloqueio();
 }
 
 void TFormControle::btnGravarClick()
 {
-    if (TabelaControle->isEditing())
-        TabelaControle->post();
+    if (tabelaControle().isEditing())
+        tabelaControle().post();
     m_ui->btngravar->setEnabled(false);
     VerificaBloqueio();
 }
 
 void TFormControle::btnCancelarClick()
 {
-    TabelaControle->cancel();
-    limpaItemPendente();
-    m_ui->EditCodigoBarra->setFocus();
-    m_ui->EditCodigoBarra->selectAll();
-    TabelaControle->refresh();
+    tabelaControle().cancel();
+    m_ui->PanelItens->limpaItemPendente();
+    m_ui->PanelItens->focaCodigo(true);
+    tabelaControle().refresh();
     VerificaBloqueio();
 }
 
@@ -754,36 +438,19 @@ void TFormControle::btnDeletarClick()
                         QStringLiteral("Exclusão"), this))
         return;
     // The order's items stay in tbItem; without their header they count nowhere.
-    TabelaControle->remove();
+    tabelaControle().remove();
     VerificaBloqueio();
-    limpaItemPendente(QuantidadeFica);
-    TabelaControle->refresh();
+    m_ui->PanelItens->limpaItemPendente(PainelItens::QuantidadeFica);
+    tabelaControle().refresh();
     dlg().message(QStringLiteral("Registro Excluída com sucesso!"), QString(), Dialogs::Kind::Plain,
                   this);
 }
 
 void TFormControle::navega(void (DataSet::*move)())
 {
-    TabelaControle->refresh();
-    (TabelaControle.get()->*move)();
+    tabelaControle().refresh();
+    (tabelaControle().*move)();
     VerificaBloqueio();
-}
-
-void TFormControle::primeiro()
-{
-    navega(&DataSet::first);
-}
-void TFormControle::anterior()
-{
-    navega(&DataSet::prior);
-}
-void TFormControle::proximo()
-{
-    navega(&DataSet::next);
-}
-void TFormControle::ultimo()
-{
-    navega(&DataSet::last);
 }
 
 void TFormControle::btnSairClick()
@@ -792,7 +459,7 @@ void TFormControle::btnSairClick()
                         QStringLiteral("SAIR"), this))
         return;
     // A change typed but not saved (the kind, a header field) is not dropped unasked.
-    if (!mayLeave(dlg(), this, {TabelaControle.get(), TabelaItem.get()}))
+    if (!mayLeave(dlg(), this, {&tabelaControle(), &tabelaItem()}))
         return;
     m_saindo = true;
     accept();
@@ -819,113 +486,36 @@ void TFormControle::BtnOkSenhaClick()
         return;
     habilitaBloqueaveis(true);
     exigePedido();
-    if (!TabelaControle->isEditing())
-        TabelaControle->edit();
-    TabelaControle->setValue(QStringLiteral("MODELO"), QStringLiteral("EM ABERTO"));
+    m_pedido->escreve(QStringLiteral("MODELO"), QStringLiteral("EM ABERTO"));
     m_ui->btnAlterarVenda->hide();
     m_ui->PanelSenha->limpa();
     VerificaBloqueio();
     m_ui->PanelSenha->hide();
-    m_ui->DBEditCodCliente->setFocus();
-}
-
-void TFormControle::mudaTipo(const QString &status)
-{
-    if (!temPedido())
-        mostraTipoEForma(); // a choice made with no order does not stay marked
-    exigePedido();
-    if (!TabelaControle->isEditing())
-        TabelaControle->edit();
-    TabelaControle->setValue(QStringLiteral("Status"), status);
-}
-
-void TFormControle::acaoTipo(const QString &status)
-{
-    if (TabelaControle->value(QStringLiteral("MODELO")).toString() == kFinalizado) {
-        dlg().message(QStringLiteral("Prezado Operador:\r\nVenda ja finalizada Não Possivel mais "
-                                     "Alteração!\r\n     Para Inserir Nova Venda Tecle (F9)!"),
-                      QString(), Dialogs::Kind::Plain, this);
-        return;
-    }
-    mudaTipo(status);
+    m_ui->GroupCabecalho->focaCliente();
 }
 
 void TFormControle::mostraTipoEForma()
 {
-    auto marca = [](QRadioButton *rb, bool on) {
-        if (rb->isChecked() == on)
-            return;
-        rb->setAutoExclusive(false);
-        rb->setChecked(on);
-        rb->setAutoExclusive(true);
+    const bool aberto = tabelaControle().isOpen() && m_pedido->temPedido();
+    auto campo = [this, aberto](const char *nome) {
+        return aberto ? tabelaControle().value(QLatin1String(nome)).toString() : QString();
     };
-    const bool aberto = TabelaControle->isOpen() && temPedido();
-    const QString status =
-        aberto ? TabelaControle->value(QStringLiteral("Status")).toString() : QString();
-    marca(m_ui->RbVenda, status == kVenda);
-    marca(m_ui->RbOrcamento, status == kOrcamento);
-    const QString forma =
-        aberto ? TabelaControle->value(QStringLiteral("FormaDePagamento")).toString() : QString();
-    for (QRadioButton *rb : m_ui->GroupFormaPgto->findChildren<QRadioButton *>())
-        marca(rb, rb->property("forma").toString() == forma);
-}
-
-void TFormControle::DBEditCodClienteEnter()
-{
-    exigePedido();
-    const QString codigo = m_ui->DBEditCodCliente->text().trimmed();
-    bool achou = TabelaCliente->findKey({codigo});
-    if (!achou) {
-        TabelaCliente->refresh(); // registered since the window opened
-        achou = TabelaCliente->findKey({codigo});
-    }
-    if (achou) {
-        writeCustomerIntoOrder(*TabelaControle, CustomerData::fromRow(*TabelaCliente));
-        return;
-    }
-    if (dlg().question(
-            QStringLiteral("Este código de cliente não foi cadastrado, cadastrar agora?"),
-            QStringLiteral("Erro"), this)) {
-        PeopleWindows::abrirCadastroCliente(m_ctx, this);
-        pedidoMudou();
-    }
-}
-
-void TFormControle::buscaCliente()
-{
-    exigePedido();
-    TF_Pesquisa pesquisa(m_ctx, this);
-    pesquisa.setReceiver(this);
-    pesquisa.exec();
-    pedidoMudou();
-}
-
-void TFormControle::BtnBuscaClienteClick()
-{
-    if (TabelaControle->value(QStringLiteral("Data")).isNull() &&
-        TabelaControle->value(QStringLiteral("Nº Controle")).isNull()) {
-        dlg().message(QStringLiteral("Atenção! Clique no botão Nova Venda para iniciar uma Pedido "
-                                     "de Venda"),
-                      QString(), Dialogs::Kind::Plain, this);
-        TabelaControle->cancel();
-        return;
-    }
-    buscaCliente();
+    const QString status = campo("Status");
+    m_ui->GroupCabecalho->mostraTipo(status);
+    m_ui->P_Recebimento->mostraForma(campo("FormaDePagamento"));
 }
 
 void TFormControle::receiveCustomer(const CustomerData &customer)
 {
-    if (!temPedido())
+    if (!m_pedido->temPedido())
         return;
-    writeCustomerIntoOrder(*TabelaControle, customer);
-    m_ui->EditCodigoBarra->setFocus();
-    m_ui->EditCodigoBarra->selectAll();
+    writeCustomerIntoOrder(tabelaControle(), customer);
+    m_ui->PanelItens->focaCodigo(true);
 }
 
 void TFormControle::receiveProductCode(const QString &code)
 {
-    m_ui->EditCodigoBarra->setText(code);
-    m_ui->EditCodigoBarra->setFocus();
+    m_ui->PanelItens->recebeCodigo(code);
 }
 
 void TFormControle::abreConsultaPreco()
@@ -936,82 +526,19 @@ void TFormControle::abreConsultaPreco()
     }
 }
 
-void TFormControle::mostraEndereco()
-{
-    m_ui->PanelEndereco->show();
-}
-
 void TFormControle::BtnSairSalvarClick()
 {
-    if (TabelaControle->state() == Table::State::Edit)
-        TabelaControle->post();
+    gravaEFecha(m_ui->PanelEndereco);
+}
+
+void TFormControle::gravaEFecha(QWidget *painel)
+{
+    if (tabelaControle().state() == Table::State::Edit)
+        tabelaControle().post();
     m_ui->btngravar->setEnabled(false);
     VerificaBloqueio();
-    m_ui->PanelEndereco->hide();
+    painel->hide();
 }
-
-void TFormControle::LocalizarNumero()
-{
-    QString numero;
-    if (!dlg().prompt(QStringLiteral("Localizar "),
-                      QStringLiteral("Digite aqui, o numéro da OS ou PV a ser localizado:"), numero,
-                      false, this))
-        return;
-    if (!TabelaControle->locate(QStringLiteral("Nº Controle"), numero.trimmed()))
-        dlg().message(QStringLiteral("Não localizado !!!"), QString(), Dialogs::Kind::Plain, this);
-}
-
-// ---- Search panel ----
-
-void TFormControle::btnLocalizarClick()
-{
-    m_ui->PanelLocalizar->show();
-}
-
-void TFormControle::modoLocalizar(int modo)
-{
-    TabelaControle->setFiltered(false);
-    m_ui->PaginasLocalizar->setCurrentIndex(modo);
-    if (modo == 0)
-        m_ui->EditLocCliente->setFocus();
-    else if (modo == 1)
-        m_ui->EditLocNumero->setFocus();
-    else
-        m_ui->ComboLocAndamento->setFocus();
-}
-
-void TFormControle::EditLocClienteChange(const QString &text)
-{
-    TabelaControle->setIndexFieldNames(QStringLiteral("Nome"));
-    TabelaControle->findNearest({text});
-}
-
-void TFormControle::EditLocNumeroChange(const QString &text)
-{
-    TabelaControle->setIndexFieldNames(QStringLiteral("Nº Controle"));
-    TabelaControle->findNearest({text.trimmed()});
-}
-
-void TFormControle::ComboLocAndamentoChange(int index)
-{
-    if (index < 0)
-        return;
-    const QString andamento = m_ui->ComboLocAndamento->itemText(index);
-    TabelaControle->locate(QStringLiteral("MODELO"), andamento, {true, true});
-    // The offered values hold no quote, so the filter text cannot be broken by them.
-    TabelaControle->setFilter(QStringLiteral("MODELO='%1*'").arg(andamento));
-    TabelaControle->setFiltered(true);
-}
-
-void TFormControle::BtnSairLocalizarClick()
-{
-    if (!dlg().question(QStringLiteral("Deseja manter o filtro no formulário?"),
-                        QStringLiteral("Filtro de Registro"), this))
-        TabelaControle->setFiltered(false);
-    m_ui->PanelLocalizar->hide();
-}
-
-// ---- Initial number ----
 
 void TFormControle::AlterarNumeroInicial()
 {
@@ -1021,9 +548,95 @@ void TFormControle::AlterarNumeroInicial()
 
 void TFormControle::BtnGravarSairNumeroClick()
 {
-    if (TabelaControle->state() == Table::State::Edit)
-        TabelaControle->post();
-    m_ui->btngravar->setEnabled(false);
+    gravaEFecha(m_ui->PanelNumeroInicial);
+}
+
+// ---- Finishing: quotes are locked; sales go through the payment panel ----
+
+void TFormControle::Br_finalizarClick()
+{
+    exigePedido();
+    Table &controle = tabelaControle();
+    if (m_pedido->finalizado()) {
+        dlg().message(QStringLiteral("Já finalizado! para alterar clique no botão alterar venda!"),
+                      QString(), Dialogs::Kind::Plain, this);
+        return;
+    }
+    if (controle.state() == Table::State::Edit) {
+        dlg().message(QStringLiteral("Salve para finalizar (Ctrl+G)!"), QString(),
+                      Dialogs::Kind::Plain, this);
+        return;
+    }
+    const QString status = controle.value(QStringLiteral("Status")).toString();
+    if (status.isEmpty()) {
+        dlg().message(QStringLiteral("Selecione se é Orçamento (Ctrl+O) ou Venda(Ctrl+P)"),
+                      QString(), Dialogs::Kind::Plain, this);
+        return;
+    }
+    if (status == PedidoVenda::Orcamento) {
+        m_pedido->finalizaOrcamento();
+        m_ui->btnAlterarVenda->show();
+        dlg().information(QStringLiteral("Orçamento finalizado com sucesso!"), QString(), this);
+        m_ui->PanelItens->limpaItemPendente(PainelItens::QuantidadeFica);
+        m_ui->Preceber->habilitaSaida();
+        VerificaBloqueio();
+        return;
+    }
+    if (!dlg().question(QStringLiteral("Deseja Mesmo Finalizar essa Venda?"),
+                        QStringLiteral("Comfirmar"), this))
+        return;
+    m_pedido->escreve(QStringLiteral("Datadevolucao"), m_ctx.clock.today());
+    m_ui->P_Recebimento->abre();
+}
+
+void TFormControle::teclaF11()
+{
+    // F11 confirms only what the payment panel shows: without the panel there is no cash
+    // date to write, so the key opens it as F6 does.
+    if (m_ui->P_Recebimento->isVisible()) {
+        m_ui->P_Recebimento->teclaF11();
+        return;
+    }
+    exigePedido();
+    if (m_ui->P_Recebimento->confirmacaoDeVenda())
+        Br_finalizarClick();
+}
+
+void TFormControle::finalizaVenda(bool pago)
+{
+    const bool duplicada = m_pedido->finalizaVenda(pago);
+    m_ui->btnAlterarVenda->show();
+    dlg().information(QStringLiteral("Venda finalizada com sucesso!"), QString(), this);
+    m_ui->Preceber->abre();
+    if (duplicada)
+        dlg().message(QStringLiteral("Essa Venda ja foi inclusa em contas a receber ou ja existe "
+                                     "uma conta com esse numéro da venda!"),
+                      QString(), Dialogs::Kind::Plain, this);
+    else if (pago)
+        dlg().information(QStringLiteral("Venda Adicionada com sucesso a contas à receber pagas!!"),
+                          QString(), this);
+    else
+        dlg().information(
+            QStringLiteral("Venda Adicionada com sucesso a contas à receber não pagas!!"),
+            QString(), this);
     VerificaBloqueio();
-    m_ui->PanelNumeroInicial->hide();
+    m_ui->P_Recebimento->hide();
+    // The amount handed over is typed next.
+    m_ui->Preceber->focaValor();
+}
+
+// ---- The supervisor's price edit ----
+
+void TFormControle::AlterarPrecoUnit()
+{
+    m_ui->PanelSenhaPreco->abre();
+}
+
+void TFormControle::BtnOkPrecoClick()
+{
+    if (!m_ui->PanelSenhaPreco->confere())
+        return;
+    m_ui->PanelSenhaPreco->hide();
+    m_ui->PanelEdicaoPreco->abre();
+    m_ui->PanelSenhaPreco->limpa();
 }

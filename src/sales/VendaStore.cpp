@@ -39,22 +39,25 @@ QVariant textOrNull(const QString &s)
 
 } // namespace
 
-Money somaItens(Database &db, const QVariant &link)
+QList<TotaisVenda::Item> itens(Database &db, const QVariant &link)
 {
+    QList<TotaisVenda::Item> lista;
     if (link.isNull())
-        return {};
+        return lista;
     Query q(db, QStringLiteral("SELECT QTD, Punitario FROM tbItem WHERE Link = :link"));
     q.bind(QStringLiteral("link"), link);
     q.open();
-    Money soma;
     for (int i = 0; i < q.recordCount(); ++i) {
         const QVariant qtd = q.valueAt(i, QStringLiteral("QTD"));
         const QVariant preco = q.valueAt(i, QStringLiteral("Punitario"));
-        if (qtd.isNull() || preco.isNull())
-            continue;
-        soma += Money::fromVariant(preco).times(qtd.toDouble());
+        TotaisVenda::Item item;
+        if (!qtd.isNull() && !preco.isNull()) {
+            item.quantidade = qtd.toDouble();
+            item.precoUnitario = Money::fromVariant(preco);
+        }
+        lista << item;
     }
-    return soma;
+    return lista;
 }
 
 ContaReceber ContaReceber::daVenda(const Table &controle, bool pago)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "TotaisVenda.h"
 
 #include <QDate>
 #include <QString>
@@ -9,14 +10,13 @@
 class Database;
 class Table;
 
-// Store functions of the sales window: the item sum, the receivable written for a finished
+// Store functions of the sales window: the items' values, the receivable written for a finished
 // sale and the supervisor's password.
 namespace VendaStore
 {
 
-// Sum of QTD x Punitario over the items of one order (exact, four decimals); rows with no
-// quantity or price add nothing.
-Money somaItens(Database &db, const QVariant &link);
+// The QTD and Punitario of every item of one order; a line with either blank stays blank.
+QList<TotaisVenda::Item> itens(Database &db, const QVariant &link);
 
 // The tbreceber row that a finished sale writes.
 struct ContaReceber {

@@ -13,11 +13,12 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QScopedValueRollback>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QValidator>
 
@@ -493,4 +494,13 @@ void FormBinder::load()
 {
     for (FieldBinder *b : m_binders)
         b->load();
+}
+
+void showChecked(QRadioButton *button, bool checked)
+{
+    if (button->isChecked() == checked)
+        return;
+    button->setAutoExclusive(false);
+    button->setChecked(checked);
+    button->setAutoExclusive(true);
 }

@@ -14,6 +14,7 @@
 
 class Dialogs;
 class Table;
+class QRadioButton;
 class QWidget;
 struct FieldDef;
 
@@ -174,3 +175,7 @@ private:
     Dialogs *m_dialogs;
     QList<FieldBinder *> m_binders;
 };
+
+// Shows a state in a radio button by code, as a binder would: checks it, or clears it even
+// when it is the checked one of its exclusive group (which Qt alone refuses).
+void showChecked(QRadioButton *button, bool checked);

@@ -2,11 +2,14 @@
 
 #include "CustomerHandover.h"
 #include "Formats.h"
+#include "PeopleWindows.h"
 #include "TF_Pesquisa.h"
 #include "Table.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 namespace
 {
@@ -45,7 +48,7 @@ private Q_SLOTS:
     void initTestCase() { Formats::installBrazilianLocale(); }
     void searchAsYouType();
     void clickCopiesCustomerIntoOrder();
-    void registryFindsTheOpenSalesWindow();
+    void salesWindowOpensLookupAndRegistry();
 };
 
 void TestPesquisa::searchAsYouType()
@@ -128,24 +131,43 @@ void TestPesquisa::clickCopiesCustomerIntoOrder()
     QVERIFY(!w.tabela()->isOpen());
 }
 
-void TestPesquisa::registryFindsTheOpenSalesWindow()
+void TestPesquisa::salesWindowOpensLookupAndRegistry()
 {
+    // The lookup and the registry as the sales window is given them: the customer chosen
+    // goes to the window that opened the lookup.
     PeopleFixture f;
     f.cliente(1, "ANA");
     f.store.insert("tbControle", {{"Nº Controle", 1}});
-    SalesWindowRegistry registry;
-    QVERIFY(!registry.openSalesWindow());
-    {
-        PedidoAberto vendas(f.store.db());
-        SalesWindowRegistry::Entry aberta(registry, &vendas);
-        QCOMPARE(registry.openSalesWindow(), &vendas);
-        TF_Pesquisa w(f.ctx);
-        w.setReceiver(registry.openSalesWindow());
-        QVERIFY(showActive(w));
-        clickRow(child<QTableView>(w, "DBGrid1"), 0, 1);
-        QCOMPARE(vendas.pedido.value("Nome").toString(), QStringLiteral("ANA"));
-    }
-    QVERIFY(!registry.openSalesWindow());
+    const CustomerWindows janelas = PeopleWindows::janelasDeCliente();
+    QVERIFY(janelas.lookup && janelas.registry);
+
+    QStringList abertas;
+    // Acts on the modal window the call opens, as soon as it is up.
+    auto quandoAbrir = [&abertas](std::function<void(QDialog *)> acao) {
+        auto *timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, acao, &abertas] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            abertas << d->windowTitle();
+            acao(d);
+        });
+        timer->start();
+    };
+
+    PedidoAberto vendas(f.store.db());
+    quandoAbrir([](QDialog *d) { clickRow(d->findChild<QTableView *>("DBGrid1"), 0, 1); });
+    janelas.lookup(f.ctx, vendas, nullptr);
+    QCOMPARE(vendas.vezes, 1);
+    QCOMPARE(vendas.pedido.value("Nome").toString(), QStringLiteral("ANA"));
+
+    quandoAbrir([](QDialog *d) { d->reject(); });
+    janelas.registry(f.ctx, nullptr);
+    QCOMPARE(abertas, (QStringList{QStringLiteral("Pesquisar Cliente"),
+                                   QStringLiteral("CADASTRO DE CIENTES")}));
 }
 
 QTEST_MAIN(TestPesquisa)

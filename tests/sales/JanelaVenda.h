@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Formats.h"
 #include "Passwords.h"
+#include "PeopleWindows.h"
 #include "ScriptedDialogs.h"
 #include "Session.h"
 #include "TFormControle.h"
@@ -42,10 +43,12 @@ public:
     AppContext ctx{store.db(), dialogs, clock, session, QString(), nullptr};
     std::unique_ptr<TFormControle> janela;
 
-    // Opens the window on the store as it is; the boxes of the opening are dropped.
+    // Opens the window on the store as it is, with the customer registry's windows as the
+    // program gives them; the boxes of the opening are dropped.
     bool abre()
     {
         janela = std::make_unique<TFormControle>(ctx);
+        janela->setCustomerWindows(PeopleWindows::janelasDeCliente());
         janela->show();
         if (!QTest::qWaitForWindowActive(janela.get()))
             return false;

@@ -29,10 +29,12 @@ private slots:
     void gradeDeBuscaAplicaBloqueio();
     void clientePorCodigo();
     void clientePelaPesquisa();
+    void janelasDeClienteDadas();
     void enderecoDeEntrega();
     void documentoVazio();
     void excluirMantemItens();
     void ajudaESaida();
+    void ordemDeTabulacao();
 };
 
 void TestPedido::numeracao_data()
@@ -387,6 +389,59 @@ void TestPedido::clientePelaPesquisa()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+void TestPedido::janelasDeClienteDadas()
+{
+    // The window opens the customer registry's windows it was given, and only those.
+    JanelaVenda t;
+    QVERIFY(t.abre());
+    QList<QWidget *> pesquisas, cadastros;
+    CustomerWindows janelas;
+    janelas.lookup = [&](AppContext &, CustomerReceiver &receptor, QWidget *parent) {
+        pesquisas << parent;
+        CustomerData joana;
+        joana.codigo = 9;
+        joana.nome = QStringLiteral("JOANA");
+        joana.uf = QStringLiteral("PB");
+        receptor.receiveCustomer(joana);
+    };
+    janelas.registry = [&](AppContext &, QWidget *parent) { cadastros << parent; };
+    t.janela->setCustomerWindows(janelas);
+
+    // With no order, nothing opens.
+    t.tecla(Qt::Key_F3);
+    QVERIFY(pesquisas.isEmpty());
+    QCOMPARE(t.dialogs.lastText(),
+             QStringLiteral("Atenção! Clique no botão Nova venda para iniciar uma Venda ou "
+                            "Orçamento"));
+
+    t.novoPedido();
+    t.tecla(Qt::Key_F3);
+    QCOMPARE(pesquisas, QList<QWidget *>{t.janela.get()});
+    QCOMPARE(t.texto("DBEditNome"), QStringLiteral("JOANA"));
+    QCOMPARE(t.texto("DBEditUf"), QStringLiteral("PB"));
+    QVERIFY(t.w("EditCodigoBarra")->hasFocus());
+    t.clica("BtnBuscaCliente");
+    QCOMPARE(pesquisas.size(), 2);
+    QTest::mouseClick(t.w("LabelCodCliente"), Qt::LeftButton);
+    QCOMPARE(pesquisas.size(), 3);
+
+    // An unknown code offers the registry.
+    t.dialogs.answerYes();
+    t.digita("DBEditCodCliente", QStringLiteral("77"), true);
+    QCOMPARE(cadastros, QList<QWidget *>{t.janela.get()});
+    t.tecla(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(t.pedido("Nome").toString(), QStringLiteral("JOANA"));
+
+    // Without them the keys and buttons open nothing.
+    t.janela->setCustomerWindows({});
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F3);
+    t.clica("BtnBuscaCliente");
+    QCOMPARE(pesquisas.size(), 3);
+    QVERIFY(t.caixas().isEmpty());
+    QVERIFY(t.semSurpresas());
+}
+
 void TestPedido::enderecoDeEntrega()
 {
     JanelaVenda t;
@@ -522,6 +577,33 @@ void TestPedido::sairComAlteracaoPendente()
     QCOMPARE(t.dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));
     QCOMPARE(t.janela->isVisible(), !fecha);
     QCOMPARE(t.sql("SELECT Status FROM tbControle").toString(), tipo);
+    QVERIFY(t.semSurpresas());
+}
+
+void TestPedido::ordemDeTabulacao()
+{
+    // Tab and Shift+Tab go through the header, then the item entry, whatever panel holds them.
+    JanelaVenda t;
+    t.pedidoGravado(4, {{"Status", "Pedido de Venda"}});
+    QVERIFY(t.abre());
+    const QStringList ordem{
+        "DBEditCodCliente", "BtnBuscaCliente", "ComboVendedor", "ComboAndamento", "DBEditData",
+        "RbVenda",          "EditCodigoBarra", "Edit_Qtd",      "DbDesconto",     "DBGrid1"};
+    t.w(ordem.first().toLatin1())->setFocus(Qt::TabFocusReason);
+    QStringList vistos{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < ordem.size(); ++i) {
+        t.tecla(Qt::Key_Tab);
+        vistos << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(vistos, ordem);
+    // Back from the discount (in the grid, Shift+Tab goes through its cells).
+    t.w("DbDesconto")->setFocus(Qt::TabFocusReason);
+    QStringList volta{QApplication::focusWidget()->objectName()};
+    for (int i = 2; i < ordem.size(); ++i) {
+        t.tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        volta.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(volta, ordem.mid(0, ordem.size() - 1));
     QVERIFY(t.semSurpresas());
 }
 

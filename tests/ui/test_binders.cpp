@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void checkComboAndMemo();
     void numbersShowDisplayMaskWhenUnfocused();
     void readOnlyAndRefusedEdit();
+    void radioShownByCode();
 };
 
 void TestBinders::typingEditsUpperCaseWithinWidth()
@@ -291,6 +293,32 @@ void TestBinders::readOnlyAndRefusedEdit()
     t.close();
     QCOMPARE(codigo->text(), QString());
     QVERIFY(codigo->isReadOnly());
+}
+
+void TestBinders::radioShownByCode()
+{
+    QWidget form;
+    auto *venda = new QRadioButton(QStringLiteral("Venda"), &form);
+    auto *orcamento = new QRadioButton(QStringLiteral("Orçamento"), &form);
+    int cliques = 0;
+    for (QRadioButton *rb : {venda, orcamento})
+        QObject::connect(rb, &QAbstractButton::clicked, [&cliques] { ++cliques; });
+
+    // Each button shows the state it is given; the caller gives every button of the group one.
+    showChecked(venda, true);
+    showChecked(orcamento, false);
+    QVERIFY(venda->isChecked());
+    QVERIFY(!orcamento->isChecked());
+    // The checked one of an exclusive group is cleared too (a row of no kind shows neither).
+    showChecked(venda, false);
+    QVERIFY(!venda->isChecked());
+    QVERIFY(!orcamento->isChecked());
+    // The group stays exclusive for the operator, and nothing counts as a click.
+    QVERIFY(venda->autoExclusive() && orcamento->autoExclusive());
+    venda->setChecked(true);
+    orcamento->setChecked(true);
+    QVERIFY(!venda->isChecked());
+    QCOMPARE(cliques, 0);
 }
 
 QTEST_MAIN(TestBinders)

@@ -3,7 +3,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
+struct AppContext;
+class QWidget;
 class Table;
+
+// The hand-over between the customer registry (src/people) and the sales window: the
+// customer the lookup dialog hands over, and the registry's windows the sales window opens.
 
 // The customer that the lookup dialog hands to the sales window.
 struct CustomerData {
@@ -28,37 +35,11 @@ public:
 // Endereco, CIC, RG, Cidade, UF, CARRO, ANO, Celular, FONE, CEP.
 void writeCustomerIntoOrder(Table &order, const CustomerData &customer);
 
-// The one open sales window, for the windows that write into it. Held by whoever creates
-// the windows; the sales window enters itself while it is open.
-class SalesWindowRegistry
-{
-public:
-    void enter(CustomerReceiver *window) { m_open = window; }
-    void leave(CustomerReceiver *window)
-    {
-        if (m_open == window)
-            m_open = nullptr;
-    }
-    CustomerReceiver *openSalesWindow() const { return m_open; }
-
-    // Enters a window for the life of the guard.
-    class Entry
-    {
-    public:
-        Entry(SalesWindowRegistry &registry, CustomerReceiver *window)
-            : m_registry(registry), m_window(window)
-        {
-            m_registry.enter(window);
-        }
-        ~Entry() { m_registry.leave(m_window); }
-        Entry(const Entry &) = delete;
-        Entry &operator=(const Entry &) = delete;
-
-    private:
-        SalesWindowRegistry &m_registry;
-        CustomerReceiver *m_window;
-    };
-
-private:
-    CustomerReceiver *m_open = nullptr;
+// The customer registry's windows as the sales window opens them, given to it by whoever
+// creates it (the sales folder does not know the registry's folder).
+struct CustomerWindows {
+    // The lookup dialog (F3, "..."): the customer chosen goes to the receiver.
+    std::function<void(AppContext &, CustomerReceiver &, QWidget *)> lookup;
+    // The registry, for a customer code typed in the order that is not registered yet.
+    std::function<void(AppContext &, QWidget *)> registry;
 };

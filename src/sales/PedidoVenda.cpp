@@ -1,0 +1,266 @@
+#include "PedidoVenda.h"
+
+#include "Database.h"
+#include "Formats.h"
+#include "Guard.h"
+#include "StoreError.h"
+#include "Table.h"
+#include "TotaisVenda.h"
+#include "Typed.h"
+#include "VendaStore.h"
+
+#include <QDate>
+#include <QScopedValueRollback>
+
+#include <cmath>
+
+const QString PedidoVenda::Finalizado = QStringLiteral("FINALIZADO");
+const QString PedidoVenda::Venda = QStringLiteral("Pedido de Venda");
+const QString PedidoVenda::Orcamento = QStringLiteral("Orçamento");
+
+const QStringList &PedidoVenda::andamentos()
+{
+    static const QStringList v{QStringLiteral("EM ABERTO"),     QStringLiteral("PENDENTE"),
+                               QStringLiteral("CANCELADO"),     QStringLiteral("ENTREGUE"),
+                               QStringLiteral("RETORNOU"),      QStringLiteral("DEVOLVIDO"),
+                               QStringLiteral("EM ATENDIMENTO")};
+    return v;
+}
+
+PedidoVenda::PedidoVenda(Database &db, QObject *parent)
+    : QObject(parent), m_db(db),
+      m_controle(std::make_unique<Table>(db, QStringLiteral("tbControle.DB"))),
+      m_itens(std::make_unique<Table>(db, QStringLiteral("tbItem.db"))),
+      m_produtos(std::make_unique<Table>(db, QStringLiteral("TbProduto.DB")))
+{
+    m_controle->setIndexName(QStringLiteral("bycontrole"));
+    m_itens->setIndexName(QStringLiteral("byLink"));
+    m_itens->setMaster(m_controle.get(), QStringLiteral("Chave"), QStringLiteral("Link"));
+    m_itens->addCalculatedField(QStringLiteral("subtotal"), [](const Table::Row &r) {
+        const QVariant qtd = r.value(QStringLiteral("QTD"));
+        const QVariant preco = r.value(QStringLiteral("Punitario"));
+        bool ok = false;
+        const double q = qtd.toDouble(&ok);
+        if (qtd.isNull() || preco.isNull() || !ok)
+            return QVariant();
+        return QVariant::fromValue(*TotaisVenda::linha({q, Money::fromVariant(preco)}));
+    });
+    // Whatever path stores an item (a scan, the price edit grid), its quantity stays within
+    // what a line can mean: a barcode read into the quantity never becomes one.
+    m_itens->addCheck([](const Table &t) {
+        const QVariant qtd = t.value(QStringLiteral("QTD"));
+        if (!qtd.isNull() && std::fabs(qtd.toDouble()) > Typed::MaxQuantity)
+            throw StoreError(QStringLiteral("A quantidade \"%1\" passa do limite de 999.999.")
+                                 .arg(Formats::general(qtd.toDouble())));
+    });
+    m_produtos->setIndexName(QStringLiteral("byCodigo"));
+}
+
+PedidoVenda::~PedidoVenda() = default;
+
+void PedidoVenda::abre()
+{
+    m_controle->open();
+    m_itens->open();
+    m_produtos->open();
+}
+
+void PedidoVenda::fecha()
+{
+    m_itens->close();
+    m_controle->close();
+}
+
+bool PedidoVenda::temPedido() const
+{
+    return m_controle->isOpen() &&
+           (m_controle->state() == Table::State::Insert || !m_controle->isEmpty());
+}
+
+bool PedidoVenda::finalizado() const
+{
+    return m_controle->value(QStringLiteral("MODELO")).toString() == Finalizado;
+}
+
+void PedidoVenda::edita()
+{
+    if (!m_controle->isEditing())
+        m_controle->edit();
+}
+
+void PedidoVenda::escreve(const QString &field, const QVariant &value)
+{
+    edita();
+    m_controle->setValue(field, value);
+}
+
+void PedidoVenda::novo(const QDate &hoje)
+{
+    m_controle->setIndexName(QStringLiteral("bycontrole"));
+    // A progress filter left by the search panel would hide the new order once stored, and
+    // its items and totals would go to the order left in view.
+    if (m_controle->filtered())
+        m_controle->setFiltered(false);
+    const qint64 numero =
+        m_db.nextCode(QStringLiteral("tbControle.DB"), QStringLiteral("Nº Controle"));
+    m_controle->append();
+    m_controle->setValue(QStringLiteral("Nº Controle"), numero);
+    m_controle->setValue(QStringLiteral("MODELO"), QStringLiteral("EM ABERTO"));
+    m_controle->setValue(QStringLiteral("FormaDePagamento"), QStringLiteral("DINHEIRO"));
+    m_controle->setValue(QStringLiteral("Pago"), QVariant::fromValue(Money()));
+    m_controle->setValue(QStringLiteral("Data"), hoje);
+    m_controle->setValue(QStringLiteral("Datevento"), hoje);
+    m_controle->setValue(QStringLiteral("Valor2"), 0.0);
+    m_controle->setValue(QStringLiteral("Valor"), QVariant::fromValue(Money()));
+}
+
+void PedidoVenda::totaliza(bool paraNoDescontoVazio)
+{
+    // The views' own signals may ask again while the totals are being stored.
+    if (m_totalizando || !temPedido())
+        return;
+    QScopedValueRollback<bool> emCurso(m_totalizando, true);
+
+    if (m_controle->state() == Table::State::Insert)
+        m_controle->post();
+    if (m_itens->isEditing()) {
+        m_itens->post();
+    } else if (m_itens->isEmpty()) {
+        m_itens->insert();
+        m_itens->post();
+    }
+
+    const QList<TotaisVenda::Item> itens =
+        VendaStore::itens(m_db, m_controle->value(QStringLiteral("Chave")));
+    const TotaisVenda::Totais semDesconto = TotaisVenda::calcula(itens, std::nullopt);
+    Q_EMIT somaCalculada(semDesconto.subtotal);
+
+    // The discount is read as the operator left it, only after the sum is shown.
+    const QVariant desconto = m_controle->value(QStringLiteral("Valor2"));
+    if (desconto.isNull()) {
+        escreve(QStringLiteral("Pago"), QVariant::fromValue(semDesconto.subtotal));
+        m_controle->setValue(QStringLiteral("Valor2"), 0.0);
+        m_controle->setValue(QStringLiteral("Valor"), QVariant::fromValue(semDesconto.total));
+        m_controle->post();
+        if (paraNoDescontoVazio)
+            throw Abort();
+        return;
+    }
+    const TotaisVenda::Totais t = TotaisVenda::calcula(itens, Money::fromVariant(desconto));
+    // Nothing to store when the row already holds these totals and nothing else is pending.
+    if (!m_controle->isEditing() && m_controle->money(QStringLiteral("Pago")) == t.subtotal &&
+        m_controle->money(QStringLiteral("Valor")) == t.total &&
+        !m_controle->isNull(QStringLiteral("Pago")) && !m_controle->isNull(QStringLiteral("Valor")))
+        return;
+    escreve(QStringLiteral("Pago"), QVariant::fromValue(t.subtotal));
+    m_controle->setValue(QStringLiteral("Valor"), QVariant::fromValue(t.total));
+    m_controle->post();
+}
+
+PedidoVenda::Inclusao PedidoVenda::incluiItem(const QVariant &precoUnitario,
+                                              const QVariant &quantidade)
+{
+    if (m_controle->state() == Table::State::Insert)
+        m_controle->post(); // the item needs its order's key
+    m_itens->checkBrowseMode();
+    Inclusao r;
+    r.novaLinha = !m_itens->isEmpty() && !m_itens->value(QStringLiteral("Codigo")).isNull();
+    try {
+        Transaction tx(m_db);
+        if (r.novaLinha)
+            m_itens->append();
+        else
+            m_itens->edit(); // fills the empty row, or starts the first one
+        m_itens->setValue(QStringLiteral("Codigo"), m_produtos->value(QStringLiteral("Codigo")));
+        m_itens->setValue(QStringLiteral("Conteúdo"), m_produtos->value(QStringLiteral("Produto")));
+        m_itens->setValue(QStringLiteral("Punitario"), precoUnitario);
+        m_itens->setValue(QStringLiteral("QTD"), quantidade);
+        m_itens->setValue(QStringLiteral("Valor"), m_itens->value(QStringLiteral("subtotal")));
+        m_itens->post(); // a quantity that is no number is refused here
+        const Table::Bookmark linha = m_itens->bookmark();
+        try {
+            totaliza(true);
+        } catch (const Abort &) {
+            r.descontoEmBranco = true;
+        }
+        tx.commit();
+        // Storing the totals reads the order's items again; the line just read stays current.
+        m_itens->gotoBookmark(linha);
+    } catch (...) {
+        desfazFalha();
+        throw;
+    }
+    return r;
+}
+
+bool PedidoVenda::removeItem()
+{
+    bool descontoEmBranco = false;
+    bool removido = false;
+    try {
+        Transaction tx(m_db);
+        m_itens->remove();
+        removido = true;
+        try {
+            totaliza(true);
+        } catch (const Abort &) {
+            descontoEmBranco = true;
+        }
+        tx.commit();
+    } catch (...) {
+        // A refused removal wrote nothing: the header keeps what is being typed in it.
+        if (removido)
+            desfazFalha();
+        throw;
+    }
+    return descontoEmBranco;
+}
+
+void PedidoVenda::finalizaOrcamento()
+{
+    if (m_controle->isEditing())
+        m_controle->post(); // a quote never stored keeps its own data
+    try {
+        Transaction tx(m_db);
+        m_controle->edit();
+        m_controle->setValue(QStringLiteral("MODELO"), Finalizado);
+        totaliza(false);
+        tx.commit();
+    } catch (...) {
+        desfazFalha();
+        throw;
+    }
+}
+
+bool PedidoVenda::finalizaVenda(bool pago)
+{
+    if (m_controle->state() == Table::State::Insert)
+        m_controle->post(); // a sale never stored keeps its own data
+    // Finishing and the receivable are one event: after any failure the sale is still open
+    // and has no receivable; after success it is finished with exactly one.
+    bool duplicada = false;
+    try {
+        Transaction tx(m_db);
+        escreve(QStringLiteral("MODELO"), Finalizado);
+        totaliza(false);
+        const auto conta = VendaStore::ContaReceber::daVenda(*m_controle, pago);
+        duplicada = VendaStore::contaJaExiste(m_db, conta);
+        if (!duplicada)
+            VendaStore::incluiConta(m_db, conta);
+        tx.commit();
+    } catch (...) {
+        desfazFalha();
+        throw;
+    }
+    return duplicada;
+}
+
+void PedidoVenda::desfazFalha()
+{
+    if (m_itens->isEditing())
+        m_itens->cancel();
+    if (m_controle->isEditing())
+        m_controle->cancel();
+    m_controle->refresh();
+    m_itens->refresh();
+}
