@@ -5,9 +5,9 @@
 #include "Binders.h"
 #include "CaseForcing.h"
 #include "Passwords.h"
-#include "Query.h"
 #include "StoreError.h"
 #include "Table.h"
+#include "PendingChanges.h"
 #include "UsersStore.h"
 
 #include <QCloseEvent>
@@ -119,16 +119,8 @@ void TFUsuarios::antesDeGravar(Table &t)
 {
     const QString login = t.value(QStringLiteral("LOGIN")).toString();
     // Two rows with one login could never log in (the login wants exactly one match).
-    Query q(m_ctx.db, QStringLiteral("select ID, LOGIN from USUARIOS where LOGIN = :login"));
-    q.bind(QStringLiteral("login"), login);
-    q.open();
-    const QVariant id = t.value(QStringLiteral("ID"));
-    for (int i = 0; i < q.recordCount(); ++i) {
-        if (q.valueAt(i, QStringLiteral("LOGIN")).toString() != login)
-            continue;
-        if (id.isNull() || q.valueAt(i, QStringLiteral("ID")).toLongLong() != id.toLongLong())
-            throw StoreError(QStringLiteral("Já existe um usuário com o login \"%1\".").arg(login));
-    }
+    if (UsersStore::loginEmUso(m_ctx.db, login, t.value(QStringLiteral("ID"))))
+        throw StoreError(QStringLiteral("Já existe um usuário com o login \"%1\".").arg(login));
     const QString senha = m_ui->EditSenha->text();
     if (!senha.isEmpty())
         t.setValue(QStringLiteral("SENHA"), Passwords::hash(senha));
@@ -184,18 +176,14 @@ void TFUsuarios::fechar()
 
 void TFUsuarios::btnFecharClick()
 {
-    fechar();
     accept();
 }
 
-void TFUsuarios::reject()
+void TFUsuarios::done(int result)
 {
+    // A user typed but not saved is not dropped unasked (Fechar, Esc or the title bar).
+    if (!mayLeave(m_ctx.dialogs, this, {m_tabela.get()}))
+        return;
     fechar();
-    QDialog::reject();
-}
-
-void TFUsuarios::closeEvent(QCloseEvent *event)
-{
-    fechar();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }

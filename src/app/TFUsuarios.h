@@ -34,8 +34,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    void done(int result) override;
 
 private:
     void abrir();

@@ -50,6 +50,21 @@ QVector<UserRow> matching(Database &db, const QString &login, const QString &pas
     return rows;
 }
 
+bool loginEmUso(Database &db, const QString &login, const QVariant &ownId)
+{
+    Query q(db, QStringLiteral("select ID, LOGIN from USUARIOS where LOGIN = :login"));
+    q.bind(QStringLiteral("login"), login);
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i) {
+        // The comparison in SQL may ignore case or accents; a login is matched exactly.
+        if (q.valueAt(i, QStringLiteral("LOGIN")).toString() != login)
+            continue;
+        if (ownId.isNull() || q.valueAt(i, QStringLiteral("ID")).toLongLong() != ownId.toLongLong())
+            return true;
+    }
+    return false;
+}
+
 bool isEmpty(Database &db)
 {
     Query q(db, QStringLiteral("select count(*) as N from USUARIOS"));

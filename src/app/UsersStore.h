@@ -27,6 +27,11 @@ QVector<UserRow> matching(Database &db, const QString &login, const QString &pas
 
 bool isEmpty(Database &db);
 
+// True when another row (any row but the one whose ID is `ownId`; a null ownId is a row not
+// stored yet) holds exactly this login. Read from the store, not from a view, so that a login
+// saved meanwhile on another terminal counts.
+bool loginEmUso(Database &db, const QString &login, const QVariant &ownId);
+
 // On a store without users, asks twice for the supervisor's password and creates "SUP" with
 // it. False when the operator gave up (the program cannot be used without a supervisor).
 bool ensureSupervisor(AppContext &ctx, QWidget *parent);

@@ -24,10 +24,4 @@ DatabaseOptions fromSettings(const QString &dataFolder)
     return o;
 }
 
-void saveDataFolder(const QString &folder)
-{
-    QSettings s(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
-    s.setValue(QStringLiteral("dados/pasta"), folder);
-}
-
 } // namespace StoreSettings

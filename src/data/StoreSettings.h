@@ -12,6 +12,5 @@ namespace StoreSettings {
 QString defaultDataFolder();
 // Reads the settings; dataFolder, when not empty, is the folder of --dados (ProgramArguments).
 DatabaseOptions fromSettings(const QString &dataFolder = QString());
-void saveDataFolder(const QString &folder);
 
 } // namespace StoreSettings

@@ -22,6 +22,16 @@ std::optional<Produto> produtoPorCodigo(Database &db, double codigo)
                    q.value(QStringLiteral("Referencia")).toString()};
 }
 
+bool codigoEmUso(Database &db, double codigo, const QVariant &ownKey)
+{
+    Query q(db, QStringLiteral("SELECT COUNT(*) AS n FROM TbProduto WHERE Codigo = :codigo "
+                               "AND Chave <> :chave"));
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.bind(QStringLiteral("chave"), ownKey.isNull() ? QVariant(qint64(-1)) : ownKey);
+    q.open();
+    return q.value(QStringLiteral("n")).toInt() > 0;
+}
+
 bool existeProdutoSemNome(Database &db)
 {
     Query q(db, QStringLiteral(

@@ -9,7 +9,7 @@
 class Database;
 class Table;
 
-// The small store functions of the replenishment window.
+// The small store functions of the stock entry and replenishment windows.
 namespace ReposicaoStore
 {
 
@@ -21,6 +21,9 @@ struct Produto {
 
 // The product registered under that code, if any.
 std::optional<Produto> produtoPorCodigo(Database &db, double codigo);
+// True when a product other than the row `ownKey` (Chave; null for a row not stored yet) is
+// registered under that code. Read from the store: another terminal may have saved it.
+bool codigoEmUso(Database &db, double codigo, const QVariant &ownKey);
 // True when some product has an empty name (the name list cannot be trusted then).
 bool existeProdutoSemNome(Database &db);
 // Every product name, in name order.

@@ -7,6 +7,7 @@
 #include "Formats.h"
 #include "Guard.h"
 #include "KeyNavigation.h"
+#include "PendingChanges.h"
 #include "ReposicaoStore.h"
 #include "StockReports.h"
 #include "Table.h"
@@ -561,6 +562,9 @@ void TFReposicao::changeEvent(QEvent *event)
 
 void TFReposicao::done(int result)
 {
+    // An arrival typed but not saved is not dropped unasked.
+    if (!mayLeave(m_ctx.dialogs, this, {TbRepocisao.get()}))
+        return;
     m_aberto = false;
     for (Table *t : {TbRepocisao.get(), TReposiFiltro.get(), TabelaProduto.get(),
                      TabelaEntrada.get(), TFornecedor.get()}) {

@@ -1,4 +1,5 @@
 #include "TFormEntrada.h"
+#include "ReposicaoStore.h"
 #include "ui_TFormEntrada.h"
 
 #include "AppContext.h"
@@ -7,7 +8,7 @@
 #include "Formats.h"
 #include "Guard.h"
 #include "KeyNavigation.h"
-#include "Query.h"
+#include "PendingChanges.h"
 #include "ReportPreviewer.h"
 #include "StockBalance.h"
 #include "StockReports.h"
@@ -405,16 +406,10 @@ void TFormEntrada::SpeedButton1Click()
 
 bool TFormEntrada::codigoJaCadastrado(double codigo)
 {
-    // Read from the store, not from the view: another copy may have saved it meanwhile.
-    Query q(m_ctx.db, QStringLiteral("SELECT COUNT(*) AS n FROM TbProduto WHERE Codigo = :codigo "
-                                     "AND Chave <> :chave"));
     const Table &t = *TabelaEntrada;
     const QVariant chave =
         t.state() == Table::State::Insert ? QVariant() : t.value(QStringLiteral("Chave"));
-    q.bind(QStringLiteral("codigo"), codigo);
-    q.bind(QStringLiteral("chave"), chave.isNull() ? QVariant(qint64(-1)) : chave);
-    q.open();
-    return q.value(QStringLiteral("n")).toInt() > 0;
+    return ReposicaoStore::codigoEmUso(m_ctx.db, codigo, chave);
 }
 
 void TFormEntrada::BtGravarClick()
@@ -803,6 +798,9 @@ void TFormEntrada::changeEvent(QEvent *event)
 
 void TFormEntrada::done(int result)
 {
+    // A product typed but not saved is not dropped unasked.
+    if (!mayLeave(m_ctx.dialogs, this, {TabelaEntrada.get()}))
+        return;
     if (TabelaEntrada->isOpen())
         TabelaEntrada->cancel();
     TabelaEntrada->close();

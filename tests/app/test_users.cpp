@@ -75,6 +75,8 @@ private Q_SLOTS:
     void passwordChange_data();
     void passwordChange();
     void emptyNewPasswordIsAcceptedButCannotLogIn();
+    void closingWithAChangeAsks_data();
+    void closingWithAChangeAsks();
 
 private:
     std::unique_ptr<ShellFixture> m_f;
@@ -322,6 +324,41 @@ void TestUsers::emptyNewPasswordIsAcceptedButCannotLogIn()
     clicar(&w, "BtnCancelar");
     QVERIFY(!w.isVisible());
     QCOMPARE(child<QLineEdit>(&w, "EditSenhaAtual")->text(), QString());
+}
+
+void TestUsers::closingWithAChangeAsks_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<bool>("fecha");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("sim grava") << "sim" << true << "ANA MARIA";
+    QTest::newRow("não descarta") << "nao" << true << "ANA";
+    QTest::newRow("cancelar fica") << "cancelar" << false << "ANA";
+}
+
+void TestUsers::closingWithAChangeAsks()
+{
+    // A name typed but not saved is not dropped by closing the window unasked.
+    QFETCH(QString, resposta);
+    QFETCH(bool, fecha);
+    QFETCH(QString, nome);
+    TFUsuarios w(m_f->ctx);
+    w.show();
+    clicar(&w, "nbNext");
+    digitar(&w, "EditNome", "ana maria");
+    if (resposta == QLatin1String("sim"))
+        m_f->dialogs.answerYes();
+    else if (resposta == QLatin1String("nao"))
+        m_f->dialogs.answerNo();
+    else
+        m_f->dialogs.answerCancel();
+    clicar(&w, "btnFechar");
+    QCOMPARE(m_f->dialogs.boxes().size(), 1);
+    QCOMPARE(m_f->dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));
+    QCOMPARE(w.isVisible(), !fecha);
+    QCOMPARE(linha(*m_f, "ANA").value("NOME").toString(), nome);
+    QVERIFY(!m_f->dialogs.pendingAnswers());
+    QVERIFY(m_f->dialogs.unexpected().isEmpty());
 }
 
 QTEST_MAIN(TestUsers)

@@ -79,6 +79,43 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(w, "ComboCodigo")->text(), QStringLiteral("0000000000789"));
     }
 
+    void closingWithAChangeAsks_data()
+    {
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<QString>("modelo");
+        QTest::newRow("sim grava") << "sim" << true << "M1";
+        QTest::newRow("não descarta") << "nao" << true << "";
+        QTest::newRow("cancelar fica") << "cancelar" << false << "";
+    }
+
+    // A change typed into a product is not dropped by closing the window unasked.
+    void closingWithAChangeAsks()
+    {
+        QFETCH(QString, resposta);
+        QFETCH(bool, fecha);
+        QFETCH(QString, modelo);
+        StockFixture f;
+        f.produto(5, "LAPIS");
+        TFormEntrada w(f.ctx);
+        abre(w);
+        digita(w, "EditModelo", "m1");
+        if (resposta == QLatin1String("sim"))
+            f.dialogs.answerYes();
+        else if (resposta == QLatin1String("nao"))
+            f.dialogs.answerNo();
+        else
+            f.dialogs.answerCancel();
+        w.close();
+        QCOMPARE(f.dialogs.boxes().size(), 1);
+        QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));
+        QCOMPARE(w.isVisible(), !fecha);
+        QCOMPARE(f.store.scalar("SELECT Modelo FROM TbProduto WHERE Codigo = 5").toString(),
+                 modelo);
+        QVERIFY(!f.dialogs.pendingAnswers());
+        QVERIFY(f.dialogs.unexpected().isEmpty());
+    }
+
     void newProductAndButtonStates()
     {
         StockFixture f;

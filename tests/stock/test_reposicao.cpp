@@ -98,6 +98,45 @@ private Q_SLOTS:
         QVERIFY(!camposBloqueados(w));
     }
 
+    void closingWithAnArrivalTypedAsks_data()
+    {
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<double>("guardadas");
+        QTest::newRow("sim grava") << "sim" << true << 1.0;
+        QTest::newRow("não descarta") << "nao" << true << 0.0;
+        QTest::newRow("cancelar fica") << "cancelar" << false << 0.0;
+    }
+
+    // An arrival typed is not dropped by closing the window unasked; "Sim" keeps it open
+    // (not finalized), as a new arrival does.
+    void closingWithAnArrivalTypedAsks()
+    {
+        QFETCH(QString, resposta);
+        QFETCH(bool, fecha);
+        QFETCH(double, guardadas);
+        StockFixture f;
+        f.produto(77, "CABO", {{"Qtd", 5}});
+        TFReposicao w(f.ctx);
+        abre(w);
+        preenche(w, "77", "10");
+        if (resposta == QLatin1String("sim"))
+            f.dialogs.answerYes();
+        else if (resposta == QLatin1String("nao"))
+            f.dialogs.answerNo();
+        else
+            f.dialogs.answerCancel();
+        w.close();
+        QCOMPARE(f.dialogs.boxes().size(), 1);
+        QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));
+        QCOMPARE(w.isVisible(), !fecha);
+        QCOMPARE(f.campo("SELECT COUNT(*) FROM tbreposicao WHERE Qtd = 10 AND Status IS NULL"),
+                 guardadas);
+        QCOMPARE(f.campo("SELECT Qtd FROM TbProduto"), 5.0);
+        QVERIFY(!f.dialogs.pendingAnswers());
+        QVERIFY(f.dialogs.unexpected().isEmpty());
+    }
+
     void newArrivalWithNothingTypedIsNotStored()
     {
         StockFixture f;
