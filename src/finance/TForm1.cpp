@@ -77,20 +77,6 @@ Table::Check regraValor(const QString &campoValor, const QString &campoExtenso)
     };
 }
 
-// True for the focus changes the operator makes (Tab, Enter, a click, a shortcut), not
-// those of a box opening or the window being activated.
-bool pelaMaoDoOperador(const QFocusEvent *e)
-{
-    switch (e->reason()) {
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        return false;
-    default:
-        return true;
-    }
-}
-
 bool cliqueNoTitulo(QWidget *grupo, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonRelease)
@@ -705,16 +691,14 @@ void TForm1::BmsXPButton7Click()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto tipo = event->type();
-    if (tipo == QEvent::FocusOut && pelaMaoDoOperador(static_cast<QFocusEvent *>(event))) {
+    if (KeyNavigation::operatorLeft(event)) {
         if (watched == m_ui->labelededit1)
             saidaValor(camposRecibo(), false);
         else if (watched == m_ui->DBEdit11)
             saidaValor(camposNota(), false);
         else if (watched == m_ui->rbDesfazerFiltro)
             m_ui->rbDesfazerFiltro->setChecked(false);
-    } else if (tipo == QEvent::FocusIn && watched == m_ui->DB_ReciboNumero &&
-               pelaMaoDoOperador(static_cast<QFocusEvent *>(event))) {
+    } else if (watched == m_ui->DB_ReciboNumero && KeyNavigation::operatorEntered(event)) {
         const Table &r = *m_recibo;
         if (r.isOpen() && ((!r.isEditing() && r.isEmpty()) || r.isNull(R::Codigo)))
             m_ctx.dialogs.message(kNumeroRecibo, QString(), Dialogs::Kind::Plain, this);
