@@ -4,6 +4,7 @@
 
 #include "AppContext.h"
 #include "Binders.h"
+#include "Fields.h"
 #include "CaseForcing.h"
 #include "CepService.h"
 #include "ClienteQueries.h"
@@ -96,7 +97,7 @@ TFormCadastro::TFormCadastro(AppContext &ctx, QWidget *parent)
     m_binder->bind(m_ui->EditCelular, QStringLiteral("Celular"), opcoes(CharCase::Upper));
     m_binder->bind(m_ui->EditCEP, QStringLiteral("CEP"), opcoes(CharCase::Normal, kCep));
     m_binder->bind(m_ui->EditEndereco, QStringLiteral("Endereco"), opcoes(CharCase::Upper));
-    m_binder->bind(m_ui->EditBairro, QStringLiteral("CARRO"), opcoes(CharCase::Upper));
+    m_binder->bind(m_ui->EditBairro, Fields::tbCliente::CARRO, opcoes(CharCase::Upper));
     m_binder->bind(m_ui->EditCidade, QStringLiteral("Cidade"), opcoes(CharCase::Upper));
     m_binder->bind(m_ui->ComboUF, QStringLiteral("UF"), opcoes(CharCase::Upper));
     m_binder->bind(m_ui->EditContato, QStringLiteral("Apelido"), opcoes(CharCase::Upper));
@@ -335,7 +336,7 @@ void TFormCadastro::EditCEPExit()
     const bool ok = guarded(m_ctx.dialogs, this, [&] {
         escreveCampo(QStringLiteral("Endereco"),
                      valor("TIPO_LOGRADOURO") + QLatin1Char(' ') + valor("LOGRADOURO"));
-        escreveCampo(QStringLiteral("CARRO"), valor("BAIRRO"));
+        escreveCampo(Fields::tbCliente::CARRO, valor("BAIRRO"));
         escreveCampo(QStringLiteral("Cidade"), valor("CIDADE"));
         escreveCampo(QStringLiteral("UF"), valor("UF"));
     });

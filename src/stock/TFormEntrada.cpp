@@ -5,6 +5,7 @@
 #include "AppContext.h"
 #include "Binders.h"
 #include "Database.h"
+#include "Fields.h"
 #include "Formats.h"
 #include "Guard.h"
 #include "KeyNavigation.h"
@@ -24,10 +25,10 @@
 namespace
 {
 
-const QString kCodigo = QStringLiteral("Codigo");
-const QString kProduto = QStringLiteral("Produto");
-const QString kData = QStringLiteral("Data");
-const QString kRidovid = QStringLiteral("RidovidAtual");
+const QString &kCodigo = Fields::TbProduto::Codigo;
+const QString &kProduto = Fields::TbProduto::Produto;
+const QString &kData = Fields::TbProduto::Data;
+const QString &kRidovid = Fields::TbProduto::RidovidAtual;
 
 enum Evento { Inserido, Editando, Gravado, Cancelado, Excluido };
 
@@ -53,11 +54,11 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
     t.setIndexName(QStringLiteral("byCodigo"));
     t.addCalculatedField(QStringLiteral("Total"), [](const Table::Row &r) {
         return QVariant::fromValue(r.money(QStringLiteral("VrCompra"))
-                                       .times(r.value(QStringLiteral("RidovidAtual")).toDouble()));
+                                       .times(r.value(kRidovid).toDouble()));
     });
     t.addCalculatedField(QStringLiteral("Total1"), [](const Table::Row &r) {
         return QVariant::fromValue(r.money(QStringLiteral("VrVenda"))
-                                       .times(r.value(QStringLiteral("RidovidAtual")).toDouble()));
+                                       .times(r.value(kRidovid).toDouble()));
     });
     TbRepocisao->setIndexName(QStringLiteral("ByCodigo"));
     // Every post runs these, whatever caused it (Gravar, a move, the search, the grid): a
@@ -90,7 +91,7 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
     m_binder->bind(ui->ComboCodigo, kCodigo, codigo);
     m_binder->bind(ui->ComboProduto, kProduto, upper);
     m_binder->bind(ui->EditReferencia, QStringLiteral("Referencia"), upper);
-    m_binder->bind(ui->EditModelo, QStringLiteral("Modelo"), upper);
+    m_binder->bind(ui->EditModelo, Fields::TbProduto::Modelo, upper);
     m_binder->bind(ui->EditModulo, QStringLiteral("Modulo"), upper);
     BindOptions somenteLeitura;
     somenteLeitura.readOnly = true;
