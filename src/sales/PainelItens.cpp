@@ -12,7 +12,6 @@
 #include "Typed.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -169,10 +168,15 @@ bool PainelItens::foco(QObject *watched, QEvent *event)
     return true;
 }
 
-bool PainelItens::focoNaGrade() const
+bool PainelItens::escVoltaAoCodigo(QObject *watched) const
 {
-    QWidget *foco = QApplication::focusWidget();
-    return foco && (foco == m_ui->DBGrid1 || m_ui->DBGrid1->isAncestorOf(foco));
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !isAncestorOf(w))
+        return false;
+    QTableView *grade = m_ui->DBGrid1;
+    if (w == grade || grade->isAncestorOf(w))
+        return grade->currentIndex().column() <= 0;
+    return true;
 }
 
 void PainelItens::limpaItemPendente(QuantidadeDoItem quantidade)
@@ -195,11 +199,6 @@ void PainelItens::recebeCodigo(const QString &code)
 {
     m_ui->EditCodigoBarra->setText(code);
     m_ui->EditCodigoBarra->setFocus();
-}
-
-void PainelItens::focaTotal()
-{
-    m_ui->DBEditTotal->setFocus();
 }
 
 void PainelItens::travaDesconto(bool trava)

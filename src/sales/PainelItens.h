@@ -47,14 +47,15 @@ public:
     // of the panel's controls.
     bool tecla(QObject *watched, QKeyEvent *event);
     bool foco(QObject *watched, QEvent *event);
-    bool focoNaGrade() const;
+    // Esc in the item entry goes back to the code field; in the grid it first walks back
+    // through the columns.
+    bool escVoltaAoCodigo(QObject *watched) const;
 
     // The item being typed goes blank; its quantity back to 01 unless asked to stay.
     void limpaItemPendente(QuantidadeDoItem quantidade = QuantidadeVolta);
     void focaCodigo(bool seleciona = false);
     // A product code handed over (the price query): typed in, waiting for Enter.
     void recebeCodigo(const QString &code);
-    void focaTotal();
     void travaDesconto(bool trava);
     void habilitaConsulta(bool on);
     QWidget *botaoRemover() const;

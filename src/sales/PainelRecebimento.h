@@ -10,6 +10,7 @@ class Clock;
 class Dialogs;
 class FormBinder;
 class PedidoVenda;
+class QRadioButton;
 namespace Ui
 {
 class PainelRecebimento;
@@ -29,7 +30,8 @@ public:
     void liga(PedidoVenda &pedido, Dialogs &dialogs, Clock &clock, FormBinder &binder,
               std::function<void()> exigePedido);
 
-    // Opens for the current order, with "Pago" chosen.
+    // Opens for the current order, with "Pago" chosen and the focus on it: the arrows move
+    // among the choices (paid or not, the payment forms) and Enter confirms.
     void abre();
     // Closes when the order in view is not the one the panel was opened for: it confirms
     // that order only.
@@ -46,7 +48,18 @@ Q_SIGNALS:
     // The sale is to be finished, paid or not.
     void confirmado(bool pago);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Moves from a choice to its neighbour in that direction (rows: paid or not, then the
+    // payment forms three by three); a choice reached is chosen.
+    bool moveEscolha(QRadioButton *de, int tecla);
+    void escolhe(QRadioButton *rb);
+    // The payment form chosen, or the first one.
+    QRadioButton *formaEscolhida() const;
+    // What the confirm button shown does.
+    void confirma();
     void RbPagoClick();
     void RbNaoPagoClick();
     void formaClick(const QString &forma);
@@ -58,5 +71,6 @@ private:
     Dialogs *m_dialogs = nullptr;
     Clock *m_clock = nullptr;
     std::function<void()> m_exigePedido;
-    QVariant m_pedidoNoPainel; // the order the panel was opened for
+    QVariant m_pedidoNoPainel;               // the order the panel was opened for
+    QList<QList<QRadioButton *>> m_escolhas; // as they are laid out
 };

@@ -35,10 +35,8 @@ void PainelValorRecebido::liga(Table &controle, Dialogs &dialogs, FormBinder &bi
                 BindOptions().asReadOnly().withDisplayMask(kMascara));
     onGuarded(m_ui->Bt_Finalizar, &QPushButton::clicked, this, dialogs,
               [this] { Bt_FinalizarClick(); });
-    onGuarded(m_ui->BtnFecharReceber, &QPushButton::clicked, this, dialogs, [this] {
-        Bt_FinalizarClick();
-        Q_EMIT fechadoSemValor();
-    });
+    onGuarded(m_ui->BtnFecharReceber, &QPushButton::clicked, this, dialogs,
+              [this] { Bt_FinalizarClick(); });
     onGuarded(m_ui->EditValorRecebido, &QLineEdit::returnPressed, this, dialogs,
               [this] { EditValorRecebidoEnter(); });
     onGuarded(m_ui->EditValorRecebido, &QLineEdit::textChanged, this, dialogs,
@@ -100,35 +98,33 @@ void PainelValorRecebido::Calcula_ReceberExecute()
         m_ui->EditTroco->setText(Formats::formatMoney(*troco, kMascara));
 }
 
-void PainelValorRecebido::EditValorRecebidoEnter()
+bool PainelValorRecebido::confereValor()
 {
     const auto lido = Typed::money(m_ui->EditValorRecebido->text());
     if (!lido && !lido.blank) {
         m_dialogs->error(QStringLiteral("Valor Recebido: %1").arg(lido.error), window());
-        m_ui->EditValorRecebido->setFocus();
-        m_ui->EditValorRecebido->selectAll();
-        return;
+        return false;
     }
     EditValorRecebidoChange(m_ui->EditValorRecebido->text());
     if (const auto recebido = Formats::parseMoney(m_ui->EditValorRecebido->text())) {
         const QSignalBlocker calado(m_ui->EditValorRecebido);
         m_ui->EditValorRecebido->setText(Formats::formatMoney(*recebido, kMascara));
     }
+    return true;
+}
+
+void PainelValorRecebido::EditValorRecebidoEnter()
+{
+    if (!confereValor())
+        m_ui->EditValorRecebido->selectAll();
     m_ui->EditValorRecebido->setFocus();
 }
 
 bool PainelValorRecebido::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui->EditValorRecebido && KeyNavigation::operatorLeft(event) && isVisible()) {
-        guarded(*m_dialogs, window(), [this] { EditValorRecebidoEnter(); });
-        // The amount stays in front of the operator until the panel is closed.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isVisible() && window()->isActiveWindow())
-                    m_ui->EditValorRecebido->setFocus();
-            },
-            Qt::QueuedConnection);
-    }
+    // Leaving computes the change, and lets the focus go: the next scan belongs to the code
+    // field, never to this amount.
+    if (watched == m_ui->EditValorRecebido && KeyNavigation::operatorLeft(event) && isVisible())
+        guarded(*m_dialogs, window(), [this] { confereValor(); });
     return QFrame::eventFilter(watched, event);
 }

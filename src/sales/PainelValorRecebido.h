@@ -32,12 +32,8 @@ public:
     void habilitaSaida();
     // The amount handed over is typed next.
     void focaValor();
-    // "Sair (F10)": clears the amounts and closes.
+    // "Sair (F10)" and "X": clear the amounts and close.
     void Bt_FinalizarClick();
-
-Q_SIGNALS:
-    // "X": closed without taking an amount.
-    void fechadoSemValor();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,6 +41,8 @@ protected:
 private:
     void EditValorRecebidoChange(const QString &text);
     void EditValorRecebidoEnter();
+    // The change of the amount typed; false (and the operator told) when it cannot be read.
+    bool confereValor();
     void Calcula_ReceberExecute();
 
     std::unique_ptr<Ui::PainelValorRecebido> m_ui;

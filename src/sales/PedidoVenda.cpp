@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 
 #include <cmath>
+#include <utility>
 
 const QString PedidoVenda::Finalizado = QStringLiteral("FINALIZADO");
 const QString PedidoVenda::Venda = QStringLiteral("Pedido de Venda");
@@ -54,6 +55,10 @@ PedidoVenda::PedidoVenda(Database &db, QObject *parent)
                                  .arg(Formats::general(qtd.toDouble())));
     });
     m_produtos->setIndexName(QStringLiteral("byCodigo"));
+    // A post ends with a move signal, which re-reads the items; this runs after that re-read
+    // (setMaster connected it first).
+    m_controle->beforePost = [this](Table &) { lembraLinha(); };
+    connect(m_controle.get(), &DataSet::afterScroll, this, &PedidoVenda::voltaALinha);
 }
 
 PedidoVenda::~PedidoVenda() = default;
@@ -253,6 +258,27 @@ bool PedidoVenda::finalizaVenda(bool pago)
         throw;
     }
     return duplicada;
+}
+
+void PedidoVenda::lembraLinha()
+{
+    m_linha.reset();
+    const QVariant pedido = m_controle->value(QStringLiteral("Chave"));
+    if (pedido.isNull() || !m_itens->isOpen() || m_itens->state() == Table::State::Insert ||
+        m_itens->recNo() < 0)
+        return;
+    m_linha = Linha{pedido, m_itens->bookmark()};
+}
+
+void PedidoVenda::voltaALinha()
+{
+    const std::optional<Linha> linha = std::exchange(m_linha, std::nullopt);
+    if (!linha || !m_itens->isOpen())
+        return;
+    if (m_controle->value(QStringLiteral("Chave")) != linha->pedido)
+        return; // another order: its items start at the first line
+    if (m_itens->bookmarkValid(linha->item) && m_itens->bookmark() != linha->item)
+        m_itens->gotoBookmark(linha->item);
 }
 
 void PedidoVenda::desfazFalha()

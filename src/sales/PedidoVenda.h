@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class Database;
 class QDate;
@@ -75,10 +76,19 @@ Q_SIGNALS:
 private:
     // The transaction was rolled back: shows the order as the store has it again.
     void desfazFalha();
+    // Storing the order re-reads its items from the first line; the operator's current line
+    // (the one "Remover Produto" takes) is put back.
+    void lembraLinha();
+    void voltaALinha();
 
     Database &m_db;
     std::unique_ptr<Table> m_controle;
     std::unique_ptr<Table> m_itens;
     std::unique_ptr<Table> m_produtos;
     bool m_totalizando = false;
+    struct Linha {
+        QVariant pedido; // the order's Chave
+        qint64 item = 0; // the line's bookmark
+    };
+    std::optional<Linha> m_linha;
 };

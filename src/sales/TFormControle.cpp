@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <algorithm>
+
 TFormControle::TFormControle(AppContext &ctx, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_ui(std::make_unique<Ui::TFormControle>()),
       m_pedido(std::make_unique<PedidoVenda>(ctx.db)),
@@ -189,8 +191,6 @@ void TFormControle::ligaCabecalho()
     on(m_ui->BtnGravarSairNumero, &QPushButton::clicked, &TFormControle::BtnGravarSairNumeroClick);
     onGuarded(m_ui->P_Recebimento, &PainelRecebimento::confirmado, this, dlg(),
               [this](bool pago) { finalizaVenda(pago); });
-    connect(m_ui->Preceber, &PainelValorRecebido::fechadoSemValor, m_ui->PanelItens,
-            &PainelItens::focaTotal);
     on(m_ui->PanelItens, &PainelItens::consultaPreco, &TFormControle::abreConsultaPreco);
     for (QPushButton *b : {m_ui->BtnConsultarPreco, m_ui->BtnConsultarRidovid})
         on(b, &QPushButton::clicked, &TFormControle::abreConsultaPreco);
@@ -206,14 +206,25 @@ bool TFormControle::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || w->window() != this)
         return false;
+    if (event->type() == QEvent::Hide) {
+        if (paineis().contains(w))
+            painelFechou(w);
+        return false;
+    }
     // The lock taking the focus from a control it disables is no operator's move.
     if (m_aplicandoBloqueio &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         return false;
     if (event->type() == QEvent::KeyPress) {
-        if (teclaDaJanela(static_cast<QKeyEvent *>(event)))
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        if (teclaDaJanela(tecla))
             return true;
-        return m_ui->PanelItens->tecla(watched, static_cast<QKeyEvent *>(event));
+        if (tecla->key() == Qt::Key_Escape && tecla->modifiers() == Qt::NoModifier &&
+            !painelAberto() && m_ui->PanelItens->escVoltaAoCodigo(watched)) {
+            m_ui->PanelItens->focaCodigo(true);
+            return true;
+        }
+        return m_ui->PanelItens->tecla(watched, tecla);
     }
     if (m_ui->GroupCabecalho->evento(watched, event))
         return false;
@@ -224,43 +235,126 @@ bool TFormControle::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+const QList<TFormControle::TeclaDaJanela> &TFormControle::teclasDaJanela()
+{
+    static const QList<TeclaDaJanela> teclas{
+        {{Qt::Key_F2, Qt::Key_F5},
+         "F2 / F5",
+         "Consulta de preço e estoque; o código escolhido lá vem para o campo do código.",
+         &TFormControle::abreConsultaPreco},
+        {{Qt::Key_F3},
+         "F3",
+         "Localizar clientes pelo nome (como clicar em \"Cod. Cliente\" ou no botão \"...\").",
+         &TFormControle::teclaF3},
+        {{Qt::Key_F4},
+         "F4",
+         "Painel Endereço de Entrega: endereço do cliente e observações da nota (as duas linhas "
+         "do F4 na legenda), data e horário de entrega e validade do orçamento.",
+         &TFormControle::teclaF4},
+        {{Qt::Key_F6},
+         "F6",
+         "Finalizar: o orçamento fica travado; a venda abre o painel de recebimento.",
+         &TFormControle::Br_finalizarClick},
+        {{Qt::Key_F8}, "F8", "Localizar um pedido pelo número.", &TFormControle::teclaF8},
+        {{Qt::Key_F9},
+         "F9",
+         "Nova venda / orçamento (fecha o painel Valor Recebido da venda anterior).",
+         &TFormControle::btnNovoClick},
+        {{Qt::Key_F10},
+         "F10",
+         "Fecha o painel Valor Recebido (\"Sair (F10)\").",
+         &TFormControle::fechaValorRecebido},
+        {{Qt::Key_F11},
+         "F11",
+         "Confirma a venda como paga (\"Comfirmar (F11)\"); com o painel de recebimento fechado, "
+         "abre-o como o F6.",
+         &TFormControle::teclaF11},
+    };
+    return teclas;
+}
+
+QList<QPair<QString, QString>> TFormControle::ajudaDasTeclas()
+{
+    QList<QPair<QString, QString>> ajuda;
+    for (const TeclaDaJanela &t : teclasDaJanela())
+        ajuda.append({QString::fromUtf8(t.nome), QString::fromUtf8(t.texto)});
+    // The shortcuts and the keys of the controls themselves.
+    static const char *const outras[][2] = {
+        {"Ctrl+O", "Marca o pedido como Orçamento."},
+        {"Ctrl+P", "Marca o pedido como Venda."},
+        {"Ctrl+G", "Grava o pedido (\"Gravar\")."},
+        {"Enter", "No campo do código: inclui o produto com a quantidade de \"Qtd\" (o leitor de "
+                  "código de barras tecla o Enter sozinho). Em \"Qtd\" e em \"Desconto\": "
+                  "confirma e volta ao campo do código. Em \"Cod. Cliente\": importa o cliente. "
+                  "Em \"Valor Recebido\": calcula o troco. Na senha do supervisor: Ok."},
+        {"Esc", "Em qualquer campo da entrada de itens volta ao campo do código; na grade de "
+                "itens volta uma coluna e, da primeira coluna, ao campo do código. Com um painel "
+                "aberto o Esc não muda o foco."},
+        {"Tab / Shift+Tab", "Próximo / anterior campo; também saem da grade de itens."},
+        {"Enter na grade", "Avança uma coluna (Esc volta)."},
+        {"Ctrl+Delete", "Na grade de itens: apaga a linha selecionada."},
+        {"Setas e Enter", "No painel de recebimento: as setas escolhem Pago / Não Pago e a forma "
+                          "de pagamento; Enter confirma."},
+        {"F7, F12, Ctrl+Alt+C", "Impressão do pedido (F7: prévia do cupom; F12 e Ctrl+Alt+C: "
+                                "impressão direta na impressora não fiscal): ainda não disponível "
+                                "nesta tela."},
+    };
+    for (const auto &t : outras)
+        ajuda.append({QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
+    return ajuda;
+}
+
 bool TFormControle::teclaDaJanela(QKeyEvent *e)
 {
-    // Key preview: the window takes its keys before the control, except in the item grid.
-    if (m_ui->PanelItens->focoNaGrade())
-        return false;
-    std::function<void()> acao;
-    switch (e->key()) {
-    case Qt::Key_F2:
-    case Qt::Key_F5:
-        acao = [this] { abreConsultaPreco(); };
-        break;
-    case Qt::Key_F3:
-        acao = [this] { m_ui->GroupCabecalho->buscaCliente(); };
-        break;
-    case Qt::Key_F4:
-        acao = [this] { m_ui->PanelEndereco->show(); };
-        break;
-    case Qt::Key_F6:
-        acao = [this] { Br_finalizarClick(); };
-        break;
-    case Qt::Key_F8:
-        acao = [this] { m_ui->GroupCabecalho->LocalizarNumero(); };
-        break;
-    case Qt::Key_F9:
-        acao = [this] { btnNovoClick(); };
-        break;
-    case Qt::Key_F10:
-        acao = [this] { m_ui->Preceber->Bt_FinalizarClick(); };
-        break;
-    case Qt::Key_F11:
-        acao = [this] { teclaF11(); };
-        break;
-    default:
-        return false;
+    // Key preview: the window takes its keys before the control, the item grid included.
+    for (const TeclaDaJanela &t : teclasDaJanela()) {
+        if (!t.teclas.contains(e->key()))
+            continue;
+        guarded(dlg(), this, [this, acao = t.acao] { (this->*acao)(); });
+        return true;
     }
-    guarded(dlg(), this, acao);
-    return true;
+    return false;
+}
+
+void TFormControle::teclaF3()
+{
+    m_ui->GroupCabecalho->buscaCliente();
+}
+
+void TFormControle::teclaF4()
+{
+    m_ui->PanelEndereco->show();
+}
+
+void TFormControle::teclaF8()
+{
+    m_ui->GroupCabecalho->LocalizarNumero();
+}
+
+QList<QWidget *> TFormControle::paineis() const
+{
+    return {m_ui->PanelEndereco, m_ui->PanelLocalizar,  m_ui->PanelNumeroInicial,
+            m_ui->PanelSenha,    m_ui->PanelSenhaPreco, m_ui->PanelEdicaoPreco,
+            m_ui->P_Recebimento, m_ui->Preceber};
+}
+
+bool TFormControle::painelAberto() const
+{
+    const QList<QWidget *> lista = paineis();
+    return std::any_of(lista.begin(), lista.end(), [](QWidget *p) { return p->isVisible(); });
+}
+
+void TFormControle::painelFechou(QWidget *painel)
+{
+    // Only a panel closed on its own: the window closing hides them all.
+    if (painel->isHidden() && isVisible() && !m_saindo)
+        m_ui->PanelItens->focaCodigo();
+}
+
+void TFormControle::fechaValorRecebido()
+{
+    if (m_ui->Preceber->isVisible())
+        m_ui->Preceber->Bt_FinalizarClick();
 }
 
 bool TFormControle::event(QEvent *event)
@@ -406,6 +500,7 @@ void TFormControle::exigePedido()
 
 void TFormControle::btnNovoClick()
 {
+    fechaValorRecebido();
     tabelaControle().refresh();
     m_ui->GroupCabecalho->habilitaParaNovo();
     m_ui->Br_finalizar->setEnabled(true);
@@ -417,6 +512,7 @@ void TFormControle::btnNovoClick()
 
 void TFormControle::btnGravarClick()
 {
+    fechaValorRecebido();
     if (tabelaControle().isEditing())
         tabelaControle().post();
     m_ui->btngravar->setEnabled(false);
@@ -555,6 +651,7 @@ void TFormControle::BtnGravarSairNumeroClick()
 
 void TFormControle::Br_finalizarClick()
 {
+    fechaValorRecebido();
     exigePedido();
     Table &controle = tabelaControle();
     if (m_pedido->finalizado()) {

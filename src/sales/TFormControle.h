@@ -5,6 +5,8 @@
 #include "ProductCodeReceiver.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 
 #include <functional>
 #include <memory>
@@ -49,6 +51,9 @@ public:
     Table &tabelaControle() const;
     Table &tabelaItem() const;
 
+    // Every key the window handles and what it does, as the help window lists them.
+    static QList<QPair<QString, QString>> ajudaDasTeclas();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
@@ -65,7 +70,25 @@ private:
     {
         onGuarded(sender, signal, this, dlg(), [this, handler] { (this->*handler)(); });
     }
+    // The window's keys, whatever control has the focus (the item grid too).
+    struct TeclaDaJanela {
+        QList<int> teclas;
+        const char *nome;
+        const char *texto;
+        void (TFormControle::*acao)();
+    };
+    static const QList<TeclaDaJanela> &teclasDaJanela();
     bool teclaDaJanela(QKeyEvent *event);
+    void teclaF3();
+    void teclaF4();
+    void teclaF8();
+    // The panels below the item entry; closing any of them puts the focus back in the code
+    // field, where the next scan belongs.
+    QList<QWidget *> paineis() const;
+    bool painelAberto() const;
+    void painelFechou(QWidget *painel);
+    // A new order, saving and finishing close the amount-received panel of the last sale.
+    void fechaValorRecebido();
 
     // The document, its lock and its finishing
     void FormActivate();

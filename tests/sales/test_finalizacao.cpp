@@ -511,11 +511,11 @@ void TestFinalizacao::troco()
         QVERIFY2(t.dialogs.lastText().startsWith(QStringLiteral("Valor Recebido: ")),
                  qPrintable(t.dialogs.lastText()));
 
-    // "X" closes without keeping anything and goes to the total.
+    // "X" closes without keeping anything; the next scan goes to the code field.
     t.clica("BtnFecharReceber");
     QVERIFY(!t.w("Preceber")->isVisible());
     QCOMPARE(t.texto("EditTroco"), QStringLiteral("0,00"));
-    QVERIFY(t.w("DBEditTotal")->hasFocus());
+    QVERIFY(t.w("EditCodigoBarra")->hasFocus());
 }
 
 void TestFinalizacao::falhaNaoFinalizaNada_data()

@@ -30,7 +30,7 @@ private slots:
     void desconto();
     void remocaoDeItens();
     void remocaoNaoSeSeparaDosTotais();
-    void gradeSemTeclasDaJanela();
+    void gradeComTeclasDaJanela();
     void edicaoDePreco();
     void rajadaDeLeituras();
     void codigoDaConsultaDePreco();
@@ -371,7 +371,7 @@ void TestItens::remocaoNaoSeSeparaDosTotais()
     QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("4,00"));
 }
 
-void TestItens::gradeSemTeclasDaJanela()
+void TestItens::gradeComTeclasDaJanela()
 {
     JanelaVenda t;
     t.produto(kCabo.toDouble(), "CABO USB", 4);
@@ -381,20 +381,18 @@ void TestItens::gradeSemTeclasDaJanela()
     auto *grade = t.w<QTableView>("DBGrid1");
     grade->setFocus(Qt::TabFocusReason);
     grade->setCurrentIndex(grade->model()->index(0, 1));
-    t.tecla(Qt::Key_F9); // key preview is off in the grid
-    QCOMPARE(t.sql("SELECT COUNT(*) FROM tbControle").toInt(), 1);
-    QVERIFY(!t.janela->tabelaControle().isEditing());
     t.tecla(Qt::Key_Return);
     QCOMPARE(grade->currentIndex().column(), 2);
     t.tecla(Qt::Key_Escape);
     t.tecla(Qt::Key_Escape);
     QCOMPARE(grade->currentIndex().column(), 0);
+    QVERIFY(grade->hasFocus());
     QVERIFY(t.janela->isVisible());
 
-    // Out of the grid the window takes its keys again.
-    t.w("EditCodigoBarra")->setFocus(Qt::TabFocusReason);
+    // The window's keys work in the grid too.
     t.tecla(Qt::Key_F9);
     QCOMPARE(t.numeroAtual(), 2.0);
+    QVERIFY(t.w("EditCodigoBarra")->hasFocus());
 }
 
 void TestItens::edicaoDePreco()

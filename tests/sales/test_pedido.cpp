@@ -596,14 +596,13 @@ void TestPedido::ordemDeTabulacao()
         vistos << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(vistos, ordem);
-    // Back from the discount (in the grid, Shift+Tab goes through its cells).
-    t.w("DbDesconto")->setFocus(Qt::TabFocusReason);
+    // And back from the grid: Tab and Shift+Tab leave it.
     QStringList volta{QApplication::focusWidget()->objectName()};
-    for (int i = 2; i < ordem.size(); ++i) {
+    for (int i = 1; i < ordem.size(); ++i) {
         t.tecla(Qt::Key_Backtab, Qt::ShiftModifier);
         volta.prepend(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(volta, ordem.mid(0, ordem.size() - 1));
+    QCOMPARE(volta, ordem);
     QVERIFY(t.semSurpresas());
 }
 
