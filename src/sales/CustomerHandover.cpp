@@ -1,5 +1,6 @@
 #include "CustomerHandover.h"
 
+#include "Fields.h"
 #include "Table.h"
 
 namespace
@@ -39,7 +40,7 @@ void writeCustomerIntoOrder(Table &order, const CustomerData &c)
     order.setValue(QStringLiteral("RG"), c.rg);
     order.setValue(QStringLiteral("Cidade"), c.cidade);
     order.setValue(QStringLiteral("UF"), c.uf);
-    order.setValue(QStringLiteral("CARRO"), c.carro);
+    order.setValue(Fields::tbControle::CARRO, c.carro);
     order.setValue(QStringLiteral("ANO"), c.ano);
     order.setValue(QStringLiteral("Celular"), c.celular);
     order.setValue(QStringLiteral("FONE"), c.fone);

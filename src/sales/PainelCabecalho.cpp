@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "Binders.h"
 #include "CustomerHandover.h"
+#include "Fields.h"
 #include "Guard.h"
 #include "KeyNavigation.h"
 #include "PedidoVenda.h"
@@ -38,7 +39,7 @@ void PainelCabecalho::vincula(FormBinder &binder, Table &vendedores)
     binder.bind(m_ui->DBEditNome, QStringLiteral("Nome"), BindOptions().asReadOnly());
     binder.bind(m_ui->DBEditUf, QStringLiteral("Uf"), BindOptions().asReadOnly());
     binder.bind(m_ui->ComboVendedor, QStringLiteral("Enviado"));
-    binder.bind(m_ui->ComboAndamento, QStringLiteral("MODELO"));
+    binder.bind(m_ui->ComboAndamento, Fields::tbControle::MODELO);
 }
 
 void PainelCabecalho::liga(AppContext &ctx, PedidoVenda &pedido, Dialogs &dialogs, Table &clientes,

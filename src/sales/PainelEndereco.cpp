@@ -2,6 +2,7 @@
 #include "ui_PainelEndereco.h"
 
 #include "Binders.h"
+#include "Fields.h"
 
 PainelEndereco::PainelEndereco(QWidget *parent)
     : QGroupBox(parent), m_ui(std::make_unique<Ui::PainelEndereco>())
@@ -18,7 +19,7 @@ void PainelEndereco::liga(FormBinder &binder)
     binder.bind(m_ui->DBEditFone, QStringLiteral("FONE"), BindOptions().asReadOnly());
     binder.bind(m_ui->DBEditCelular, QStringLiteral("Celular"), BindOptions().asReadOnly());
     binder.bind(m_ui->DBEditEndereco, QStringLiteral("Endereco"), BindOptions().upper());
-    binder.bind(m_ui->DBEditBairro, QStringLiteral("CARRO"), BindOptions().asReadOnly());
+    binder.bind(m_ui->DBEditBairro, Fields::tbControle::CARRO, BindOptions().asReadOnly());
     binder.bind(m_ui->DBEditCidade, QStringLiteral("Cidade"), BindOptions().upper());
     binder.bind(m_ui->DBEditUfEntrega, QStringLiteral("Uf"), BindOptions().asReadOnly());
     binder.bind(m_ui->DBEditObs, QStringLiteral("Negociação"), BindOptions().upper());

@@ -3,6 +3,7 @@
 
 #include "Binders.h"
 #include "Dialogs.h"
+#include "Fields.h"
 #include "Formats.h"
 #include "Guard.h"
 #include "KeyNavigation.h"
@@ -49,8 +50,8 @@ QList<GridColumn> PainelItens::colunas()
 void PainelItens::vincula(FormBinder &binder)
 {
     m_binder = &binder;
-    binder.bind(m_ui->DBEditSubTotal, QStringLiteral("Pago"), BindOptions().asReadOnly());
-    binder.bind(m_ui->DbDesconto, QStringLiteral("Valor2"),
+    binder.bind(m_ui->DBEditSubTotal, Fields::tbControle::Pago, BindOptions().asReadOnly());
+    binder.bind(m_ui->DbDesconto, Fields::tbControle::Valor2,
                 BindOptions().withDisplayMask(kMascaraTotal));
     binder.bind(m_ui->DBEditTotal, QStringLiteral("Valor"),
                 BindOptions().asReadOnly().withDisplayMask(kMascaraTotal));

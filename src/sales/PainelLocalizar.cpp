@@ -3,6 +3,7 @@
 
 #include "CaseForcing.h"
 #include "Dialogs.h"
+#include "Fields.h"
 #include "Guard.h"
 #include "PedidoVenda.h"
 #include "Table.h"
@@ -42,7 +43,7 @@ void PainelLocalizar::liga(Table &controle, Dialogs &dialogs)
                                 {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 220},
                                 {QStringLiteral("Valor"), QStringLiteral("Valor"), f2}});
     grade(m_ui->GridLocAndamento,
-          {{QStringLiteral("MODELO"), QStringLiteral("Andamento"), {}, {}, 130},
+          {{Fields::tbControle::MODELO, QStringLiteral("Andamento"), {}, {}, 130},
            {QStringLiteral("Nome"), QStringLiteral("Cliente"), {}, {}, 220}});
 
     onGuarded(m_ui->BtnSairLocalizar, &QPushButton::clicked, this, dialogs,
@@ -87,7 +88,7 @@ void PainelLocalizar::ComboLocAndamentoChange(int index)
     if (index < 0)
         return;
     const QString andamento = m_ui->ComboLocAndamento->itemText(index);
-    m_controle->locate(QStringLiteral("MODELO"), andamento, {true, true});
+    m_controle->locate(Fields::tbControle::MODELO, andamento, {true, true});
     // The offered values hold no quote, so the filter text cannot be broken by them.
     m_controle->setFilter(QStringLiteral("MODELO='%1*'").arg(andamento));
     m_controle->setFiltered(true);

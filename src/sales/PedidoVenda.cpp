@@ -1,6 +1,7 @@
 #include "PedidoVenda.h"
 
 #include "Database.h"
+#include "Fields.h"
 #include "Formats.h"
 #include "Guard.h"
 #include "StoreError.h"
@@ -84,7 +85,7 @@ bool PedidoVenda::temPedido() const
 
 bool PedidoVenda::finalizado() const
 {
-    return m_controle->value(QStringLiteral("MODELO")).toString() == Finalizado;
+    return m_controle->value(Fields::tbControle::MODELO).toString() == Finalizado;
 }
 
 void PedidoVenda::edita()
@@ -110,12 +111,12 @@ void PedidoVenda::novo(const QDate &hoje)
         m_db.nextCode(QStringLiteral("tbControle.DB"), QStringLiteral("Nº Controle"));
     m_controle->append();
     m_controle->setValue(QStringLiteral("Nº Controle"), numero);
-    m_controle->setValue(QStringLiteral("MODELO"), QStringLiteral("EM ABERTO"));
+    m_controle->setValue(Fields::tbControle::MODELO, QStringLiteral("EM ABERTO"));
     m_controle->setValue(QStringLiteral("FormaDePagamento"), QStringLiteral("DINHEIRO"));
-    m_controle->setValue(QStringLiteral("Pago"), QVariant::fromValue(Money()));
+    m_controle->setValue(Fields::tbControle::Pago, QVariant::fromValue(Money()));
     m_controle->setValue(QStringLiteral("Data"), hoje);
     m_controle->setValue(QStringLiteral("Datevento"), hoje);
-    m_controle->setValue(QStringLiteral("Valor2"), 0.0);
+    m_controle->setValue(Fields::tbControle::Valor2, 0.0);
     m_controle->setValue(QStringLiteral("Valor"), QVariant::fromValue(Money()));
 }
 
@@ -141,10 +142,10 @@ void PedidoVenda::totaliza(bool paraNoDescontoVazio)
     Q_EMIT somaCalculada(semDesconto.subtotal);
 
     // The discount is read as the operator left it, only after the sum is shown.
-    const QVariant desconto = m_controle->value(QStringLiteral("Valor2"));
+    const QVariant desconto = m_controle->value(Fields::tbControle::Valor2);
     if (desconto.isNull()) {
-        escreve(QStringLiteral("Pago"), QVariant::fromValue(semDesconto.subtotal));
-        m_controle->setValue(QStringLiteral("Valor2"), 0.0);
+        escreve(Fields::tbControle::Pago, QVariant::fromValue(semDesconto.subtotal));
+        m_controle->setValue(Fields::tbControle::Valor2, 0.0);
         m_controle->setValue(QStringLiteral("Valor"), QVariant::fromValue(semDesconto.total));
         m_controle->post();
         if (paraNoDescontoVazio)
@@ -153,11 +154,11 @@ void PedidoVenda::totaliza(bool paraNoDescontoVazio)
     }
     const TotaisVenda::Totais t = TotaisVenda::calcula(itens, Money::fromVariant(desconto));
     // Nothing to store when the row already holds these totals and nothing else is pending.
-    if (!m_controle->isEditing() && m_controle->money(QStringLiteral("Pago")) == t.subtotal &&
+    if (!m_controle->isEditing() && m_controle->money(Fields::tbControle::Pago) == t.subtotal &&
         m_controle->money(QStringLiteral("Valor")) == t.total &&
-        !m_controle->isNull(QStringLiteral("Pago")) && !m_controle->isNull(QStringLiteral("Valor")))
+        !m_controle->isNull(Fields::tbControle::Pago) && !m_controle->isNull(QStringLiteral("Valor")))
         return;
-    escreve(QStringLiteral("Pago"), QVariant::fromValue(t.subtotal));
+    escreve(Fields::tbControle::Pago, QVariant::fromValue(t.subtotal));
     m_controle->setValue(QStringLiteral("Valor"), QVariant::fromValue(t.total));
     m_controle->post();
 }
@@ -228,7 +229,7 @@ void PedidoVenda::finalizaOrcamento()
     try {
         Transaction tx(m_db);
         m_controle->edit();
-        m_controle->setValue(QStringLiteral("MODELO"), Finalizado);
+        m_controle->setValue(Fields::tbControle::MODELO, Finalizado);
         totaliza(false);
         tx.commit();
     } catch (...) {
@@ -246,7 +247,7 @@ bool PedidoVenda::finalizaVenda(bool pago)
     bool duplicada = false;
     try {
         Transaction tx(m_db);
-        escreve(QStringLiteral("MODELO"), Finalizado);
+        escreve(Fields::tbControle::MODELO, Finalizado);
         totaliza(false);
         const auto conta = VendaStore::ContaReceber::daVenda(*m_controle, pago);
         duplicada = VendaStore::contaJaExiste(m_db, conta);

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "Binders.h"
 #include "CaixasDaJanela.h"
+#include "Fields.h"
 #include "KeyNavigation.h"
 #include "PedidoVenda.h"
 #include "PendingChanges.h"
@@ -582,7 +583,7 @@ void TFormControle::BtnOkSenhaClick()
         return;
     habilitaBloqueaveis(true);
     exigePedido();
-    m_pedido->escreve(QStringLiteral("MODELO"), QStringLiteral("EM ABERTO"));
+    m_pedido->escreve(Fields::tbControle::MODELO, QStringLiteral("EM ABERTO"));
     m_ui->btnAlterarVenda->hide();
     m_ui->PanelSenha->limpa();
     VerificaBloqueio();
