@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "Binders.h"
 #include "CaixasDaJanela.h"
+#include "ImpressaoDireta.h"
 #include "KeyNavigation.h"
 #include "PedidoVenda.h"
 #include "PendingChanges.h"
@@ -141,6 +142,9 @@ void TFormControle::montaControles()
               [cabecalho] { cabecalho->acaoTipo(PedidoVenda::Venda); });
     on(atalho("Gravar", QStringLiteral("Gravar"), QKeySequence(Qt::CTRL | Qt::Key_G)),
        &QAction::triggered, &TFormControle::btnGravarClick);
+    on(atalho("ImprimirCupom", QStringLiteral("Imprimir Cupom"),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)),
+       &QAction::triggered, &TFormControle::impressao_diretaClick);
 
     setPriceQueryOpener({});
 }
@@ -255,6 +259,9 @@ bool TFormControle::teclaDaJanela(QKeyEvent *e)
         break;
     case Qt::Key_F11:
         acao = [this] { teclaF11(); };
+        break;
+    case Qt::Key_F12:
+        acao = [this] { impressao_diretaClick(); };
         break;
     default:
         return false;
@@ -623,6 +630,15 @@ void TFormControle::finalizaVenda(bool pago)
     m_ui->P_Recebimento->hide();
     // The amount handed over is typed next.
     m_ui->Preceber->focaValor();
+}
+
+// ---- Printing ----
+
+void TFormControle::impressao_diretaClick()
+{
+    exigePedido();
+    ImpressaoDireta::imprime(m_ctx, dlg(), tabelaControle(), tabelaItem(),
+                             m_ui->GroupCabecalho->vendedor(), this);
 }
 
 // ---- The supervisor's price edit ----
