@@ -18,6 +18,7 @@
 #ifdef QUILON_HAVE_SALES
 #include "SalesWindows.h"
 #include "TF_ajudaos.h"
+#include "TFormConfig.h"
 #endif
 #ifdef QUILON_HAVE_FINANCE
 #include "FinanceWindows.h"
@@ -100,6 +101,10 @@ void registerSales(WindowRegistry &r)
 #else
     r.add(QLatin1String(Janela::PedidoVenda), &SalesWindows::abrirPedidoVenda);
 #endif
+    // Like the help window, its start-up instance only reads CONFIG.INI.
+    r.addStartupWindow(11, QStringLiteral("TFormConfig"),
+                       [](AppContext &ctx) { return new TFormConfig(ctx); });
+    r.add(QLatin1String(Janela::ImpressoraNaoFiscal), &SalesWindows::abrirImpressoraNaoFiscal);
 #else
     Q_UNUSED(r);
 #endif

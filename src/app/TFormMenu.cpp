@@ -32,7 +32,10 @@ TFormMenu::TFormMenu(AppContext &ctx, WindowRegistry &janelas, TFLogin &login, Q
 {
     m_ui->setupUi(this);
     setWindowIcon(AppIcons::icon(AppIcons::Glyph::Venda));
+    // Read once: a change saved in the configuration window reaches the text receipt at the
+    // next start.
     m_config = ConfigIni::read(ConfigIni::pathFor(ctx.programFolder));
+    ctx.config = &m_config;
 
     m_menu = std::make_unique<ShellMenu>(this, m_ui->Panel1,
                                          [this](const ShellEntry &e) { executar(e); });
@@ -60,7 +63,11 @@ TFormMenu::TFormMenu(AppContext &ctx, WindowRegistry &janelas, TFLogin &login, Q
     connect(&m_login, &TFLogin::usuarioLogado, this, &TFormMenu::aplicarLogin);
 }
 
-TFormMenu::~TFormMenu() = default;
+TFormMenu::~TFormMenu()
+{
+    if (m_ctx.config == &m_config)
+        m_ctx.config = nullptr;
+}
 
 void TFormMenu::setSplash(TFormInicial *splash)
 {

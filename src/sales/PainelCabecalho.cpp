@@ -142,6 +142,11 @@ bool PainelCabecalho::finalizado() const
     return m_ui->ComboAndamento->currentText() == PedidoVenda::Finalizado;
 }
 
+QString PainelCabecalho::vendedor() const
+{
+    return m_ui->ComboVendedor->currentText();
+}
+
 void PainelCabecalho::mudaTipo(const QString &status)
 {
     if (!m_pedido->temPedido())

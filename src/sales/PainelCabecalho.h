@@ -56,6 +56,8 @@ public:
     QWidget *fimDaTabulacao() const;
     // The progress shown is FINALIZADO.
     bool finalizado() const;
+    // The text the salesperson box shows.
+    QString vendedor() const;
 
     // Ctrl+O and Ctrl+P: the kind of the order, unless it is finished.
     void acaoTipo(const QString &status);

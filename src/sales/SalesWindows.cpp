@@ -1,5 +1,6 @@
 #include "SalesWindows.h"
 
+#include "TFormConfig.h"
 #include "TFormControle.h"
 
 namespace SalesWindows
@@ -17,6 +18,12 @@ Opener pedidoVenda(CustomerWindows clientes)
 void abrirPedidoVenda(AppContext &ctx, QWidget *parent)
 {
     pedidoVenda({})(ctx, parent);
+}
+
+void abrirImpressoraNaoFiscal(AppContext &ctx, QWidget *parent)
+{
+    TFormConfig janela(ctx, parent);
+    janela.exec();
 }
 
 } // namespace SalesWindows

@@ -23,4 +23,7 @@ Opener pedidoVenda(CustomerWindows clientes);
 // TFormControle without them: the customer lookup and registry open nothing.
 void abrirPedidoVenda(AppContext &ctx, QWidget *parent);
 
+// TFormConfig ("Impressora Não Fiscal"), on its first page.
+void abrirImpressoraNaoFiscal(AppContext &ctx, QWidget *parent);
+
 } // namespace SalesWindows

@@ -5,6 +5,7 @@
 #include "Binders.h"
 #include "CaixasDaJanela.h"
 #include "Fields.h"
+#include "ImpressaoDireta.h"
 #include "KeyNavigation.h"
 #include "PedidoVenda.h"
 #include "PendingChanges.h"
@@ -144,6 +145,9 @@ void TFormControle::montaControles()
               [cabecalho] { cabecalho->acaoTipo(PedidoVenda::Venda); });
     on(atalho("Gravar", QStringLiteral("Gravar"), QKeySequence(Qt::CTRL | Qt::Key_G)),
        &QAction::triggered, &TFormControle::btnGravarClick);
+    on(atalho("ImprimirCupom", QStringLiteral("Imprimir Cupom"),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)),
+       &QAction::triggered, &TFormControle::impressao_diretaClick);
 
     setPriceQueryOpener({});
 }
@@ -270,6 +274,10 @@ const QList<TFormControle::TeclaDaJanela> &TFormControle::teclasDaJanela()
          "Confirma a venda como paga (\"Comfirmar (F11)\"); com o painel de recebimento fechado, "
          "abre-o como o F6.",
          &TFormControle::teclaF11},
+        {{Qt::Key_F12},
+         "F12",
+         "Imprime o cupom na impressora não fiscal (como Ctrl+Alt+C).",
+         &TFormControle::impressao_diretaClick},
     };
     return teclas;
 }
@@ -296,9 +304,8 @@ QList<QPair<QString, QString>> TFormControle::ajudaDasTeclas()
         {"Ctrl+Delete", "Na grade de itens: apaga a linha selecionada."},
         {"Setas e Enter", "No painel de recebimento: as setas escolhem Pago / Não Pago e a forma "
                           "de pagamento; Enter confirma."},
-        {"F7, F12, Ctrl+Alt+C", "Impressão do pedido (F7: prévia do cupom; F12 e Ctrl+Alt+C: "
-                                "impressão direta na impressora não fiscal): ainda não disponível "
-                                "nesta tela."},
+        {"Ctrl+Alt+C", "Imprime o cupom na impressora não fiscal (como F12)."},
+        {"F7", "Mostraria a prévia do cupom: não disponível ainda nesta tela."},
     };
     for (const auto &t : outras)
         ajuda.append({QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
@@ -721,6 +728,15 @@ void TFormControle::finalizaVenda(bool pago)
     m_ui->P_Recebimento->hide();
     // The amount handed over is typed next.
     m_ui->Preceber->focaValor();
+}
+
+// ---- Printing ----
+
+void TFormControle::impressao_diretaClick()
+{
+    exigePedido();
+    ImpressaoDireta::imprime(m_ctx, dlg(), tabelaControle(), tabelaItem(),
+                             m_ui->GroupCabecalho->vendedor(), this);
 }
 
 // ---- The supervisor's price edit ----

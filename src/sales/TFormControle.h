@@ -121,6 +121,7 @@ private:
     void Br_finalizarClick();
     void teclaF11();
     void finalizaVenda(bool pago);
+    void impressao_diretaClick(); // F12, Ctrl+Alt+C: the text receipt
 
     // The supervisor's price edit
     void AlterarPrecoUnit();

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QString>
 
+struct ConfigIni;
 class Database;
 class ReportPreviewer;
 
@@ -24,4 +25,7 @@ struct AppContext
     // Where report previews go (src/report); none: the modal preview window. Tests put a
     // PreviewRecorder here.
     ReportPreviewer *previewer = nullptr;
+    // CONFIG.INI as the main window read it at start, kept until the program ends (the text
+    // receipt prints with these values); none: read the file when needed.
+    const ConfigIni *config = nullptr;
 };

@@ -515,7 +515,8 @@ void TestTeclado::ajudaDizOQueAsTeclasFazem()
         return achada;
     };
     for (const char *tecla :
-         {"F2", "F3", "F4", "F5", "F6", "F8", "F9", "F10", "F11", "Ctrl+O", "Ctrl+P", "Ctrl+G",
+         {"F2", "F3", "F4", "F5", "F6", "F8", "F9", "F10", "F11", "F12", "Ctrl+Alt+C", "Ctrl+O",
+          "Ctrl+P", "Ctrl+G",
           "Esc", "Enter", "Ctrl+Delete", "Tab", "Shift+Tab"})
         QVERIFY2(!descricao(QLatin1String(tecla)).isEmpty(), tecla);
     QCOMPARE(nomes.removeDuplicates(), 0);
@@ -523,20 +524,18 @@ void TestTeclado::ajudaDizOQueAsTeclasFazem()
     QVERIFY(descricao("F4").contains(QStringLiteral("Endereço")));
     QVERIFY(descricao("F4").contains(QStringLiteral("observações")));
     QVERIFY(descricao("F2") == descricao("F5"));
-    // F7 is the receipt's preview, and no key of this window prints yet.
+    // F7 is the receipt's preview, not there yet; F12 and Ctrl+Alt+C print the receipt.
     QVERIFY(descricao("F7").contains(QStringLiteral("prévia")));
     QVERIFY(descricao("F7").contains(QStringLiteral("não disponível")));
+    QVERIFY(descricao("F12").contains(QStringLiteral("cupom")));
+    QVERIFY(descricao("Ctrl+Alt+C").contains(QStringLiteral("cupom")));
     QVERIFY(texto.contains(QStringLiteral("Ctrl+Alt+C")));
-    QVERIFY(texto.contains(QStringLiteral("não está disponível")));
 
-    // The keys said to be unavailable do nothing indeed.
+    // The key said to be unavailable does nothing indeed.
     QVERIFY(t.reativa());
     t.w("EditCodigoBarra")->setFocus(Qt::TabFocusReason);
     t.dialogs.clear();
-    for (int tecla : {Qt::Key_F7, Qt::Key_F12}) {
-        t.tecla(tecla);
-        t.tecla(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
-    }
+    t.tecla(Qt::Key_F7);
     QVERIFY(t.caixas().isEmpty());
     QCOMPARE(foco(), QStringLiteral("EditCodigoBarra"));
     QVERIFY(t.janela->isActiveWindow());
