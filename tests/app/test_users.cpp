@@ -27,29 +27,6 @@ QVariantMap linha(ShellFixture &f, const QString &login)
     return m;
 }
 
-void clicar(QWidget *w, const char *name)
-{
-    QWidget *c = w->findChild<QWidget *>(QLatin1String(name));
-    QVERIFY2(c, name);
-    QVERIFY2(c->isEnabled(), name);
-    // A check box takes clicks on its box and caption only, not on the rest of its row.
-    const QPoint onde = qobject_cast<QCheckBox *>(c) ? QPoint(8, c->height() / 2) : QPoint();
-    QTest::mouseClick(c, Qt::LeftButton, {}, onde);
-}
-
-void digitar(QWidget *w, const char *name, const QString &text)
-{
-    auto *e = child<QLineEdit>(w, name);
-    e->setFocus();
-    e->selectAll();
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(e, c.toLatin1());
-        else // accented letters come as text with no key of their own
-            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 } // namespace
 
 class TestUsers : public QObject
@@ -95,17 +72,17 @@ void TestUsers::supervisorRowIsProtected()
              QStringLiteral("Esse Usuario não pode ser deletado Administrador do Sistema!"));
     QVERIFY(!child<QCheckBox>(&w, "CheckBloqueado")->isVisible());
 
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("ANA"));
     QVERIFY(child<QLineEdit>(&w, "EditLogin")->isEnabled());
     QVERIFY(child<QPushButton>(&w, "btnExcluir")->isEnabled());
     QVERIFY(!child<QLabel>(&w, "LabelSup")->isVisible());
     QVERIFY(child<QCheckBox>(&w, "CheckBloqueado")->isVisible());
 
-    clicar(&w, "nbPrior");
+    Gui::click(w, "nbPrior");
     QVERIFY(!child<QPushButton>(&w, "btnExcluir")->isEnabled());
     // Novo leaves the supervisor's row: the new one may be anything.
-    clicar(&w, "btnNovo");
+    Gui::click(w, "btnNovo");
     QVERIFY(child<QLineEdit>(&w, "EditLogin")->isEnabled());
     QVERIFY(child<QCheckBox>(&w, "CheckBloqueado")->isVisible());
     QVERIFY(m_f->dialogs.boxes().isEmpty());
@@ -115,17 +92,17 @@ void TestUsers::newUserIsStoredWithHashedPassword()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "btnNovo");
+    Gui::click(w, "btnNovo");
     QVERIFY(child<QPushButton>(&w, "btnGravar")->isEnabled());
     QCOMPARE(child<QLabel>(&w, "EditDtInc")->text(), QStringLiteral("16/12/2026"));
-    digitar(&w, "EditNome", "joão da silva");
-    digitar(&w, "EditLogin", "joao");
-    digitar(&w, "EditSenha", "SeCrEt");
+    Gui::typeInto(w, "EditNome", "joão da silva");
+    Gui::typeInto(w, "EditLogin", "joao");
+    Gui::typeInto(w, "EditSenha", "SeCrEt");
     QCOMPARE(child<QLineEdit>(&w, "EditNome")->text(), QStringLiteral("JOÃO DA SILVA"));
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("JOAO"));
     QCOMPARE(child<QLineEdit>(&w, "EditSenha")->text(), QStringLiteral("secret"));
     QCOMPARE(child<QLineEdit>(&w, "EditSenha")->echoMode(), QLineEdit::Password);
-    clicar(&w, "btnGravar");
+    Gui::click(w, "btnGravar");
     QVERIFY(m_f->dialogs.boxes().isEmpty());
 
     const QVariantMap r = linha(*m_f, "JOAO");
@@ -148,12 +125,12 @@ void TestUsers::editingDatesTheChangeAndKeepsThePassword()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     m_f->clock.set(QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
-    digitar(&w, "EditNome", "ana maria");
+    Gui::typeInto(w, "EditNome", "ana maria");
     QVERIFY(child<QPushButton>(&w, "btnGravar")->isEnabled());
     QCOMPARE(child<QLabel>(&w, "EditDtAlt")->text(), QStringLiteral("05/01/2027"));
-    clicar(&w, "btnGravar");
+    Gui::click(w, "btnGravar");
     QVariantMap r = linha(*m_f, "ANA");
     QCOMPARE(r.value("NOME").toString(), QStringLiteral("ANA MARIA"));
     QCOMPARE(r.value("DT_ALT").toDate(), QDate(2027, 1, 5));
@@ -161,10 +138,10 @@ void TestUsers::editingDatesTheChangeAndKeepsThePassword()
 
     // "Gravar" on an unchanged row dates it too; moving on posts a typed password.
     m_f->clock.set(QDateTime(QDate(2027, 2, 1), QTime(10, 0)));
-    clicar(&w, "btnGravar");
+    Gui::click(w, "btnGravar");
     QCOMPARE(linha(*m_f, "ANA").value("DT_ALT").toDate(), QDate(2027, 2, 1));
-    digitar(&w, "EditSenha", "nova");
-    clicar(&w, "nbPrior");
+    Gui::typeInto(w, "EditSenha", "nova");
+    Gui::click(w, "nbPrior");
     QVERIFY(Passwords::check("nova", linha(*m_f, "ANA").value("SENHA").toString()));
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("SUP"));
     QCOMPARE(linha(*m_f, "SUP").value("SENHA").toString(), QStringLiteral("sup"));
@@ -174,13 +151,13 @@ void TestUsers::bloqueadoWritesTheStatus()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     QVERIFY(!child<QCheckBox>(&w, "CheckBloqueado")->isChecked());
-    clicar(&w, "CheckBloqueado");
-    clicar(&w, "btnGravar");
+    Gui::click(w, "CheckBloqueado");
+    Gui::click(w, "btnGravar");
     QCOMPARE(linha(*m_f, "ANA").value("STATUS").toString(), QStringLiteral("N"));
-    clicar(&w, "CheckBloqueado");
-    clicar(&w, "btnGravar");
+    Gui::click(w, "CheckBloqueado");
+    Gui::click(w, "btnGravar");
     QCOMPARE(linha(*m_f, "ANA").value("STATUS").toString(), QStringLiteral("S"));
 }
 
@@ -188,14 +165,14 @@ void TestUsers::deleteAsksFirst()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     m_f->dialogs.answerNo();
-    clicar(&w, "btnExcluir");
+    Gui::click(w, "btnExcluir");
     QCOMPARE(m_f->dialogs.boxes().last().text, QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?"));
     QCOMPARE(m_f->dialogs.boxes().last().caption, QStringLiteral("Exclusão"));
     QVERIFY(!linha(*m_f, "ANA").isEmpty());
     m_f->dialogs.answerYes();
-    clicar(&w, "btnExcluir");
+    Gui::click(w, "btnExcluir");
     QVERIFY(linha(*m_f, "ANA").isEmpty());
     // Back on the supervisor's row, which cannot go.
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("SUP"));
@@ -209,9 +186,9 @@ void TestUsers::duplicateLoginIsRefused()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "btnNovo");
-    digitar(&w, "EditLogin", "ana");
-    clicar(&w, "btnGravar");
+    Gui::click(w, "btnNovo");
+    Gui::typeInto(w, "EditLogin", "ana");
+    Gui::click(w, "btnGravar");
     QCOMPARE(m_f->dialogs.boxes().size(), 1);
     QCOMPARE(m_f->dialogs.boxes().first().function, QStringLiteral("error"));
     QVERIFY(m_f->dialogs.lastText().contains("ANA"));
@@ -219,10 +196,10 @@ void TestUsers::duplicateLoginIsRefused()
     QCOMPARE(m_f->store.scalar("select count(*) from USUARIOS").toInt(), 2);
     // Renaming another user to SUP is refused alike.
     w.tabela()->cancel();
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("ANA"));
-    digitar(&w, "EditLogin", "sup");
-    clicar(&w, "btnGravar");
+    Gui::typeInto(w, "EditLogin", "sup");
+    Gui::click(w, "btnGravar");
     QCOMPARE(m_f->dialogs.boxes().size(), 2);
     QCOMPARE(m_f->store.scalar("select count(*) from USUARIOS where LOGIN = 'SUP'").toInt(), 1);
 }
@@ -275,10 +252,10 @@ void TestUsers::passwordChange()
     QApplication::setActiveWindow(&w);
     QCOMPARE(w.windowTitle(), QStringLiteral("Alteração de Senha"));
     QTRY_VERIFY(child<QLineEdit>(&w, "EditSenhaAtual")->hasFocus());
-    digitar(&w, "EditSenhaAtual", atual);
-    digitar(&w, "EditNovaSenha", nova);
-    digitar(&w, "EditRepetirSenha", repetir);
-    clicar(&w, "BtnOK");
+    Gui::typeInto(w, "EditSenhaAtual", atual);
+    Gui::typeInto(w, "EditNovaSenha", nova);
+    Gui::typeInto(w, "EditRepetirSenha", repetir);
+    Gui::click(w, "BtnOK");
     QCOMPARE(m_f->dialogs.texts(), QStringList{texto});
     QCOMPARE(m_f->dialogs.boxes().first().caption, caption);
     const QString senha = linha(*m_f, "ANA").value("SENHA").toString();
@@ -304,8 +281,8 @@ void TestUsers::emptyNewPasswordIsAcceptedButCannotLogIn()
     m_f->session.logIn("ANA");
     TFAlteraSenha w(m_f->ctx);
     w.show();
-    digitar(&w, "EditSenhaAtual", "ana");
-    clicar(&w, "BtnOK");
+    Gui::typeInto(w, "EditSenhaAtual", "ana");
+    Gui::click(w, "BtnOK");
     QCOMPARE(m_f->dialogs.lastText(), QStringLiteral("Senha Alterada com Sucesso!"));
     QVERIFY(Passwords::check("", linha(*m_f, "ANA").value("SENHA").toString()));
 
@@ -318,8 +295,8 @@ void TestUsers::emptyNewPasswordIsAcceptedButCannotLogIn()
 
     // Cancelar empties the boxes and changes nothing.
     w.show();
-    digitar(&w, "EditSenhaAtual", "abc");
-    clicar(&w, "BtnCancelar");
+    Gui::typeInto(w, "EditSenhaAtual", "abc");
+    Gui::click(w, "BtnCancelar");
     QVERIFY(!w.isVisible());
     QCOMPARE(child<QLineEdit>(&w, "EditSenhaAtual")->text(), QString());
 }

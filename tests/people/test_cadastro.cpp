@@ -35,24 +35,6 @@ QString toolbar(TFormCadastro &w)
     return s;
 }
 
-void click(TFormCadastro &w, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus(Qt::TabFocusReason);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-void clickRow(QTableView *view, int row)
-{
-    const QRect r = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 QStringList column(QAbstractItemModel *m, int col = 0)
 {
     QStringList out;
@@ -209,8 +191,10 @@ void TestCadastro::buttonStatesFollowTheTable()
     QCOMPARE(toolbar(w), QStringLiteral("0000011"));
     click(w, "btnCancelar");
     QCOMPARE(f.store.scalar("select count(*) from tbCliente").toInt(), 3);
+    // Cancelling the new row leaves the last one current.
+    QCOMPARE(toolbar(w), QStringLiteral("1100100"));
+    QCOMPARE(child<QLineEdit>(w, "EditNome")->text(), QStringLiteral("CARLA"));
 
-    click(w, "btnUltimo");
     f.dialogs.answerYes();
     click(w, "btnDeletar");
     // After a deletion "&Gravar" stays enabled, as the registry always had it.

@@ -33,12 +33,6 @@ public:
     int vezes = 0;
 };
 
-void clickRow(QTableView *view, int row, int col)
-{
-    const QRect r = view->visualRect(view->model()->index(row, col));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 } // namespace
 
 class TestPesquisa : public QObject

@@ -9,23 +9,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace
-{
-
-void click(QWidget &w, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus(Qt::TabFocusReason);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-} // namespace
-
 class TestTecnicos : public QObject
 {
     Q_OBJECT

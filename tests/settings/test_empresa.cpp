@@ -17,11 +17,6 @@
 namespace
 {
 
-void click(QWidget &w, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
-}
-
 void typeMasked(QWidget &w, const char *name, const QString &digits)
 {
     auto *e = child<MaskedEdit>(w, name);
