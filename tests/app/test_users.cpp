@@ -52,6 +52,8 @@ private Q_SLOTS:
     void passwordChange_data();
     void passwordChange();
     void emptyNewPasswordIsAcceptedButCannotLogIn();
+    void keyboardOnlyNewUser();
+    void keyboardOnlyPasswordChange();
 
 private:
     std::unique_ptr<ShellFixture> m_f;
@@ -299,6 +301,68 @@ void TestUsers::emptyNewPasswordIsAcceptedButCannotLogIn()
     Gui::click(w, "BtnCancelar");
     QVERIFY(!w.isVisible());
     QCOMPARE(child<QLineEdit>(&w, "EditSenhaAtual")->text(), QString());
+}
+
+// A new user from the keyboard alone: Tab to "Novo", the boxes in tab order, then "Gravar".
+// The window's buttons take Space, not Enter.
+void TestUsers::keyboardOnlyNewUser()
+{
+    TFUsuarios w(m_f->ctx);
+    QVERIFY(Gui::showActive(w));
+    for (int i = 0; i < 12 && Gui::focusedName() != QLatin1String("btnNovo"); ++i)
+        Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("btnNovo"));
+    Gui::key(Qt::Key_Space);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("EditNome"));
+    Gui::typeText("bia lima");
+    Gui::key(Qt::Key_Tab);
+    Gui::typeText("bia");
+    Gui::key(Qt::Key_Tab);
+    Gui::typeText("Segredo");
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("CheckBloqueado"));
+    Gui::key(Qt::Key_Tab);
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("btnGravar"));
+    Gui::key(Qt::Key_Space);
+    const QVariantMap r = linha(*m_f, "BIA");
+    QCOMPARE(r.value("NOME").toString(), QStringLiteral("BIA LIMA"));
+    QCOMPARE(r.value("STATUS").toString(), QStringLiteral("S"));
+    QCOMPARE(r.value("DT_INC").toDate(), QDate(2026, 12, 16));
+    QVERIFY(Passwords::check("segredo", r.value("SENHA").toString()));
+    // "&Fechar" by its letter.
+    QVERIFY(Gui::mnemonic(w, Qt::Key_F, "btnFechar"));
+    QVERIFY(!w.isVisible());
+    QVERIFY2(m_f->semSurpresas(), qPrintable(m_f->surpresas()));
+}
+
+// The password change from the keyboard alone: the three boxes in tab order, then "&OK".
+void TestUsers::keyboardOnlyPasswordChange()
+{
+    m_f->session.logIn("ANA");
+    TFAlteraSenha w(m_f->ctx);
+    QVERIFY(Gui::showActive(w));
+    QCOMPARE(Gui::focusedName(), QStringLiteral("EditSenhaAtual"));
+    Gui::typeText("ana");
+    Gui::key(Qt::Key_Tab);
+    Gui::typeText("nova1");
+    Gui::key(Qt::Key_Tab);
+    Gui::typeText("nova2");
+    QVERIFY(Gui::mnemonic(w, Qt::Key_O, "BtnOK"));
+    // They differ: said, and the focus is back on the new password.
+    QCOMPARE(m_f->dialogs.lastText(),
+             QStringLiteral("A Nova Senha não confere com Repetir Nova Senha!"));
+    QCOMPARE(Gui::focusedName(), QStringLiteral("EditNovaSenha"));
+    Gui::key(Qt::Key_A, Qt::ControlModifier);
+    Gui::typeText("nova2");
+    Gui::key(Qt::Key_Tab);
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("BtnOK"));
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(m_f->dialogs.lastText(), QStringLiteral("Senha Alterada com Sucesso!"));
+    QVERIFY(!w.isVisible());
+    QVERIFY(Passwords::check("nova2", linha(*m_f, "ANA").value("SENHA").toString()));
+    QVERIFY2(m_f->semSurpresas(), qPrintable(m_f->surpresas()));
 }
 
 QTEST_MAIN(TestUsers)
