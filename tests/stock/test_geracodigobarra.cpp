@@ -67,6 +67,7 @@ private Q_SLOTS:
     void labelSheetLayout();
     void labelInkStaysInsideItsLabel();
     void labelSheetReadsBackWithABarcodeReader();
+    void keyboardOnly();
 };
 
 // Each case starts from the code 0000000001236 generated from "123", then types `typed`
@@ -414,6 +415,35 @@ void TestGeraCodigoBarra::labelSheetReadsBackWithABarcodeReader()
     QCOMPARE(lines.size(), 72);
     for (const QString &l : lines)
         QCOMPARE(l.trimmed(), code);
+}
+
+// From the keyboard alone: Tab to the number, the number and Enter ("Gerar" is the default
+// button), Tab to the label sheet and Space, Esc to leave.
+void TestGeraCodigoBarra::keyboardOnly()
+{
+    PreviewRecorder recorder(m_f->ctx);
+    TFGeraCodigoBarra w(m_f->ctx);
+    QVERIFY(Gui::showActive(w));
+    // The focus starts on the page's tab; the number box is next.
+    QCOMPARE(Gui::focusedName(), QStringLiteral("qt_tabwidget_tabbar"));
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("Edit1BarraGerar"));
+    Gui::typeText(QStringLiteral("789123456789"));
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(field(w, "EditDigito"), QStringLiteral("5"));
+    QCOMPARE(field(w, "Edit1Barra"), QStringLiteral("7891234567895"));
+    QVERIFY(resultsShown(w));
+    for (int i = 0; i < 6 && Gui::focusedName() != QLatin1String("BtnImprimir"); ++i)
+        Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("BtnImprimir"));
+    Gui::key(Qt::Key_Space);
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().texts(QStringLiteral("Etiqueta01")),
+             QStringList{QStringLiteral("7891234567895")});
+    Gui::key(Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(field(w, "Edit1BarraGerar"), QString());
+    QVERIFY2(m_f->semSurpresas(), qPrintable(m_f->surpresas()));
 }
 
 QTEST_MAIN(TestGeraCodigoBarra)
