@@ -128,6 +128,7 @@ private slots:
     void cancelledRestoreChangesNothing();
     void volumesOutOfOrder();
     void programFolderNotWritable();
+    void keyboardOnly();
 };
 
 void TestFBackup::startsClosedAndAutomatic()
@@ -517,6 +518,35 @@ void TestFBackup::programFolderNotWritable()
     f.click("BtRestaura");
     QCOMPARE(f.boxes().last(),
              box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado"));
+}
+
+// A manual backup and its restore from the keyboard alone: Space on "Manual", which has the
+// focus, then the two buttons by their Alt letters.
+void TestFBackup::keyboardOnly()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    QVERIFY(Gui::showActive(f.window()));
+    QVERIFY(f.child<QRadioButton>("RbAutomatico")->isChecked());
+    QCOMPARE(Gui::focusedName(), QStringLiteral("RbManual"));
+    Gui::key(Qt::Key_Space);
+    QVERIFY(f.child<QRadioButton>("RbManual")->isChecked());
+    f.dialogs.answer(f.path(QStringLiteral("copia.bck")));
+    QVERIFY(Gui::mnemonic(f.window(), Qt::Key_B, "BTBackup"));
+    QCOMPARE(f.boxes(),
+             QStringList({box("saveFile", "Back-up", "Back-up"),
+                          box("message", "Back-up efetuado com sucesso.", "Back-up efetuado")}));
+    QVERIFY(parseArchiveFiles(f.path(QStringLiteral("copia.bck"))).ok);
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    f.dialogs.clear();
+    f.dialogs.answer(f.path(QStringLiteral("copia.bck")));
+    QVERIFY(Gui::mnemonic(f.window(), Qt::Key_R, "BtRestaura"));
+    QCOMPARE(f.boxes(), QStringList({box("openFile", "Restaurando Back-up", "Restaurando Back-up"),
+                                     box("message", "Back-up restaurado com sucesso.",
+                                         "Back-up Restaurado")}));
+    QCOMPARE(f.customers(), QStringList{"ANA"});
+    QVERIFY2(f.semSurpresas(), qPrintable(f.surpresas()));
 }
 
 QTEST_MAIN(TestFBackup)

@@ -191,7 +191,7 @@ void TestEmpresa::keyboardOnly()
     FinanceFixture f;
     TF_Empresa w(f.ctx);
     QVERIFY(showActive(w));
-    child<QLineEdit>(w, "EditNome")->setFocus(Qt::TabFocusReason);
+    // The focus starts on the first box.
     const QList<QPair<const char *, QString>> passos = {{"EditNome", "Loja Quilon"},
                                                         {"EditCnpj", "12.345.678/0001-95"},
                                                         {"EditIE", "ISENTO"},
