@@ -5,6 +5,7 @@
 #include "CaseForcing.h"
 #include "CustomerHandover.h"
 #include "Guard.h"
+#include "KeyNavigation.h"
 #include "Table.h"
 #include "TableModel.h"
 
@@ -31,8 +32,11 @@ TF_Pesquisa::TF_Pesquisa(AppContext &ctx, QWidget *parent)
         [this](const QString &message) { m_ctx.dialogs.error(message, this); });
     m_modelo->attachView(m_ui->DBGrid1);
 
+    // Enter moves from the search box to the list; in the list it chooses, as a click does.
+    KeyNavigation::install(this);
     connect(m_ui->Edit1, &QLineEdit::textChanged, this, &TF_Pesquisa::Edit1Change);
     connect(m_ui->DBGrid1, &QAbstractItemView::clicked, this, &TF_Pesquisa::DBGrid1CellClick);
+    connect(m_ui->DBGrid1, &QAbstractItemView::activated, this, &TF_Pesquisa::DBGrid1CellClick);
 }
 
 TF_Pesquisa::~TF_Pesquisa() = default;
@@ -68,6 +72,8 @@ void TF_Pesquisa::Edit1Change()
 
 void TF_Pesquisa::DBGrid1CellClick()
 {
+    // A click and an activation may both come (a double click, or a style that activates on
+    // one click): the first choice closes the table, so the customer is taken once.
     if (!m_tabela->isOpen() || m_tabela->isEmpty())
         return;
     const CustomerData cliente = CustomerData::fromRow(*m_tabela);

@@ -1,30 +1,24 @@
 #pragma once
 
-#include "AppContext.h"
 #include "Passwords.h"
-#include "ScriptedDialogs.h"
-#include "Session.h"
 #include "TFLogin.h"
-#include "TempStore.h"
+#include "WindowFixture.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 
-// A fresh store, scripted boxes, a fixed clock and a program folder of its own: what the shell
-// windows need, as main() would give it.
-struct ShellFixture {
-    ShellFixture()
-        : settings(programDir.filePath(QStringLiteral("quilon.ini")), QSettings::IniFormat)
-    {
-    }
+using Gui::child;
+
+// The base's store, boxes, clock and program folder, with nobody logged in yet and a window
+// registry: what the shell windows need, as main() would give it.
+struct ShellFixture : WindowFixture {
+    ShellFixture() : WindowFixture(kAgora, QString()) {}
 
     // A users row; the password is stored hashed unless plain is asked for (a legacy row).
     void usuario(const QString &login, const QString &senha, const QString &status = "S",
@@ -37,23 +31,8 @@ struct ShellFixture {
                       {"SENHA", plain ? senha : Passwords::hash(senha)}});
     }
 
-    QTemporaryDir programDir;
-    TempStore store;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0))};
-    Session session;
-    QSettings settings;
-    AppContext ctx{store.db(), dialogs, clock, session, programDir.path(), &settings};
     WindowRegistry registry;
 };
-
-template <typename T = QWidget> T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qWarning("controle %s não encontrado", name);
-    return c;
-}
 
 // Types into the login dialog's boxes the way an operator does, then presses OK.
 inline void digitarLogin(TFLogin &dlg, const QString &nome, const QString &senha)
@@ -62,8 +41,8 @@ inline void digitarLogin(TFLogin &dlg, const QString &nome, const QString &senha
     auto *s = child<QLineEdit>(&dlg, "ValorSenha");
     n->clear();
     s->clear();
-    QTest::keyClicks(n, nome);
-    QTest::keyClicks(s, senha);
+    Gui::typeText(nome, n);
+    Gui::typeText(senha, s);
     QTest::mouseClick(child<QPushButton>(&dlg, "Button1"), Qt::LeftButton);
 }
 

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void refusesEveryCloseButOkAndCancelar();
     void cancelarEndsTheProgram();
     void showingAgainEmptiesTheBoxes();
+    void keyboardOnly();
 };
 
 void TestLogin::casesForceNameUpperAndPasswordLower()
@@ -262,6 +263,42 @@ void TestLogin::showingAgainEmptiesTheBoxes()
     dlg.show();
     QCOMPARE(child<QLineEdit>(&dlg, "ValorNome")->text(), QString());
     QCOMPARE(child<QLineEdit>(&dlg, "ValorSenha")->text(), QString());
+}
+
+// The whole login from the keyboard: a wrong password first, then the right one. A legacy
+// plain password is stored hashed once typed right.
+void TestLogin::keyboardOnly()
+{
+    ShellFixture f;
+    f.usuario("ANA", "abc", "S", true);
+    TFLogin dlg(f.ctx);
+    QVERIFY(Gui::showActive(dlg));
+    QCOMPARE(Gui::focusedName(), QStringLiteral("ValorNome"));
+    Gui::typeText("ana");
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("ValorSenha"));
+    Gui::typeText("xyz");
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("Button1"));
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(f.dialogs.texts().size(), 1);
+    QVERIFY(f.dialogs.lastText().startsWith("Nome ou senha do usuário inválidos."));
+    // Back in the name box with the name kept: Enter, and the password again.
+    QCOMPARE(Gui::focusedName(), QStringLiteral("ValorNome"));
+    QCOMPARE(Gui::text(dlg, "ValorNome"), QStringLiteral("ANA"));
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("ValorSenha"));
+    Gui::typeText("abc");
+    Gui::key(Qt::Key_Return);
+    Gui::key(Qt::Key_Return);
+    QVERIFY(dlg.logado());
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(f.session.login(), QStringLiteral("ANA"));
+    const QString guardada = f.sql("select SENHA from USUARIOS").toString();
+    QVERIFY2(Passwords::isHashed(guardada), qPrintable(guardada));
+    QVERIFY(Passwords::check("abc", guardada));
+    QCOMPARE(f.dialogs.texts().size(), 1);
+    QVERIFY2(f.semSurpresas(), qPrintable(f.surpresas()));
 }
 
 QTEST_MAIN(TestLogin)

@@ -62,6 +62,20 @@ struct Menu {
     TFormMenu w;
 };
 
+// The login answered from the keyboard alone, once it is the active window.
+std::function<void()> loginPeloTeclado(TFLogin &login, const QString &nome, const QString &senha)
+{
+    return [&login, nome, senha] {
+        if (!QTest::qWaitForWindowActive(&login))
+            return;
+        Gui::typeText(nome);
+        Gui::key(Qt::Key_Return);
+        Gui::typeText(senha);
+        Gui::key(Qt::Key_Return);
+        Gui::key(Qt::Key_Return);
+    };
+}
+
 void contas(ShellFixture &f, const Contas &list)
 {
     int codigo = 1;
@@ -117,6 +131,7 @@ private Q_SLOTS:
     void backupClosesEveryConnectionFirst();
     void firstRunAsksForTheSupervisorPassword();
     void firstRunGivenUpEndsTheProgram();
+    void keyboardOnly();
 
 private:
     std::unique_ptr<ShellFixture> m_f;
@@ -657,6 +672,53 @@ void TestMainWindow::firstRunGivenUpEndsTheProgram()
     QCOMPARE(fechado.size(), 1);
     QCOMPARE(vazio.store.scalar("select count(*) from USUARIOS").toInt(), 0);
     QVERIFY(!vazio.session.loggedIn());
+}
+
+// Logging in and opening windows with the keyboard alone: the button bar by Tab and Space,
+// a menu by its Alt letter, a menu with no letter of its own by the arrows from another.
+void TestMainWindow::keyboardOnly()
+{
+    QStringList abertas;
+    for (const char *nome : {Janela::PedidoVenda, Janela::RelatoriosProdutos,
+                             Janela::CadastroProduto, Janela::Vendedores}) {
+        const QString n = QLatin1String(nome);
+        m_f->registry.add(n, [&abertas, n](AppContext &, QWidget *) { abertas << n; });
+    }
+    Menu m(*m_f);
+    auto script = roteiroLogin(m.login, {loginPeloTeclado(m.login, "sup", "sup")});
+    m.w.show();
+    QTRY_VERIFY(script->finished());
+    QVERIFY(!script->released());
+    QCOMPARE(m_f->session.login(), QStringLiteral("SUP"));
+    QVERIFY(Gui::showActive(m.w));
+
+    // Tab walks the button bar; Space presses the button.
+    QCOMPARE(Gui::focusedName(), QStringLiteral("btnVendedores"));
+    Gui::key(Qt::Key_Space);
+    Gui::key(Qt::Key_Tab);
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("btnPedidoVenda"));
+    Gui::key(Qt::Key_Space);
+    QCOMPARE(abertas, (QStringList{Janela::Vendedores, Janela::PedidoVenda}));
+
+    // "Au&xiliar Administrativo" opens on its first entry.
+    Gui::key(Qt::Key_X, Qt::AltModifier);
+    QVERIFY(QApplication::activePopupWidget());
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(abertas.last(), QString::fromLatin1(Janela::RelatoriosProdutos));
+
+    // "Produtos" has no letter: from "&Arquivo", three menus to the right.
+    Gui::key(Qt::Key_A, Qt::AltModifier);
+    for (int i = 0; i < 3; ++i)
+        Gui::key(Qt::Key_Right);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("Produtos1"));
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(abertas.last(), QString::fromLatin1(Janela::CadastroProduto));
+    QCOMPARE(abertas.size(), 4);
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY2(m_f->semSurpresas(), qPrintable(m_f->surpresas()));
 }
 
 QTEST_MAIN(TestMainWindow)

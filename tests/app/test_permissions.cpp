@@ -47,13 +47,6 @@ struct Menu {
     TFormMenu w;
 };
 
-// A check box takes clicks on its box and caption only.
-void marcar(QWidget *w, const char *name)
-{
-    auto *c = child<QCheckBox>(w, name);
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
-}
-
 void permissoes(ShellFixture &f, const QString &falsos)
 {
     QVariantMap row;
@@ -231,8 +224,8 @@ void TestPermissions::panelSavesAndTestsOnTheSupervisorsWindow()
         QVERIFY(child<QCheckBox>(&m.w, qPrintable("CheckBox" + e.field))->isChecked());
     QCOMPARE(child<QCheckBox>(&m.w, "CheckBox14")->text(), QStringLiteral("Menu Ferramentas"));
 
-    marcar(&m.w, "CheckBox14");
-    marcar(&m.w, "CheckBox02");
+    Gui::click(m.w, "CheckBox14");
+    Gui::click(m.w, "CheckBox02");
     QTest::mouseClick(child<QPushButton>(&m.w, "BtnSalvarTestar"), Qt::LeftButton);
     QVERIFY(!estado(&m.w, "Ferramentas1").mostrado);
     QVERIFY(!estado(&m.w, "btnContasPagar").habilitado);
@@ -252,7 +245,7 @@ void TestPermissions::panelSavesAndTestsOnTheSupervisorsWindow()
     // Saved once more: still one row, read back into the boxes.
     m.w.findChild<QAction *>("PermissaodeAcesso1")->trigger();
     QVERIFY(!child<QCheckBox>(&m.w, "CheckBox14")->isChecked());
-    marcar(&m.w, "CheckBox14");
+    Gui::click(m.w, "CheckBox14");
     QTest::mouseClick(child<QPushButton>(&m.w, "BtnSalvarTestar"), Qt::LeftButton);
     QCOMPARE(m_f->store.scalar("select count(*) from Checkbox").toInt(), 1);
     QCOMPARE(m_f->store.scalar("select \"14\" from Checkbox").toString(), QStringLiteral("True"));
@@ -264,7 +257,7 @@ void TestPermissions::cadastroAtendentesChangesNothing()
     Menu m(*m_f);
     m.logar("sup", "sup");
     m.w.findChild<QAction *>("PermissaodeAcesso1")->trigger();
-    marcar(&m.w, "CheckBox07");
+    Gui::click(m.w, "CheckBox07");
     QTest::mouseClick(child<QPushButton>(&m.w, "BtnSalvarTestar"), Qt::LeftButton);
     QCOMPARE(m_f->store.scalar("select \"07\" from Checkbox").toString(), QStringLiteral("False"));
     m.logar("ana", "ana");

@@ -27,29 +27,6 @@ QVariantMap linha(ShellFixture &f, const QString &login)
     return m;
 }
 
-void clicar(QWidget *w, const char *name)
-{
-    QWidget *c = w->findChild<QWidget *>(QLatin1String(name));
-    QVERIFY2(c, name);
-    QVERIFY2(c->isEnabled(), name);
-    // A check box takes clicks on its box and caption only, not on the rest of its row.
-    const QPoint onde = qobject_cast<QCheckBox *>(c) ? QPoint(8, c->height() / 2) : QPoint();
-    QTest::mouseClick(c, Qt::LeftButton, {}, onde);
-}
-
-void digitar(QWidget *w, const char *name, const QString &text)
-{
-    auto *e = child<QLineEdit>(w, name);
-    e->setFocus();
-    e->selectAll();
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(e, c.toLatin1());
-        else // accented letters come as text with no key of their own
-            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 } // namespace
 
 class TestUsers : public QObject
@@ -75,6 +52,8 @@ private Q_SLOTS:
     void passwordChange_data();
     void passwordChange();
     void emptyNewPasswordIsAcceptedButCannotLogIn();
+    void keyboardOnlyNewUser();
+    void keyboardOnlyPasswordChange();
     void closingWithAChangeAsks_data();
     void closingWithAChangeAsks();
 
@@ -97,17 +76,17 @@ void TestUsers::supervisorRowIsProtected()
              QStringLiteral("Esse Usuario não pode ser deletado Administrador do Sistema!"));
     QVERIFY(!child<QCheckBox>(&w, "CheckBloqueado")->isVisible());
 
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("ANA"));
     QVERIFY(child<QLineEdit>(&w, "EditLogin")->isEnabled());
     QVERIFY(child<QPushButton>(&w, "btnExcluir")->isEnabled());
     QVERIFY(!child<QLabel>(&w, "LabelSup")->isVisible());
     QVERIFY(child<QCheckBox>(&w, "CheckBloqueado")->isVisible());
 
-    clicar(&w, "nbPrior");
+    Gui::click(w, "nbPrior");
     QVERIFY(!child<QPushButton>(&w, "btnExcluir")->isEnabled());
     // Novo leaves the supervisor's row: the new one may be anything.
-    clicar(&w, "btnNovo");
+    Gui::click(w, "btnNovo");
     QVERIFY(child<QLineEdit>(&w, "EditLogin")->isEnabled());
     QVERIFY(child<QCheckBox>(&w, "CheckBloqueado")->isVisible());
     QVERIFY(m_f->dialogs.boxes().isEmpty());
@@ -117,17 +96,17 @@ void TestUsers::newUserIsStoredWithHashedPassword()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "btnNovo");
+    Gui::click(w, "btnNovo");
     QVERIFY(child<QPushButton>(&w, "btnGravar")->isEnabled());
     QCOMPARE(child<QLabel>(&w, "EditDtInc")->text(), QStringLiteral("16/12/2026"));
-    digitar(&w, "EditNome", "joão da silva");
-    digitar(&w, "EditLogin", "joao");
-    digitar(&w, "EditSenha", "SeCrEt");
+    Gui::typeInto(w, "EditNome", "joão da silva");
+    Gui::typeInto(w, "EditLogin", "joao");
+    Gui::typeInto(w, "EditSenha", "SeCrEt");
     QCOMPARE(child<QLineEdit>(&w, "EditNome")->text(), QStringLiteral("JOÃO DA SILVA"));
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("JOAO"));
     QCOMPARE(child<QLineEdit>(&w, "EditSenha")->text(), QStringLiteral("secret"));
     QCOMPARE(child<QLineEdit>(&w, "EditSenha")->echoMode(), QLineEdit::Password);
-    clicar(&w, "btnGravar");
+    Gui::click(w, "btnGravar");
     QVERIFY(m_f->dialogs.boxes().isEmpty());
 
     const QVariantMap r = linha(*m_f, "JOAO");
@@ -150,12 +129,12 @@ void TestUsers::editingDatesTheChangeAndKeepsThePassword()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     m_f->clock.set(QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
-    digitar(&w, "EditNome", "ana maria");
+    Gui::typeInto(w, "EditNome", "ana maria");
     QVERIFY(child<QPushButton>(&w, "btnGravar")->isEnabled());
     QCOMPARE(child<QLabel>(&w, "EditDtAlt")->text(), QStringLiteral("05/01/2027"));
-    clicar(&w, "btnGravar");
+    Gui::click(w, "btnGravar");
     QVariantMap r = linha(*m_f, "ANA");
     QCOMPARE(r.value("NOME").toString(), QStringLiteral("ANA MARIA"));
     QCOMPARE(r.value("DT_ALT").toDate(), QDate(2027, 1, 5));
@@ -163,10 +142,10 @@ void TestUsers::editingDatesTheChangeAndKeepsThePassword()
 
     // "Gravar" on an unchanged row dates it too; moving on posts a typed password.
     m_f->clock.set(QDateTime(QDate(2027, 2, 1), QTime(10, 0)));
-    clicar(&w, "btnGravar");
+    Gui::click(w, "btnGravar");
     QCOMPARE(linha(*m_f, "ANA").value("DT_ALT").toDate(), QDate(2027, 2, 1));
-    digitar(&w, "EditSenha", "nova");
-    clicar(&w, "nbPrior");
+    Gui::typeInto(w, "EditSenha", "nova");
+    Gui::click(w, "nbPrior");
     QVERIFY(Passwords::check("nova", linha(*m_f, "ANA").value("SENHA").toString()));
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("SUP"));
     QCOMPARE(linha(*m_f, "SUP").value("SENHA").toString(), QStringLiteral("sup"));
@@ -176,13 +155,13 @@ void TestUsers::bloqueadoWritesTheStatus()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     QVERIFY(!child<QCheckBox>(&w, "CheckBloqueado")->isChecked());
-    clicar(&w, "CheckBloqueado");
-    clicar(&w, "btnGravar");
+    Gui::click(w, "CheckBloqueado");
+    Gui::click(w, "btnGravar");
     QCOMPARE(linha(*m_f, "ANA").value("STATUS").toString(), QStringLiteral("N"));
-    clicar(&w, "CheckBloqueado");
-    clicar(&w, "btnGravar");
+    Gui::click(w, "CheckBloqueado");
+    Gui::click(w, "btnGravar");
     QCOMPARE(linha(*m_f, "ANA").value("STATUS").toString(), QStringLiteral("S"));
 }
 
@@ -190,14 +169,14 @@ void TestUsers::deleteAsksFirst()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     m_f->dialogs.answerNo();
-    clicar(&w, "btnExcluir");
+    Gui::click(w, "btnExcluir");
     QCOMPARE(m_f->dialogs.boxes().last().text, QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?"));
     QCOMPARE(m_f->dialogs.boxes().last().caption, QStringLiteral("Exclusão"));
     QVERIFY(!linha(*m_f, "ANA").isEmpty());
     m_f->dialogs.answerYes();
-    clicar(&w, "btnExcluir");
+    Gui::click(w, "btnExcluir");
     QVERIFY(linha(*m_f, "ANA").isEmpty());
     // Back on the supervisor's row, which cannot go.
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("SUP"));
@@ -211,9 +190,9 @@ void TestUsers::duplicateLoginIsRefused()
 {
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "btnNovo");
-    digitar(&w, "EditLogin", "ana");
-    clicar(&w, "btnGravar");
+    Gui::click(w, "btnNovo");
+    Gui::typeInto(w, "EditLogin", "ana");
+    Gui::click(w, "btnGravar");
     QCOMPARE(m_f->dialogs.boxes().size(), 1);
     QCOMPARE(m_f->dialogs.boxes().first().function, QStringLiteral("error"));
     QVERIFY(m_f->dialogs.lastText().contains("ANA"));
@@ -221,10 +200,10 @@ void TestUsers::duplicateLoginIsRefused()
     QCOMPARE(m_f->store.scalar("select count(*) from USUARIOS").toInt(), 2);
     // Renaming another user to SUP is refused alike.
     w.tabela()->cancel();
-    clicar(&w, "nbNext");
+    Gui::click(w, "nbNext");
     QCOMPARE(child<QLineEdit>(&w, "EditLogin")->text(), QStringLiteral("ANA"));
-    digitar(&w, "EditLogin", "sup");
-    clicar(&w, "btnGravar");
+    Gui::typeInto(w, "EditLogin", "sup");
+    Gui::click(w, "btnGravar");
     QCOMPARE(m_f->dialogs.boxes().size(), 2);
     QCOMPARE(m_f->store.scalar("select count(*) from USUARIOS where LOGIN = 'SUP'").toInt(), 1);
 }
@@ -277,10 +256,10 @@ void TestUsers::passwordChange()
     QApplication::setActiveWindow(&w);
     QCOMPARE(w.windowTitle(), QStringLiteral("Alteração de Senha"));
     QTRY_VERIFY(child<QLineEdit>(&w, "EditSenhaAtual")->hasFocus());
-    digitar(&w, "EditSenhaAtual", atual);
-    digitar(&w, "EditNovaSenha", nova);
-    digitar(&w, "EditRepetirSenha", repetir);
-    clicar(&w, "BtnOK");
+    Gui::typeInto(w, "EditSenhaAtual", atual);
+    Gui::typeInto(w, "EditNovaSenha", nova);
+    Gui::typeInto(w, "EditRepetirSenha", repetir);
+    Gui::click(w, "BtnOK");
     QCOMPARE(m_f->dialogs.texts(), QStringList{texto});
     QCOMPARE(m_f->dialogs.boxes().first().caption, caption);
     const QString senha = linha(*m_f, "ANA").value("SENHA").toString();
@@ -306,8 +285,8 @@ void TestUsers::emptyNewPasswordIsAcceptedButCannotLogIn()
     m_f->session.logIn("ANA");
     TFAlteraSenha w(m_f->ctx);
     w.show();
-    digitar(&w, "EditSenhaAtual", "ana");
-    clicar(&w, "BtnOK");
+    Gui::typeInto(w, "EditSenhaAtual", "ana");
+    Gui::click(w, "BtnOK");
     QCOMPARE(m_f->dialogs.lastText(), QStringLiteral("Senha Alterada com Sucesso!"));
     QVERIFY(Passwords::check("", linha(*m_f, "ANA").value("SENHA").toString()));
 
@@ -320,10 +299,72 @@ void TestUsers::emptyNewPasswordIsAcceptedButCannotLogIn()
 
     // Cancelar empties the boxes and changes nothing.
     w.show();
-    digitar(&w, "EditSenhaAtual", "abc");
-    clicar(&w, "BtnCancelar");
+    Gui::typeInto(w, "EditSenhaAtual", "abc");
+    Gui::click(w, "BtnCancelar");
     QVERIFY(!w.isVisible());
     QCOMPARE(child<QLineEdit>(&w, "EditSenhaAtual")->text(), QString());
+}
+
+// A new user from the keyboard alone: Tab to "Novo", the boxes in tab order, then "Gravar".
+// The window's buttons take Space, not Enter.
+void TestUsers::keyboardOnlyNewUser()
+{
+    TFUsuarios w(m_f->ctx);
+    QVERIFY(Gui::showActive(w));
+    for (int i = 0; i < 12 && Gui::focusedName() != QLatin1String("btnNovo"); ++i)
+        Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("btnNovo"));
+    Gui::key(Qt::Key_Space);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("EditNome"));
+    Gui::typeText("bia lima");
+    Gui::key(Qt::Key_Tab);
+    Gui::typeText("bia");
+    Gui::key(Qt::Key_Tab);
+    Gui::typeText("Segredo");
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("CheckBloqueado"));
+    Gui::key(Qt::Key_Tab);
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("btnGravar"));
+    Gui::key(Qt::Key_Space);
+    const QVariantMap r = linha(*m_f, "BIA");
+    QCOMPARE(r.value("NOME").toString(), QStringLiteral("BIA LIMA"));
+    QCOMPARE(r.value("STATUS").toString(), QStringLiteral("S"));
+    QCOMPARE(r.value("DT_INC").toDate(), QDate(2026, 12, 16));
+    QVERIFY(Passwords::check("segredo", r.value("SENHA").toString()));
+    // "&Fechar" by its letter.
+    QVERIFY(Gui::mnemonic(w, Qt::Key_F, "btnFechar"));
+    QVERIFY(!w.isVisible());
+    QVERIFY2(m_f->semSurpresas(), qPrintable(m_f->surpresas()));
+}
+
+// The password change from the keyboard alone: the three boxes in tab order, then "&OK".
+void TestUsers::keyboardOnlyPasswordChange()
+{
+    m_f->session.logIn("ANA");
+    TFAlteraSenha w(m_f->ctx);
+    QVERIFY(Gui::showActive(w));
+    QCOMPARE(Gui::focusedName(), QStringLiteral("EditSenhaAtual"));
+    Gui::typeText("ana");
+    Gui::key(Qt::Key_Tab);
+    Gui::typeText("nova1");
+    Gui::key(Qt::Key_Tab);
+    Gui::typeText("nova2");
+    QVERIFY(Gui::mnemonic(w, Qt::Key_O, "BtnOK"));
+    // They differ: said, and the focus is back on the new password.
+    QCOMPARE(m_f->dialogs.lastText(),
+             QStringLiteral("A Nova Senha não confere com Repetir Nova Senha!"));
+    QCOMPARE(Gui::focusedName(), QStringLiteral("EditNovaSenha"));
+    Gui::key(Qt::Key_A, Qt::ControlModifier);
+    Gui::typeText("nova2");
+    Gui::key(Qt::Key_Tab);
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("BtnOK"));
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(m_f->dialogs.lastText(), QStringLiteral("Senha Alterada com Sucesso!"));
+    QVERIFY(!w.isVisible());
+    QVERIFY(Passwords::check("nova2", linha(*m_f, "ANA").value("SENHA").toString()));
+    QVERIFY2(m_f->semSurpresas(), qPrintable(m_f->surpresas()));
 }
 
 void TestUsers::closingWithAChangeAsks_data()
@@ -344,21 +385,20 @@ void TestUsers::closingWithAChangeAsks()
     QFETCH(QString, nome);
     TFUsuarios w(m_f->ctx);
     w.show();
-    clicar(&w, "nbNext");
-    digitar(&w, "EditNome", "ana maria");
+    Gui::click(w, "nbNext");
+    Gui::typeInto(w, "EditNome", "ana maria");
     if (resposta == QLatin1String("sim"))
         m_f->dialogs.answerYes();
     else if (resposta == QLatin1String("nao"))
         m_f->dialogs.answerNo();
     else
         m_f->dialogs.answerCancel();
-    clicar(&w, "btnFechar");
+    Gui::click(w, "btnFechar");
     QCOMPARE(m_f->dialogs.boxes().size(), 1);
     QCOMPARE(m_f->dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));
     QCOMPARE(w.isVisible(), !fecha);
     QCOMPARE(linha(*m_f, "ANA").value("NOME").toString(), nome);
-    QVERIFY(!m_f->dialogs.pendingAnswers());
-    QVERIFY(m_f->dialogs.unexpected().isEmpty());
+    QVERIFY2(m_f->semSurpresas(), qPrintable(m_f->surpresas()));
 }
 
 QTEST_MAIN(TestUsers)

@@ -1,13 +1,12 @@
 // The "Back-up" window driven as the operator does: radio buttons, the two buttons, the boxes
 // it shows and what ends up in the data folder.
 
-#include "AppContext.h"
 #include "BackupTestUtil.h"
 #include "Database.h"
 #include "Query.h"
 #include "QtDialogs.h"
-#include "ScriptedDialogs.h"
 #include "TFBackup.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -37,56 +36,43 @@ const QString manualFailure = QStringLiteral(
 const QString automaticFailure = QStringLiteral(
     "Não foi Possivel restaurar o Banco de dados automaticamente.\nTente de forma manual");
 
-// A store in <tmp>/Loja/Tabelas, the program in <tmp>/programa, and the window over them.
-class Fixture
+// The base's store in <tmp>/Loja/Tabelas, the program in <tmp>/programa, and the window over
+// them.
+class Fixture : public WindowFixture
 {
 public:
     explicit Fixture(const QString &programFolder = QString())
+        : WindowFixture(kAgora, QStringLiteral("SUP"), QStringLiteral("Loja/Tabelas"))
     {
-        QDir().mkpath(root.filePath(QStringLiteral("programa")));
-        DatabaseOptions o;
-        o.dataFolder = data();
-        db = std::make_unique<Database>(o);
-        db->open();
-        context = std::make_unique<AppContext>(AppContext{
-            *db, dialogs, clock, session,
-            programFolder.isEmpty() ? root.filePath(QStringLiteral("programa")) : programFolder});
+        QDir().mkpath(path(QStringLiteral("programa")));
+        ctx.programFolder =
+            programFolder.isEmpty() ? path(QStringLiteral("programa")) : programFolder;
     }
-    QString data() const { return root.filePath(QStringLiteral("Loja/Tabelas")); }
-    QString path(const QString &name) const { return root.filePath(name); }
+    ~Fixture() override { w.reset(); }
+    QString data() const { return path(QStringLiteral("Loja/Tabelas")); }
+    QString path(const QString &name) const { return QDir(store.folder()).filePath(name); }
 
     TFBackup &window()
     {
         if (!w) {
-            w = std::make_unique<TFBackup>(*context);
+            w = std::make_unique<TFBackup>(ctx);
             w->show();
         }
         return *w;
     }
-    template <class T> T *child(const char *name)
-    {
-        T *c = window().findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    // On the left end, where a radio button has its circle and a push button its face.
-    void click(const char *name)
-    {
-        QAbstractButton *b = child<QAbstractButton>(name);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(qMin(8, b->width() / 2), b->height() / 2));
-    }
+    template <class T> T *child(const char *name) { return Gui::child<T>(window(), name); }
+    void click(const char *name) { Gui::click(window(), name); }
 
     void addCustomer(int code, const QString &name)
     {
-        Query q(*db, QStringLiteral("INSERT INTO tbCliente (Codigo, Nome) VALUES (:c, :n)"));
+        Query q(store.db(), QStringLiteral("INSERT INTO tbCliente (Codigo, Nome) VALUES (:c, :n)"));
         q.bind(QStringLiteral("c"), code);
         q.bind(QStringLiteral("n"), name);
         q.exec();
     }
     QStringList customers()
     {
-        Query q(*db, QStringLiteral("SELECT Nome FROM tbCliente ORDER BY Codigo"));
+        Query q(store.db(), QStringLiteral("SELECT Nome FROM tbCliente ORDER BY Codigo"));
         q.open();
         QStringList out;
         for (int i = 0; i < q.recordCount(); ++i)
@@ -95,7 +81,7 @@ public:
     }
     QMap<QString, QByteArray> snapshot()
     {
-        db->closeAllConnections();
+        store.db().closeAllConnections();
         QMap<QString, QByteArray> out;
         for (const QString &n : QDir(data()).entryList(QDir::Files | QDir::Hidden))
             out[n] = QCryptographicHash::hash(readFile(QDir(data()).filePath(n)),
@@ -111,12 +97,6 @@ public:
         return out;
     }
 
-    QTemporaryDir root;
-    std::unique_ptr<Database> db;
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    Session session;
-    std::unique_ptr<AppContext> context;
     std::unique_ptr<TFBackup> w;
 };
 
@@ -148,25 +128,26 @@ private slots:
     void cancelledRestoreChangesNothing();
     void volumesOutOfOrder();
     void programFolderNotWritable();
+    void keyboardOnly();
 };
 
 void TestFBackup::startsClosedAndAutomatic()
 {
     Fixture f;
     f.addCustomer(1, QStringLiteral("ANA"));
-    QVERIFY(f.db->isOpen());
+    QVERIFY(f.store.db().isOpen());
     TFBackup &w = f.window();
     QCOMPARE(w.windowTitle(), QStringLiteral("Back-up"));
-    QVERIFY(!f.db->isOpen());
+    QVERIFY(!f.store.db().isOpen());
     QVERIFY(f.child<QRadioButton>("RbAutomatico")->isChecked());
     QCOMPARE(f.child<QPushButton>("BTBackup")->text(), QStringLiteral("&Back-up"));
     QCOMPARE(f.child<QPushButton>("BtRestaura")->text(), QStringLiteral("&Restaura"));
     // Every activation closes the connections a window opened meanwhile.
     f.customers();
-    QVERIFY(f.db->isOpen());
+    QVERIFY(f.store.db().isOpen());
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&w, &activate);
-    QVERIFY(!f.db->isOpen());
+    QVERIFY(!f.store.db().isOpen());
 }
 
 void TestFBackup::automaticBackupAndRestore()
@@ -537,6 +518,35 @@ void TestFBackup::programFolderNotWritable()
     f.click("BtRestaura");
     QCOMPARE(f.boxes().last(),
              box("message", "Back-up restaurado com sucesso.", "Back-up Restaurado"));
+}
+
+// A manual backup and its restore from the keyboard alone: Space on "Manual", which has the
+// focus, then the two buttons by their Alt letters.
+void TestFBackup::keyboardOnly()
+{
+    Fixture f;
+    f.addCustomer(1, QStringLiteral("ANA"));
+    QVERIFY(Gui::showActive(f.window()));
+    QVERIFY(f.child<QRadioButton>("RbAutomatico")->isChecked());
+    QCOMPARE(Gui::focusedName(), QStringLiteral("RbManual"));
+    Gui::key(Qt::Key_Space);
+    QVERIFY(f.child<QRadioButton>("RbManual")->isChecked());
+    f.dialogs.answer(f.path(QStringLiteral("copia.bck")));
+    QVERIFY(Gui::mnemonic(f.window(), Qt::Key_B, "BTBackup"));
+    QCOMPARE(f.boxes(),
+             QStringList({box("saveFile", "Back-up", "Back-up"),
+                          box("message", "Back-up efetuado com sucesso.", "Back-up efetuado")}));
+    QVERIFY(parseArchiveFiles(f.path(QStringLiteral("copia.bck"))).ok);
+
+    f.addCustomer(2, QStringLiteral("BIA"));
+    f.dialogs.clear();
+    f.dialogs.answer(f.path(QStringLiteral("copia.bck")));
+    QVERIFY(Gui::mnemonic(f.window(), Qt::Key_R, "BtRestaura"));
+    QCOMPARE(f.boxes(), QStringList({box("openFile", "Restaurando Back-up", "Restaurando Back-up"),
+                                     box("message", "Back-up restaurado com sucesso.",
+                                         "Back-up Restaurado")}));
+    QCOMPARE(f.customers(), QStringList{"ANA"});
+    QVERIFY2(f.semSurpresas(), qPrintable(f.surpresas()));
 }
 
 QTEST_MAIN(TestFBackup)

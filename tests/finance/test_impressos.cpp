@@ -1,8 +1,8 @@
-#include "AppContext.h"
+#include "FinanceFixture.h"
+
 #include "Extens.h"
 #include "ReportPainter.h"
 #include "ReportPreviewer.h"
-#include "ScriptedDialogs.h"
 #include "TForm2.h"
 #include "Table.h"
 #include "TempStore.h"
@@ -632,52 +632,44 @@ void TestImpressos::backgroundPictures()
 
 void TestImpressos::printButtonsPreviewTheChosenLayout()
 {
-    TempStore store;
-    ScriptedDialogs dialogs;
-    FixedClock clock(m_agora);
-    Session session;
-    AppContext ctx{store.db(), dialogs, clock, session, QString(), nullptr};
-    PreviewRecorder recorder(ctx);
+    FinanceFixture f(m_agora);
+    PreviewRecorder recorder(f.ctx);
 
-    imprimirRecibo(ctx, ModeloRecibo::Personalizado, recibo());
+    imprimirRecibo(f.ctx, ModeloRecibo::Personalizado, recibo());
     QCOMPARE(recorder.count(), 1);
     QCOMPARE(recorder.last().texts(QStringLiteral("Lnrecibo")),
              QStringList{QStringLiteral("Nº 000012")});
     QVERIFY(recorder.last().find(QStringLiteral("QRLabel9")).isEmpty());
 
-    imprimirRecibo(ctx, ModeloRecibo::Padrao, recibo());
+    imprimirRecibo(f.ctx, ModeloRecibo::Padrao, recibo());
     QCOMPARE(recorder.last().title, QStringLiteral("Recibo"));
     QCOMPARE(recorder.last().texts(QStringLiteral("QRLabel9")),
              QStringList{QStringLiteral("Nº 000012")});
     QVERIFY(recorder.last().find(QStringLiteral("Lnrecibo")).isEmpty());
 
-    imprimirNota(ctx, nota());
+    imprimirNota(f.ctx, nota());
     QCOMPARE(recorder.count(), 3);
     QCOMPARE(recorder.last().title, QStringLiteral("notaPromissoria"));
     QCOMPARE(recorder.last().texts(QStringLiteral("QRLabel40")),
              QStringList{QStringLiteral("***21.000,50***")});
     QCOMPARE(recorder.last().texts(QStringLiteral("QRSysData1")), QStringList());
-    QVERIFY(dialogs.boxes().isEmpty());
+    QVERIFY(f.dialogs.boxes().isEmpty());
     // Printing stores nothing.
-    QCOMPARE(store.scalar(QStringLiteral("select count(*) from cadastro")).toInt(), 0);
-    QCOMPARE(store.scalar(QStringLiteral("select count(*) from Db_Nota")).toInt(), 0);
+    QCOMPARE(f.store.scalar(QStringLiteral("select count(*) from cadastro")).toInt(), 0);
+    QCOMPARE(f.store.scalar(QStringLiteral("select count(*) from Db_Nota")).toInt(), 0);
 }
 
 void TestImpressos::logoTableErrorStopsThePrint()
 {
-    TempStore store;
-    ScriptedDialogs dialogs;
-    FixedClock clock(m_agora);
-    Session session;
-    AppContext ctx{store.db(), dialogs, clock, session, QString(), nullptr};
-    PreviewRecorder recorder(ctx);
-    store.db().exec(QStringLiteral("drop table logo"));
+    FinanceFixture f(m_agora);
+    PreviewRecorder recorder(f.ctx);
+    f.store.db().exec(QStringLiteral("drop table logo"));
 
-    imprimirNota(ctx, nota());
+    imprimirNota(f.ctx, nota());
     QCOMPARE(recorder.count(), 0);
-    QCOMPARE(dialogs.boxes().size(), 1);
-    QCOMPARE(dialogs.boxes().first().function, QStringLiteral("error"));
-    QVERIFY(!dialogs.boxes().first().text.isEmpty());
+    QCOMPARE(f.dialogs.boxes().size(), 1);
+    QCOMPARE(f.dialogs.boxes().first().function, QStringLiteral("error"));
+    QVERIFY(!f.dialogs.boxes().first().text.isEmpty());
 }
 
 void TestImpressos::pdfCarriesTheWords_data()

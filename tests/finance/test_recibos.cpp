@@ -38,42 +38,10 @@ QLineEdit *edit(QWidget &w, const char *name)
     return child<QLineEdit>(w, name);
 }
 
-void click(QWidget &w, const char *button)
-{
-    auto *b = child<QAbstractButton>(w, button);
-    // A radio button reacts on its mark and caption, not on the blank to their right.
-    const bool marca = qobject_cast<QRadioButton *>(b);
-    QTest::mouseClick(b, Qt::LeftButton, {}, marca ? QPoint(8, b->height() / 2) : QPoint());
-}
-
-// A button's Alt shortcut (its underlined letter): the button is pressed at once and
-// clicked a moment later, as on the screen.
-bool mnemonic(QWidget &w, Qt::Key k, const char *button)
-{
-    auto *b = child<QAbstractButton>(w, button);
-    QTest::keyClick(QApplication::focusWidget(), k, Qt::AltModifier);
-    if (!b->isDown())
-        return false;
-    for (int i = 0; i < 200 && b->isDown(); ++i)
-        QTest::qWait(10);
-    return !b->isDown();
-}
-
-void clickRow(QTableView *view, int row, int col = 0)
-{
-    const QRect r = view->visualRect(view->model()->index(row, col));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 // A click on the caption of a group box (where its title is drawn).
 void clickTitle(QGroupBox *g)
 {
     QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(12, g->contentsRect().top() / 2));
-}
-
-void key(QWidget *to, Qt::Key k, Qt::KeyboardModifiers m = {})
-{
-    QTest::keyClick(to ? to : QApplication::focusWidget(), k, m);
 }
 
 QString value(Table *t, const QString &field)

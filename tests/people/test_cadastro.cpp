@@ -35,24 +35,6 @@ QString toolbar(TFormCadastro &w)
     return s;
 }
 
-void click(TFormCadastro &w, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus(Qt::TabFocusReason);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-void clickRow(QTableView *view, int row)
-{
-    const QRect r = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 QStringList column(QAbstractItemModel *m, int col = 0)
 {
     QStringList out;
@@ -87,6 +69,7 @@ private Q_SLOTS:
     void periodListingAndListReport();
     void customerCard();
     void emailLinkIsEncoded();
+    void keyboardOnly();
 };
 
 void TestCadastro::opensOnLastRowInCodeOrder()
@@ -209,8 +192,10 @@ void TestCadastro::buttonStatesFollowTheTable()
     QCOMPARE(toolbar(w), QStringLiteral("0000011"));
     click(w, "btnCancelar");
     QCOMPARE(f.store.scalar("select count(*) from tbCliente").toInt(), 3);
+    // Cancelling the new row leaves the last one current.
+    QCOMPARE(toolbar(w), QStringLiteral("1100100"));
+    QCOMPARE(child<QLineEdit>(w, "EditNome")->text(), QStringLiteral("CARLA"));
 
-    click(w, "btnUltimo");
     f.dialogs.answerYes();
     click(w, "btnDeletar");
     // After a deletion "&Gravar" stays enabled, as the registry always had it.
@@ -559,6 +544,57 @@ void TestCadastro::emailLinkIsEncoded()
              QStringLiteral("Olâ Sr.(a) JOÃO & FILHOS"));
     QVERIFY(!url.toString(QUrl::FullyEncoded).contains(' '));
     QCOMPARE(w.tabela()->state(), Table::State::Browse);
+}
+
+// A new customer from the keyboard alone: Alt+N, Enter from box to box, the address
+// brought by the postal code on leaving it, Alt+G to save.
+void TestCadastro::keyboardOnly()
+{
+    CepTestServer server;
+    QVERIFY(server.listening());
+    server.answer(QStringLiteral("74000-000"), kGoiania);
+    PeopleFixture f;
+    f.settings.setValue("web/cepHost", server.host());
+    f.cliente(1, "ANA");
+    TFormCadastro w(f.ctx);
+    QVERIFY(showActive(w));
+    Gui::key(Qt::Key_N, Qt::AltModifier);
+    const QList<QPair<const char *, QString>> passos = {{"EditNome", "bia souza"},
+                                                        {"EditCIC", "123.456.789-09"},
+                                                        {"EditRG", "12345"},
+                                                        {"EditFone", "6232124567"},
+                                                        {"EditCelular", "62999990000"},
+                                                        {"EditCEP", "74000000"},
+                                                        {"EditContato", "carlos"},
+                                                        {"EditEmail", "Bia@Exemplo.com"}};
+    for (const auto &[campo, texto] : passos) {
+        QCOMPARE(Gui::focusedName(), QString::fromLatin1(campo));
+        if (qobject_cast<MaskedEdit *>(Gui::focused()))
+            Gui::key(Qt::Key_Home);
+        Gui::typeText(texto);
+        Gui::key(Qt::Key_Return);
+    }
+    QCOMPARE(server.requests().size(), 1);
+    QVERIFY(Gui::mnemonic(w, Qt::Key_G, "btnGravar"));
+    QCOMPARE(f.count("tbCliente"), 2);
+    auto campo = [&f](const char *nome) {
+        return f.sql(QStringLiteral("select %1 from tbCliente where Codigo = 2").arg(nome))
+            .toString();
+    };
+    QCOMPARE(campo("Nome"), QStringLiteral("BIA SOUZA"));
+    QCOMPARE(campo("CIC"), QStringLiteral("123.456.789-09"));
+    QCOMPARE(campo("RG"), QStringLiteral("12345"));
+    QCOMPARE(campo("Fone"), QStringLiteral("(62)3212-4567"));
+    QCOMPARE(campo("CEP"), QStringLiteral("74000-000"));
+    QCOMPARE(campo("Endereco"), QStringLiteral("AVENIDA GOIÁS"));
+    QCOMPARE(campo("CARRO"), QStringLiteral("SETOR CENTRAL"));
+    QCOMPARE(campo("Cidade"), QStringLiteral("GOIÂNIA"));
+    QCOMPARE(campo("UF"), QStringLiteral("GO"));
+    QCOMPARE(campo("Apelido"), QStringLiteral("CARLOS"));
+    QCOMPARE(campo("Email"), QStringLiteral("bia@exemplo.com"));
+    QCOMPARE(f.sql("select Data from tbCliente where Codigo = 2").toDate(), QDate(2026, 3, 16));
+    QVERIFY(!child<QPushButton>(w, "btnGravar")->isEnabled());
+    QVERIFY2(f.semSurpresas(), qPrintable(f.surpresas()));
 }
 
 QTEST_MAIN(TestCadastro)

@@ -33,12 +33,6 @@ public:
     int vezes = 0;
 };
 
-void clickRow(QTableView *view, int row, int col)
-{
-    const QRect r = view->visualRect(view->model()->index(row, col));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 } // namespace
 
 class TestPesquisa : public QObject
@@ -49,6 +43,8 @@ private Q_SLOTS:
     void searchAsYouType();
     void clickCopiesCustomerIntoOrder();
     void salesWindowOpensLookupAndRegistry();
+    void keyboardOnly();
+    void doubleClickTakesTheCustomerOnce();
 };
 
 void TestPesquisa::searchAsYouType()
@@ -168,6 +164,57 @@ void TestPesquisa::salesWindowOpensLookupAndRegistry()
     janelas.registry(f.ctx, nullptr);
     QCOMPARE(abertas, (QStringList{QStringLiteral("Pesquisar Cliente"),
                                    QStringLiteral("CADASTRO DE CIENTES")}));
+}
+
+// The lookup from the keyboard alone: the name's beginning, Enter to the list, Down to the
+// next name, Enter to take it into the order.
+void TestPesquisa::keyboardOnly()
+{
+    PeopleFixture f;
+    f.cliente(1, "ANA");
+    f.cliente(2, "CARLA");
+    f.cliente(3, "CARLOS", {{"Cidade", "SANTOS"}, {"Fone", "(13)3333-4444"}});
+    f.store.insert("tbControle", {{"Nº Controle", 10}, {"Nome", "BALCAO"}});
+    PedidoAberto vendas(f.store.db());
+    TF_Pesquisa w(f.ctx);
+    w.setReceiver(&vendas);
+    QVERIFY(showActive(w));
+    QCOMPARE(Gui::focusedName(), QStringLiteral("Edit1"));
+    Gui::typeText("carl");
+    QCOMPARE(w.tabela()->value("Nome").toString(), QStringLiteral("CARLA"));
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("DBGrid1"));
+    Gui::key(Qt::Key_Down);
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(vendas.vezes, 1);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    vendas.pedido.post();
+    QCOMPARE(f.sql("select Nome from tbControle").toString(), QStringLiteral("CARLOS"));
+    QCOMPARE(f.sql("select Codigo from tbControle").toInt(), 3);
+    QCOMPARE(f.sql("select Cidade from tbControle").toString(), QStringLiteral("SANTOS"));
+    QCOMPARE(f.sql("select FONE from tbControle").toString(), QStringLiteral("(13)3333-4444"));
+    QVERIFY2(f.semSurpresas(), qPrintable(f.surpresas()));
+}
+
+// A double click is a click and then an activation (which Enter also sends): the order
+// takes the customer once.
+void TestPesquisa::doubleClickTakesTheCustomerOnce()
+{
+    PeopleFixture f;
+    f.cliente(1, "ANA");
+    f.store.insert("tbControle", {{"Nº Controle", 10}, {"Nome", "BALCAO"}});
+    PedidoAberto vendas(f.store.db());
+    TF_Pesquisa w(f.ctx);
+    w.setReceiver(&vendas);
+    QVERIFY(showActive(w));
+    auto *grade = child<QTableView>(w, "DBGrid1");
+    const QRect r = grade->visualRect(grade->model()->index(0, 1));
+    // What the mouse sends: press and release, then the double click and its release.
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(vendas.vezes, 1);
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestPesquisa)

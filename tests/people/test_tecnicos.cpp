@@ -9,23 +9,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace
-{
-
-void click(QWidget &w, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus(Qt::TabFocusReason);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-} // namespace
-
 class TestTecnicos : public QObject
 {
     Q_OBJECT
@@ -37,6 +20,7 @@ private Q_SLOTS:
     void commissionAndMasks();
     void deleteAndSearch();
     void closingAsksAboutAPendingRow();
+    void keyboardOnly();
 };
 
 void TestTecnicos::newCode_data()
@@ -212,6 +196,55 @@ void TestTecnicos::closingAsksAboutAPendingRow()
     QVERIFY(!w.isVisible());
     QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));
     QCOMPARE(f.store.scalar("select Nome_OS from tbtecnicos").toString(), QStringLiteral("MARIA"));
+}
+
+// A new salesperson from the keyboard alone: Tab to "Novo" and Enter, Enter from box to box
+// (the last one leads back to "Novo"), Tab to "Gravar" and Enter.
+void TestTecnicos::keyboardOnly()
+{
+    PeopleFixture f;
+    f.store.insert("tbtecnicos", {{"Codigo", 1}, {"Nome", "ANA"}, {"Nome_OS", "ANA"}});
+    TForm_Tecnicos w(f.ctx);
+    QVERIFY(showActive(w));
+    for (int i = 0; i < 16 && Gui::focusedName() != QLatin1String("btnNovo"); ++i)
+        Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("btnNovo"));
+    Gui::key(Qt::Key_Return);
+    const QList<QPair<const char *, QString>> passos = {{"EditNome", "pedro alves"},
+                                                        {"EditNomeOS", "pedro"},
+                                                        {"EditEndereco", "rua b, 2"},
+                                                        {"EditCidade", "santos"},
+                                                        {"EditCPF", "12345678900"},
+                                                        {"EditRG", "99"},
+                                                        {"EditTelefone", "1332124567"},
+                                                        {"EditCelular", "13999990000"},
+                                                        {"EditEmail", "Pedro@Loja.com"},
+                                                        {"EditComissao", "7,5"}};
+    for (const auto &[campo, texto] : passos) {
+        QCOMPARE(Gui::focusedName(), QString::fromLatin1(campo));
+        if (qobject_cast<MaskedEdit *>(Gui::focused()))
+            Gui::key(Qt::Key_Home);
+        Gui::typeText(texto);
+        Gui::key(Qt::Key_Return);
+    }
+    QCOMPARE(Gui::focusedName(), QStringLiteral("btnNovo"));
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("btnGravar"));
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(f.count("tbtecnicos"), 2);
+    auto campo = [&f](const char *nome) {
+        return f.sql(QStringLiteral("select %1 from tbtecnicos where Codigo = 2").arg(nome));
+    };
+    QCOMPARE(campo("Nome").toString(), QStringLiteral("PEDRO ALVES"));
+    QCOMPARE(campo("Nome_OS").toString(), QStringLiteral("PEDRO"));
+    QCOMPARE(campo("Endereco").toString(), QStringLiteral("RUA B, 2"));
+    QCOMPARE(campo("Cidade").toString(), QStringLiteral("SANTOS"));
+    QCOMPARE(campo("CPF").toString(), QStringLiteral("123.456.789-00"));
+    QCOMPARE(campo("Telefone").toString(), QStringLiteral("(13)3212-4567"));
+    QCOMPARE(campo("Email").toString(), QStringLiteral("pedro@loja.com"));
+    QCOMPARE(campo("Comissao").toDouble(), 7.5);
+    QVERIFY(!child<QPushButton>(w, "btnGravar")->isEnabled());
+    QVERIFY2(f.semSurpresas(), qPrintable(f.surpresas()));
 }
 
 QTEST_MAIN(TestTecnicos)

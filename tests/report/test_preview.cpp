@@ -1,10 +1,8 @@
-#include "AppContext.h"
 #include "PreviewWindow.h"
 #include "Query.h"
 #include "Report.h"
 #include "ReportPreviewer.h"
-#include "ScriptedDialogs.h"
-#include "TempStore.h"
+#include "WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,11 +75,8 @@ class TestPreview : public QObject
 {
     Q_OBJECT
 
-    TempStore m_store;
-    ScriptedDialogs m_dialogs;
-    FixedClock m_clock{QDateTime(QDate(2026, 12, 16), QTime(9, 0))};
-    Session m_session;
-    AppContext m_ctx{m_store.db(), m_dialogs, m_clock, m_session, QString(), nullptr};
+    // One store of products for every case; the boxes are checked after each.
+    WindowFixture m_f;
     std::unique_ptr<Query> m_query;
     QTemporaryDir m_dir;
 
@@ -118,7 +113,7 @@ class TestPreview : public QObject
     {
         Report r;
         buildList(r);
-        return r.layout(m_clock.now());
+        return r.layout(m_f.clock.now());
     }
     static QString tool(const char *name)
     {
@@ -139,18 +134,18 @@ private Q_SLOTS:
     void initTestCase()
     {
         for (int i = 1; i <= 150; ++i)
-            m_store.insert(QStringLiteral("TbProduto"),
-                           {{"Codigo", 7890000000000.0 + i},
-                            {"Produto", QStringLiteral("PRODUTO %1").arg(i)},
-                            {"Data", QDate(2026, 1, 1).addDays(i)},
-                            {"VrVenda", 1000.0 + i / 4.0}});
+            m_f.store.insert(QStringLiteral("TbProduto"),
+                             {{"Codigo", 7890000000000.0 + i},
+                              {"Produto", QStringLiteral("PRODUTO %1").arg(i)},
+                              {"Data", QDate(2026, 1, 1).addDays(i)},
+                              {"VrVenda", 1000.0 + i / 4.0}});
         m_query = std::make_unique<Query>(
-            m_store.db(),
+            m_f.store.db(),
             QStringLiteral("select Codigo, Produto, Data, VrVenda from tbproduto order by Codigo"));
         m_query->open();
     }
-    void init() { m_dialogs.clear(); }
-    void cleanup() { QVERIFY(m_dialogs.unexpected().isEmpty()); }
+    void init() { m_f.dialogs.reset(); }
+    void cleanup() { QVERIFY2(m_f.semSurpresas(), qPrintable(m_f.surpresas())); }
 
     void pdfHasPagesTitleAndPaper_data();
     void pdfHasPagesTitleAndPaper();
@@ -185,7 +180,7 @@ void TestPreview::pdfHasPagesTitleAndPaper()
     r.setPage(paper == QLatin1String("a4")    ? PageSetup::a4()
               : paper == QLatin1String("a4l") ? PageSetup::a4(true)
                                               : PageSetup::custom(69.6, 184.4));
-    PreviewWindow w(r.layout(m_clock.now()), m_dialogs);
+    PreviewWindow w(r.layout(m_f.clock.now()), m_f.dialogs);
     const QString pdf = m_dir.filePath(paper + QStringLiteral(".pdf"));
     QString error;
     QVERIFY2(w.savePdf(pdf, &error), qPrintable(error));
@@ -201,7 +196,7 @@ void TestPreview::pdfHasPagesTitleAndPaper()
 void TestPreview::pdfShowsTheItemsWhereLaidOut()
 {
     const Document doc = listDocument();
-    PreviewWindow w(doc, m_dialogs);
+    PreviewWindow w(doc, m_f.dialogs);
     const QString pdf = m_dir.filePath(QStringLiteral("pixels.pdf"));
     QVERIFY(w.savePdf(pdf));
     run(tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
@@ -232,7 +227,7 @@ void TestPreview::pdfShowsTheItemsWhereLaidOut()
 
 void TestPreview::spreadsheetHoldsTheDetailRows()
 {
-    PreviewWindow w(listDocument(), m_dialogs);
+    PreviewWindow w(listDocument(), m_f.dialogs);
     const QString xlsx = m_dir.filePath(QStringLiteral("lista.xlsx"));
     QString error;
     QVERIFY2(w.saveXlsx(xlsx, &error), qPrintable(error));
@@ -255,31 +250,31 @@ void TestPreview::spreadsheetHoldsTheDetailRows()
 
 void TestPreview::saveButtonGoesThroughTheFileDialog()
 {
-    PreviewWindow w(listDocument(), m_dialogs);
+    PreviewWindow w(listDocument(), m_f.dialogs);
     const QString base = m_dir.filePath(QStringLiteral("salvo"));
-    m_dialogs.answer(base);
+    m_f.dialogs.answer(base);
     action(w, "btnSalvar")->trigger();
     QVERIFY(QFile::exists(base + QStringLiteral(".pdf"))); // PDF unless a sheet is asked
 
-    m_dialogs.answer(base + QStringLiteral(".xlsx"));
+    m_f.dialogs.answer(base + QStringLiteral(".xlsx"));
     action(w, "btnSalvar")->trigger();
     QFile x(base + QStringLiteral(".xlsx"));
     QVERIFY(x.open(QIODevice::ReadOnly));
     QCOMPARE(x.read(2), QByteArray("PK"));
 
-    m_dialogs.answer(QString()); // cancelled
+    m_f.dialogs.answer(QString()); // cancelled
     action(w, "btnSalvar")->trigger();
-    QCOMPARE(m_dialogs.boxes().size(), 3); // only the three file dialogs
+    QCOMPARE(m_f.dialogs.boxes().size(), 3); // only the three file dialogs
 
-    m_dialogs.answer(m_dir.filePath(QStringLiteral("nao/existe/x.pdf")));
+    m_f.dialogs.answer(m_dir.filePath(QStringLiteral("nao/existe/x.pdf")));
     action(w, "btnSalvar")->trigger();
-    QCOMPARE(m_dialogs.boxes().last().function, QStringLiteral("message"));
-    QVERIFY(m_dialogs.lastText().contains(QStringLiteral("nao/existe/x.pdf")));
+    QCOMPARE(m_f.dialogs.boxes().last().function, QStringLiteral("message"));
+    QVERIFY(m_f.dialogs.lastText().contains(QStringLiteral("nao/existe/x.pdf")));
 }
 
 void TestPreview::printing()
 {
-    PreviewWindow w(listDocument(), m_dialogs);
+    PreviewWindow w(listDocument(), m_f.dialogs);
     int chosen = 0;
     QString output;
     w.choosePrinter = [&](QPrinter &p) {
@@ -293,20 +288,21 @@ void TestPreview::printing()
     w.printerNames = [] { return QStringList(); };
     action(w, "btnImprimir")->trigger();
     QCOMPARE(chosen, 0);
-    QCOMPARE(m_dialogs.texts(), QStringList{QStringLiteral("Nenhuma impressora instalada.")});
+    QCOMPARE(m_f.dialogs.texts(), QStringList{QStringLiteral("Nenhuma impressora instalada.")});
 
     // A printer that refuses the job.
     w.printerNames = [] { return QStringList{QStringLiteral("Balcao")}; };
     output = m_dir.filePath(QStringLiteral("nao/existe/job.pdf"));
     action(w, "btnImprimir")->trigger();
     QCOMPARE(chosen, 1);
-    QCOMPARE(m_dialogs.lastText(), QStringLiteral("A impressora recusou o trabalho de impressão."));
+    QCOMPARE(m_f.dialogs.lastText(),
+             QStringLiteral("A impressora recusou o trabalho de impressão."));
 
     // A printer that takes it: every page, the job named after the report.
-    m_dialogs.clear();
+    m_f.dialogs.clear();
     output = m_dir.filePath(QStringLiteral("job.pdf"));
     action(w, "btnImprimir")->trigger();
-    QVERIFY(m_dialogs.boxes().isEmpty());
+    QVERIFY(m_f.dialogs.boxes().isEmpty());
     const QString info = run(tool("pdfinfo"), {output});
     QVERIFY2(info.contains(QStringLiteral("Title:           Lista de Preços")), qPrintable(info));
     QVERIFY(info.contains(QStringLiteral("Pages:           %1").arg(w.document().pageCount())));
@@ -314,7 +310,7 @@ void TestPreview::printing()
 
 void TestPreview::pagingAndZoom()
 {
-    PreviewWindow w(listDocument(), m_dialogs);
+    PreviewWindow w(listDocument(), m_f.dialogs);
     w.resize(800, 600);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -352,10 +348,10 @@ void TestPreview::previewIsModalAndMaximisedWhenAsked()
     buildList(r);
     {
         // A recorder takes the preview instead of the window.
-        PreviewRecorder recorder(m_ctx);
+        PreviewRecorder recorder(m_f.ctx);
         PreviewOptions o;
         o.maximized = true;
-        r.preview(m_ctx, nullptr, o);
+        r.preview(m_f.ctx, nullptr, o);
         QCOMPARE(recorder.count(), 1);
         QVERIFY(recorder.previews().first().options.maximized);
         QCOMPARE(recorder.last().title, QStringLiteral("Lista de Preços"));
@@ -373,7 +369,7 @@ void TestPreview::previewIsModalAndMaximisedWhenAsked()
     });
     PreviewOptions o;
     o.maximized = true;
-    r.preview(m_ctx, nullptr, o);
+    r.preview(m_f.ctx, nullptr, o);
     QVERIFY(sawWindow);
     QVERIFY(maximised);
 }
@@ -383,22 +379,22 @@ void TestPreview::previewGoesToItsOwnContext()
     Report r;
     buildList(r);
     ScriptedDialogs outrasCaixas;
-    AppContext outro{m_store.db(), outrasCaixas, m_clock, m_session, QString(), nullptr};
-    PreviewRecorder deste(m_ctx);
+    AppContext outro{m_f.store.db(), outrasCaixas, m_f.clock, m_f.session, QString(), nullptr};
+    PreviewRecorder deste(m_f.ctx);
     {
         PreviewRecorder doOutro(outro);
-        PreviewRecorder porCima(m_ctx); // the last one set on a context takes its previews
+        PreviewRecorder porCima(m_f.ctx); // the last one set on a context takes its previews
         r.preview(outro);
-        r.preview(m_ctx);
-        r.preview(m_ctx);
+        r.preview(m_f.ctx);
+        r.preview(m_f.ctx);
         QCOMPARE(doOutro.count(), 1);
         QCOMPARE(porCima.count(), 2);
         QCOMPARE(deste.count(), 0);
     }
     // Gone, each recorder gives its context back as it found it.
-    QCOMPARE(m_ctx.previewer, &deste);
+    QCOMPARE(m_f.ctx.previewer, &deste);
     QCOMPARE(outro.previewer, nullptr);
-    r.preview(m_ctx);
+    r.preview(m_f.ctx);
     QCOMPARE(deste.count(), 1);
     QCOMPARE(deste.last().title, QStringLiteral("Lista de Preços"));
 }
@@ -408,12 +404,12 @@ void TestPreview::layoutErrorsShowTheErrorBox()
     Report r(QStringLiteral("Erro"));
     r.setDataSet(m_query.get());
     r.addBand(BandType::Detail, 5).addField(QStringLiteral("X"), QStringLiteral("NaoExiste"));
-    PreviewRecorder recorder(m_ctx);
-    r.preview(m_ctx);
+    PreviewRecorder recorder(m_f.ctx);
+    r.preview(m_f.ctx);
     QCOMPARE(recorder.count(), 0);
-    QCOMPARE(m_dialogs.boxes().size(), 1);
-    QCOMPARE(m_dialogs.boxes().first().function, QStringLiteral("error"));
-    QVERIFY(m_dialogs.lastText().contains(QStringLiteral("NaoExiste")));
+    QCOMPARE(m_f.dialogs.boxes().size(), 1);
+    QCOMPARE(m_f.dialogs.boxes().first().function, QStringLiteral("error"));
+    QVERIFY(m_f.dialogs.lastText().contains(QStringLiteral("NaoExiste")));
 }
 
 QTEST_MAIN(TestPreview)

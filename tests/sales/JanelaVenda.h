@@ -1,16 +1,12 @@
 #pragma once
 
-#include "AppContext.h"
-#include "Clock.h"
 #include "Database.h"
 #include "Formats.h"
 #include "Passwords.h"
 #include "PeopleWindows.h"
-#include "ScriptedDialogs.h"
-#include "Session.h"
 #include "TFormControle.h"
 #include "Table.h"
-#include "TempStore.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,26 +17,20 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 
-// A fresh store, scripted boxes, a fixed day and the sales window shown and active, driven
-// as the operator drives it: keys and clicks on its controls by name.
-class JanelaVenda
+// The sales window shown and active over the base's fresh store, driven as the operator
+// drives it: keys and clicks on its controls by name.
+class JanelaVenda : public WindowFixture
 {
 public:
     static inline const QDate hoje{2026, 3, 10};
 
-    JanelaVenda() : clock(QDateTime(hoje, QTime(10, 0))) {}
-    ~JanelaVenda() { janela.reset(); }
+    JanelaVenda() : WindowFixture(QDateTime(hoje, QTime(10, 0))) {}
+    ~JanelaVenda() override { janela.reset(); }
 
-    TempStore store;
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    Session session;
-    AppContext ctx{store.db(), dialogs, clock, session, QString(), nullptr};
     std::unique_ptr<TFormControle> janela;
 
     // Opens the window on the store as it is, with the customer registry's windows as the
@@ -59,10 +49,7 @@ public:
 
     template <typename T = QWidget> T *w(const char *name) const
     {
-        T *c = janela->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no control named %s", name);
-        return c;
+        return Gui::child<T>(*janela, name);
     }
     QLineEdit *edit(const char *name) const { return w<QLineEdit>(name); }
     QString texto(const char *name) const { return edit(name)->text(); }
@@ -70,27 +57,24 @@ public:
     // A key where the focus is, as the operator presses it.
     void tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QWidget *alvo = QApplication::focusWidget();
-        QTest::keyClick(alvo ? alvo : janela.get(), Qt::Key(key), mods);
+        Gui::key(Gui::focused() ? nullptr : janela.get(), Qt::Key(key), mods);
     }
     void digita(const char *name, const QString &text, bool enter = false)
     {
         QWidget *c = w(name);
-        QApplication::processEvents(); // panels just shown get their place first
+        Gui::processEvents(); // panels just shown get their place first
         c->setFocus(Qt::TabFocusReason);
         if (auto *le = qobject_cast<QLineEdit *>(c))
             le->selectAll();
-        QTest::keyClicks(c, text);
+        Gui::typeText(text, c);
         if (enter)
-            QTest::keyClick(c, Qt::Key_Return);
+            Gui::key(c, Qt::Key_Return);
     }
+    // Disabled controls too: a click on them must do nothing.
     void clica(const char *name)
     {
-        QApplication::processEvents();
-        QWidget *c = w(name);
-        // Radio buttons and check boxes take clicks on their mark, not their whole width.
-        const bool marca = qobject_cast<QRadioButton *>(c) || qobject_cast<QCheckBox *>(c);
-        QTest::mouseClick(c, Qt::LeftButton, {}, marca ? QPoint(8, c->height() / 2) : QPoint());
+        Gui::processEvents();
+        Gui::click(*janela, name, true);
     }
     // The window is active again after a dialog of its own closed (what the window manager
     // does on a desktop).
@@ -102,17 +86,9 @@ public:
     // Acts on the next modal dialog as soon as it is up (the window opens it and waits).
     void quandoAbrir(std::function<void(QDialog *)> acao)
     {
-        auto *timer = new QTimer(janela.get());
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, acao] {
-            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            acao(d);
-        });
-        timer->start();
+        Gui::whenOpenWidget(
+            janela.get(), [] { return qobject_cast<QDialog *>(QApplication::activeModalWidget()); },
+            [acao](QWidget *d) { acao(static_cast<QDialog *>(d)); }, false);
     }
     // A barcode reader: the code, then Enter, into the code field.
     void escaneia(const QString &code)
@@ -120,8 +96,8 @@ public:
         QLineEdit *campo = edit("EditCodigoBarra");
         if (!campo->hasFocus())
             campo->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(campo, code);
-        QTest::keyClick(campo, Qt::Key_Return);
+        Gui::typeText(code, campo);
+        Gui::key(campo, Qt::Key_Return);
     }
     void novoPedido(bool venda = true)
     {
@@ -129,11 +105,6 @@ public:
         tecla(venda ? Qt::Key_P : Qt::Key_O, Qt::ControlModifier);
     }
 
-    // The store as it is now.
-    QVariant sql(const QString &text, const QVariantMap &binds = {})
-    {
-        return store.scalar(text, binds);
-    }
     QVariant pedido(const QString &field)
     {
         return store.scalar(
@@ -173,8 +144,4 @@ public:
     }
 
     QStringList caixas() const { return dialogs.texts(); }
-    bool semSurpresas() const
-    {
-        return dialogs.unexpected().isEmpty() && !dialogs.pendingAnswers();
-    }
 };

@@ -17,11 +17,6 @@
 namespace
 {
 
-void click(QWidget &w, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
-}
-
 void typeMasked(QWidget &w, const char *name, const QString &digits)
 {
     auto *e = child<MaskedEdit>(w, name);
@@ -196,7 +191,7 @@ void TestEmpresa::keyboardOnly()
     FinanceFixture f;
     TF_Empresa w(f.ctx);
     QVERIFY(showActive(w));
-    child<QLineEdit>(w, "EditNome")->setFocus(Qt::TabFocusReason);
+    // The focus starts on the first box.
     const QList<QPair<const char *, QString>> passos = {{"EditNome", "Loja Quilon"},
                                                         {"EditCnpj", "12.345.678/0001-95"},
                                                         {"EditIE", "ISENTO"},

@@ -20,11 +20,6 @@ namespace
 const QString kReinicie =
     QStringLiteral("Reinicie o programa Quilon Ordem de Serviço para que tenha efeito!");
 
-void click(QWidget &w, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
-}
-
 // A small picture with a mark of its colour, so that two pictures are told apart.
 QImage picture(QColor color, QSize size = QSize(24, 20))
 {

@@ -1,22 +1,19 @@
 #pragma once
 
-#include "AppContext.h"
 #include "Formats.h"
-#include "ScriptedDialogs.h"
-#include "TempStore.h"
+#include "WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
-// A fresh store, scripted boxes and a fixed clock for one window test.
-struct StockFixture {
-    TempStore store;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 0))};
-    Session session;
-    AppContext ctx{store.db(), dialogs, clock, session, QString(), nullptr};
+using Gui::child;
+using Gui::click;
+
+// The base's store, boxes and clock, with products, arrivals and sales as a case needs them.
+struct StockFixture : WindowFixture {
+    StockFixture() : WindowFixture(QDateTime(QDate(2025, 3, 10), QTime(9, 0))) {}
 
     qint64 produto(double codigo, const QString &nome, const QVariantMap &extra = {})
     {
@@ -49,28 +46,13 @@ struct StockFixture {
     }
 };
 
-template <typename T> T *child(QWidget &w, const char *name)
-{
-    T *c = w.findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("controle %s não encontrado", name);
-    return c;
-}
-
 // Types into a box as the operator does: focus it, clear it, type.
 inline void digita(QWidget &w, const char *name, const QString &text)
 {
-    auto *e = child<QLineEdit>(w, name);
-    e->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
+    Gui::typeInto(w, name, text);
 }
-
+// A click on a button that must be there, visible and enabled.
 inline void clica(QWidget &w, const char *name)
 {
-    auto *b = child<QAbstractButton>(w, name);
-    if (!b->isEnabled())
-        qFatal("botão %s desabilitado", name);
-    QTest::mouseClick(b, Qt::LeftButton);
+    Gui::click(w, name);
 }

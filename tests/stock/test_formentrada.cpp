@@ -639,6 +639,49 @@ private Q_SLOTS:
         QVERIFY(child<QWidget>(w, "PLocalizar")->isVisible());
         QCOMPARE(child<QTabWidget>(w, "PageControl1")->currentIndex(), 0);
     }
+
+    // A new product from the keyboard alone: Alt+N, Enter from box to box, the sale price
+    // computed on leaving the percentage, F12 to save.
+    void keyboardOnly()
+    {
+        StockFixture f;
+        f.produto(5, "LAPIS");
+        TFormEntrada w(f.ctx);
+        QVERIFY(w.abrirCadastro());
+        QVERIFY(Gui::showActive(w));
+        Gui::key(Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(Gui::focusedName(), QStringLiteral("ComboCodigo"));
+        const QList<QPair<const char *, QString>> passos = {{"ComboCodigo", "789"},
+                                                            {"ComboProduto", "caneta azul"},
+                                                            {"EditReferencia", "r1"},
+                                                            {"EditModelo", "m1"},
+                                                            {"EditModulo", ""},
+                                                            {"EditVrCompra", "10,00"},
+                                                            {"DBEdit2", "30"}};
+        for (const auto &[campo, texto] : passos) {
+            QCOMPARE(Gui::focusedName(), QString::fromLatin1(campo));
+            Gui::typeText(texto);
+            Gui::key(Qt::Key_Return);
+        }
+        QCOMPARE(Gui::focusedName(), QStringLiteral("EditVrVenda"));
+        QCOMPARE(Gui::text(w, "EditVrVenda"), QStringLiteral("13,00"));
+        Gui::key(Qt::Key_F12);
+        const QVariantMap c{{"c", 789}};
+        QCOMPARE(f.sql("SELECT Produto FROM TbProduto WHERE Codigo = :c", c).toString(),
+                 QStringLiteral("CANETA AZUL"));
+        QCOMPARE(f.sql("SELECT Referencia FROM TbProduto WHERE Codigo = :c", c).toString(),
+                 QStringLiteral("R1"));
+        QCOMPARE(f.sql("SELECT Modelo FROM TbProduto WHERE Codigo = :c", c).toString(),
+                 QStringLiteral("M1"));
+        QCOMPARE(f.sql("SELECT Data FROM TbProduto WHERE Codigo = :c", c).toDate(),
+                 QDate(2025, 3, 10));
+        QCOMPARE(f.campo("SELECT VrCompra FROM TbProduto WHERE Codigo = :c", c), 10.0);
+        QCOMPARE(f.campo("SELECT PorcetagemVenda FROM TbProduto WHERE Codigo = :c", c), 30.0);
+        QCOMPARE(f.campo("SELECT VrVenda FROM TbProduto WHERE Codigo = :c", c), 13.0);
+        QCOMPARE(f.count("TbProduto"), 2);
+        QVERIFY(!child<QWidget>(w, "BtGravar")->isEnabled());
+        QVERIFY2(f.semSurpresas(), qPrintable(f.surpresas()));
+    }
 };
 
 QTEST_MAIN(TestFormEntrada)

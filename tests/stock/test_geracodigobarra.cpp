@@ -1,11 +1,10 @@
-#include "AppContext.h"
+#include "StockFixture.h"
+
 #include "BarcodeWidget.h"
 #include "PreviewWindow.h"
 #include "ReportPainter.h"
 #include "ReportPreviewer.h"
-#include "ScriptedDialogs.h"
 #include "TFGeraCodigoBarra.h"
-#include "TempStore.h"
 
 #include <QDir>
 #include <QImage>
@@ -22,32 +21,12 @@ class TestGeraCodigoBarra : public QObject
 {
     Q_OBJECT
 
-    TempStore m_store;
-    ScriptedDialogs m_dialogs;
-    FixedClock m_clock;
-    Session m_session;
-    AppContext m_ctx{m_store.db(), m_dialogs, m_clock, m_session, QString(), nullptr};
-
-    template <typename T> static T *child(QWidget &w, const char *name)
-    {
-        T *c = w.findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("controle %s não encontrado", name);
-        return c;
-    }
+    std::unique_ptr<StockFixture> m_f;
 
     // Types into the number box as the operator does: select what is there, then type.
     static void typeNumber(QWidget &w, const QString &text)
     {
-        QLineEdit *e = child<QLineEdit>(w, "Edit1BarraGerar");
-        e->setFocus();
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
-    }
-    static void click(QWidget &w, const char *button)
-    {
-        QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
+        Gui::typeInto(w, "Edit1BarraGerar", text);
     }
     static QString field(QWidget &w, const char *name) { return child<QLineEdit>(w, name)->text(); }
     static bool resultsShown(QWidget &w)
@@ -71,14 +50,14 @@ class TestGeraCodigoBarra : public QObject
     }
     std::unique_ptr<TFGeraCodigoBarra> openWindow()
     {
-        auto w = std::make_unique<TFGeraCodigoBarra>(m_ctx);
+        auto w = std::make_unique<TFGeraCodigoBarra>(m_f->ctx);
         w->show();
         return w;
     }
 
 private Q_SLOTS:
-    void init() { m_dialogs.clear(); }
-    void cleanup() { QVERIFY(m_dialogs.unexpected().isEmpty()); }
+    void init() { m_f = std::make_unique<StockFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     void gerar_data();
     void gerar();
@@ -88,6 +67,7 @@ private Q_SLOTS:
     void labelSheetLayout();
     void labelInkStaysInsideItsLabel();
     void labelSheetReadsBackWithABarcodeReader();
+    void keyboardOnly();
 };
 
 // Each case starts from the code 0000000001236 generated from "123", then types `typed`
@@ -164,14 +144,14 @@ void TestGeraCodigoBarra::gerar()
     typeNumber(*w, QStringLiteral("123"));
     click(*w, "BtnGerar");
     QCOMPARE(field(*w, "Edit1Barra"), QStringLiteral("0000000001236"));
-    QVERIFY(m_dialogs.boxes().isEmpty());
+    QVERIFY(m_f->dialogs.boxes().isEmpty());
 
     typeNumber(*w, typed);
     click(*w, "BtnGerar");
 
     auto *symbol = child<BarcodeWidget>(*w, "QRAsBarcode1");
     if (box.isEmpty()) {
-        QVERIFY2(m_dialogs.boxes().isEmpty(), qPrintable(m_dialogs.texts().join('|')));
+        QVERIFY2(m_f->dialogs.boxes().isEmpty(), qPrintable(m_f->dialogs.texts().join('|')));
         const QString code = number + digit;
         QCOMPARE(field(*w, "Edit1BarraGerar"), number);
         QCOMPARE(field(*w, "EditDigito"), digit);
@@ -182,13 +162,13 @@ void TestGeraCodigoBarra::gerar()
         QVERIFY(resultsShown(*w));
         return;
     }
-    QCOMPARE(m_dialogs.boxes().size(), 1);
-    QCOMPARE(m_dialogs.boxes().first().function, box);
+    QCOMPARE(m_f->dialogs.boxes().size(), 1);
+    QCOMPARE(m_f->dialogs.boxes().first().function, box);
     if (box == QLatin1String("message"))
-        QCOMPARE(m_dialogs.lastText(),
+        QCOMPARE(m_f->dialogs.lastText(),
                  QStringLiteral("Entre com digitos Menor ou Igual a 10 caracteres ou Igual 12"));
     else
-        QVERIFY(!m_dialogs.lastText().isEmpty());
+        QVERIFY(!m_f->dialogs.lastText().isEmpty());
     // Nothing changed but what the operator typed.
     QCOMPARE(field(*w, "Edit1BarraGerar"), typed);
     QCOMPARE(field(*w, "EditDigito"), QStringLiteral("6"));
@@ -224,12 +204,12 @@ void TestGeraCodigoBarra::resultItemsFollowTheFields()
     QVERIFY(!resultsShown(*w));
     // The 13-digit field is kept: the label sheet still prints the last code.
     QCOMPARE(field(*w, "Edit1Barra"), QStringLiteral("0000000001236"));
-    PreviewRecorder recorder(m_ctx);
+    PreviewRecorder recorder(m_f->ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 1);
     const QStringList codes = recorder.last().texts(QStringLiteral("Etiqueta01"));
     QCOMPARE(codes, QStringList{QStringLiteral("0000000001236")});
-    QVERIFY(m_dialogs.boxes().isEmpty());
+    QVERIFY(m_f->dialogs.boxes().isEmpty());
 }
 
 void TestGeraCodigoBarra::closingEmptiesNumberAndDigit()
@@ -252,10 +232,10 @@ void TestGeraCodigoBarra::closingEmptiesNumberAndDigit()
 void TestGeraCodigoBarra::printWithoutCodeIsRefused()
 {
     auto w = openWindow();
-    PreviewRecorder recorder(m_ctx);
+    PreviewRecorder recorder(m_f->ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 0);
-    QCOMPARE(m_dialogs.texts(),
+    QCOMPARE(m_f->dialogs.texts(),
              QStringList{QStringLiteral("Não exite codigo de barra a ser impresso gere antes!!")});
 }
 
@@ -264,7 +244,7 @@ void TestGeraCodigoBarra::labelSheetLayout()
     auto w = openWindow();
     typeNumber(*w, QStringLiteral("789123456789"));
     click(*w, "BtnGerar");
-    PreviewRecorder recorder(m_ctx);
+    PreviewRecorder recorder(m_f->ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 1);
     const Document &doc = recorder.last();
@@ -313,7 +293,7 @@ void TestGeraCodigoBarra::labelInkStaysInsideItsLabel()
     auto w = openWindow();
     typeNumber(*w, QStringLiteral("789123456789"));
     click(*w, "BtnGerar");
-    PreviewRecorder recorder(m_ctx);
+    PreviewRecorder recorder(m_f->ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 1);
     const DocPage &page = recorder.last().pages.first();
@@ -392,13 +372,13 @@ void TestGeraCodigoBarra::labelSheetReadsBackWithABarcodeReader()
     click(*w, "BtnGerar");
     const QString code = field(*w, "Edit1Barra");
     QCOMPARE(code.size(), 13);
-    PreviewRecorder recorder(m_ctx);
+    PreviewRecorder recorder(m_f->ctx);
     click(*w, "BtnImprimir");
     QCOMPARE(recorder.count(), 1);
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("etiquetas.pdf"));
-    PreviewWindow preview(recorder.last(), m_dialogs);
+    PreviewWindow preview(recorder.last(), m_f->dialogs);
     QString error;
     QVERIFY2(preview.savePdf(pdf, &error), qPrintable(error));
 
@@ -435,6 +415,35 @@ void TestGeraCodigoBarra::labelSheetReadsBackWithABarcodeReader()
     QCOMPARE(lines.size(), 72);
     for (const QString &l : lines)
         QCOMPARE(l.trimmed(), code);
+}
+
+// From the keyboard alone: Tab to the number, the number and Enter ("Gerar" is the default
+// button), Tab to the label sheet and Space, Esc to leave.
+void TestGeraCodigoBarra::keyboardOnly()
+{
+    PreviewRecorder recorder(m_f->ctx);
+    TFGeraCodigoBarra w(m_f->ctx);
+    QVERIFY(Gui::showActive(w));
+    // The focus starts on the page's tab; the number box is next.
+    QCOMPARE(Gui::focusedName(), QStringLiteral("qt_tabwidget_tabbar"));
+    Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("Edit1BarraGerar"));
+    Gui::typeText(QStringLiteral("789123456789"));
+    Gui::key(Qt::Key_Return);
+    QCOMPARE(field(w, "EditDigito"), QStringLiteral("5"));
+    QCOMPARE(field(w, "Edit1Barra"), QStringLiteral("7891234567895"));
+    QVERIFY(resultsShown(w));
+    for (int i = 0; i < 6 && Gui::focusedName() != QLatin1String("BtnImprimir"); ++i)
+        Gui::key(Qt::Key_Tab);
+    QCOMPARE(Gui::focusedName(), QStringLiteral("BtnImprimir"));
+    Gui::key(Qt::Key_Space);
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().texts(QStringLiteral("Etiqueta01")),
+             QStringList{QStringLiteral("7891234567895")});
+    Gui::key(Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(field(w, "Edit1BarraGerar"), QString());
+    QVERIFY2(m_f->semSurpresas(), qPrintable(m_f->surpresas()));
 }
 
 QTEST_MAIN(TestGeraCodigoBarra)

@@ -448,6 +448,63 @@ private Q_SLOTS:
         clica(w, "BtSalvarFornecedor");
         QCOMPARE(f.dialogs.lastText(), QStringLiteral("Não houve Alterãção"));
     }
+
+    // An arrival from the keyboard alone: Tab to "Nova Reposição" and Enter, Tab past the
+    // date (which says the date is set by the button) to the code, Enter from box to box,
+    // Tab on to "Salvar" and Enter.
+    void keyboardOnly()
+    {
+        StockFixture f;
+        f.produto(77, "CABO", {{"Qtd", 5}});
+        f.reposicao(1, 2, "FINALIZADA");
+        TFReposicao w(f.ctx);
+        QVERIFY(w.abrir(TFReposicao::PaginaReposicao));
+        QVERIFY(Gui::showActive(w));
+        // The finalized arrival shown first leaves only the buttons to Tab through.
+        Gui::key(Qt::Key_Tab);
+        QCOMPARE(Gui::focusedName(), QStringLiteral("BtNovaReposicao"));
+        Gui::key(Qt::Key_Return);
+        QCOMPARE(w.tbRepocisao().state(), Table::State::Insert);
+        for (int i = 0; i < 3; ++i)
+            Gui::key(Qt::Key_Tab);
+        QCOMPARE(Gui::focusedName(), QStringLiteral("EditData"));
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{QStringLiteral("Clique no Botão nova reposição para incluir a data!")});
+        Gui::key(Qt::Key_Tab);
+        QCOMPARE(Gui::focusedName(), QStringLiteral("EditCodigo"));
+        Gui::typeText(QStringLiteral("77"));
+        Gui::key(Qt::Key_Return);
+        QCOMPARE(Gui::text(w, "ComboProduto"), QStringLiteral("CABO"));
+        QCOMPARE(Gui::focusedName(), QStringLiteral("ComboProduto"));
+        Gui::key(Qt::Key_Return);
+        const QList<QPair<const char *, QString>> passos = {{"EditQtd", "10"},
+                                                            {"EditPreco", "2,50"},
+                                                            {"EditFornecedor", "acme"},
+                                                            {"EditNotaFiscal", "4455"}};
+        for (const auto &[campo, texto] : passos) {
+            QCOMPARE(Gui::focusedName(), QString::fromLatin1(campo));
+            Gui::typeText(texto);
+            Gui::key(Qt::Key_Return);
+        }
+        for (int i = 0; i < 4 && Gui::focusedName() != QLatin1String("BtSalvar"); ++i)
+            Gui::key(Qt::Key_Tab);
+        QCOMPARE(Gui::focusedName(), QStringLiteral("BtSalvar"));
+        f.dialogs.answerYes();
+        Gui::key(Qt::Key_Return);
+        QCOMPARE(f.dialogs.lastText(),
+                 QStringLiteral(
+                     "Apos fazer essa Reposição não será mais possivel alterar! deseja continuar?"));
+        const QString ultima = QStringLiteral("SELECT %1 FROM tbreposicao WHERE Codigo = 77");
+        QCOMPARE(f.sql(ultima.arg("Status")).toString(), QStringLiteral("FINALIZADA"));
+        QCOMPARE(f.campo(ultima.arg("Qtd")), 10.0);
+        QCOMPARE(f.campo(ultima.arg("Preco")), 2.5);
+        QCOMPARE(f.sql(ultima.arg("NotaFiscal")).toString(), QStringLiteral("4455"));
+        QCOMPARE(f.sql(ultima.arg("Fornecedor")).toString(), QStringLiteral("ACME"));
+        QCOMPARE(f.sql(ultima.arg("Data")).toDate(), QDate(2025, 3, 10));
+        QCOMPARE(f.campo("SELECT Qtd FROM TbProduto WHERE Codigo = 77"), 15.0);
+        QVERIFY(camposBloqueados(w));
+        QVERIFY2(f.semSurpresas(), qPrintable(f.surpresas()));
+    }
 };
 
 QTEST_MAIN(TestReposicao)

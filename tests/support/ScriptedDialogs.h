@@ -32,8 +32,19 @@ public:
     QStringList texts() const;
     QString lastText() const { return m_boxes.isEmpty() ? QString() : m_boxes.last().text; }
     void clear() { m_boxes.clear(); }
+    // Boxes, answers and surprises all gone: a fixture shared by several tests starts each
+    // anew (after checking the last).
+    void reset()
+    {
+        m_boxes.clear();
+        m_answers.clear();
+        m_unexpected.clear();
+    }
     bool pendingAnswers() const { return !m_answers.isEmpty(); }
-    // Set when a box came that had no answer waiting; tests check it (see verify()).
+    // Answers queued and never asked for.
+    QList<QVariant> unusedAnswers() const { return m_answers; }
+    // Set when a box came that had no answer waiting (WindowFixture::semSurpresas checks
+    // both).
     QStringList unexpected() const { return m_unexpected; }
 
     // Runs when a box opens, so that a test can look at the window as the operator sees it.

@@ -2,10 +2,13 @@
 #include "Query.h"
 #include "Table.h"
 
-TempStore::TempStore()
+#include <QDir>
+
+TempStore::TempStore(const QString &subfolder)
 {
     DatabaseOptions o;
-    o.dataFolder = m_dir.path();
+    o.dataFolder = subfolder.isEmpty() ? m_dir.path() : m_dir.filePath(subfolder);
+    QDir().mkpath(o.dataFolder);
     m_db = std::make_unique<Database>(o);
     m_db->open();
 }

@@ -10,8 +10,10 @@
 class TempStore
 {
 public:
-    TempStore();
+    // subfolder: where in the temporary folder the tables go (none: the folder itself).
+    explicit TempStore(const QString &subfolder = QString());
     Database &db() { return *m_db; }
+    // The temporary folder (the data folder is in it: db().dataFolder()).
     QString folder() const { return m_dir.path(); }
 
     // Inserts one row given as field/value pairs; returns its row identity.
