@@ -49,10 +49,9 @@ PainelAviso::PainelAviso(AppContext &ctx, QWidget *parent)
          GridColumn(QStringLiteral("Nome"), QStringLiteral("Credor")),
          GridColumn(QStringLiteral("DataVencimento"), QStringLiteral("DataVencimento")),
          GridColumn(QStringLiteral("Valordocumento"), QStringLiteral("Valor"),
-                    QStringLiteral("###,###,##0.00"), Qt::AlignCenter)},
+                    QStringLiteral("###,###,##0.00"))},
         this);
     m_modeloAviso->attachView(m_ui->DBGrid1);
-    m_ui->DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     m_timerAviso = new QTimer(this);
     m_timerAviso->setObjectName(QStringLiteral("TimerAviso"));

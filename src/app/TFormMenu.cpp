@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QStatusTipEvent>
 #include <QTimer>
 
 namespace
@@ -103,6 +104,20 @@ QTimer *TFormMenu::timerAviso() const
 QString TFormMenu::painel(int n) const
 {
     return (n >= 1 && n <= 5) ? m_painel[n - 1]->text() : QString();
+}
+
+bool TFormMenu::event(QEvent *event)
+{
+    // A status tip goes to the empty third panel: shown as a status bar message it would
+    // hide the clock and the user's name.
+    if (event->type() == QEvent::StatusTip) {
+        QLabel *dica = m_painel[2];
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        dica->setText(
+            dica->fontMetrics().elidedText(tip, Qt::ElideRight, dica->contentsRect().width()));
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TFormMenu::showEvent(QShowEvent *event)

@@ -59,6 +59,7 @@ Q_SIGNALS:
     void fechado();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

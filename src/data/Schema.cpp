@@ -28,6 +28,9 @@ IndexDef I(const char *name, std::initializer_list<const char *> fields)
     return d;
 }
 
+// A product code: up to 13 digits (an EAN-13 value), shown zero-padded.
+constexpr int kCodigoProduto = 13;
+
 constexpr auto AutoInc = FieldType::AutoInc;
 constexpr auto Long = FieldType::Long;
 constexpr auto Number = FieldType::Number;
@@ -162,19 +165,19 @@ Schema::Schema()
         {F("Chave", AutoInc), F("Curso", Number), F("Inicio", Date), F("Termino", Date),
          F("Valor", MoneyT), A("Conteúdo", 255), F("Link", Long), F("Punitario", MoneyT),
          F("QTD", Number), F("VrUnit", MoneyT), F("Total", MoneyT), F("Data", Date),
-         A("Produto", 50), A("Referencia", 50), F("Codigo", Number)},
+         A("Produto", 50), A("Referencia", 50), F("Codigo", Number, kCodigoProduto)},
         {I("byLink", {"Link"}), I("ByData", {"Data"}), I("", {"Codigo"})});
 
     add("TbProduto.DB",
         {F("Chave", AutoInc), F("Data", Date), F("Qtd", Number), F("VrCompra", MoneyT),
          F("VrVenda", MoneyT), A("Produto", 45), A("Referencia", 30), A("Modelo", 15),
          A("Modulo", 15), F("PorcetagemVenda", Number), F("RidovidAtual", Number),
-         F("Codigo", Number)},
+         F("Codigo", Number, kCodigoProduto)},
         {I("byCodigo", {"Codigo"}), I("ByProduto", {"Produto"}), I("byData", {"Data"})});
 
     add("tbCadastro.DB",
         {F("Chave", AutoInc), F("Data", Date), A("Produto", 45), A("Referencia", 30),
-         A("Modelo", 15), A("Modulo", 15), F("Codigo", Number)},
+         A("Modelo", 15), A("Modulo", 15), F("Codigo", Number, kCodigoProduto)},
         {I("byCodigo", {"Codigo"})});
 
     add("tbCliente.DB",
@@ -199,7 +202,8 @@ Schema::Schema()
     }
 
     add("tbreposicao.DB",
-        {F("Chave", AutoInc), F("Data", Date), F("Codigo", Number), A("Produto", 200),
+        {F("Chave", AutoInc), F("Data", Date), F("Codigo", Number, kCodigoProduto),
+         A("Produto", 200),
          A("Referencia", 200), A("Fornecedor", 100), F("Qtd", Number), F("Preco", MoneyT),
          F("NotaFiscal", Number), A("FormaPagamento", 100), A("Status", 15), A("Vazio", 100),
          F("Vazio2", Number), F("Vazio3", Number), A("Vazio4", 100), F("Toatl2", MoneyT)},

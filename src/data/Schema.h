@@ -10,7 +10,8 @@ enum class FieldType { AutoInc, Long, Number, Money, Alpha, Date, Time, Memo, Gr
 struct FieldDef {
     QString name; // exactly as stored: accents, spaces, º and colon included
     FieldType type;
-    int size = 0; // Alpha width; Memo/Graphic in-row size (informative)
+    int size = 0; // Alpha width; Number: digits it holds at most where they matter (a product
+                  // code's 13), to show; Memo/Graphic in-row size (informative)
     // A text field that an index orders has its sort key stored in the file.
     bool sortKey = false;
 };

@@ -23,7 +23,7 @@ TF_PesquisaClienteRec::TF_PesquisaClienteRec(AppContext &ctx, QWidget *parent)
 
     m_modelo = new TableModel(m_clientes.get(),
                               {{C::Codigo, C::Codigo},
-                               {C::Nome, C::Nome, {}, {}, 240},
+                               {C::Nome, C::Nome},
                                {C::CIC, C::CIC},
                                {C::RG, C::RG},
                                {C::Fone, C::Fone},
@@ -31,7 +31,6 @@ TF_PesquisaClienteRec::TF_PesquisaClienteRec(AppContext &ctx, QWidget *parent)
                               this);
     m_modelo->setErrorHandler([this](const QString &m) { m_ctx.dialogs.error(m, this); });
     m_modelo->attachView(m_ui->DBGrid1);
-    m_ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     // Enter moves from the search box to the list; in the list it chooses, as a click does.
     KeyNavigation::install(this);

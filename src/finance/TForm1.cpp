@@ -164,18 +164,17 @@ void TForm1::ligaRecibo()
 
     auto erro = [this](const QString &m) { m_ctx.dialogs.error(m, this); };
     m_gradeNomes = new TableModel(
-        t, {{R::Codigo, R::Codigo, QStringLiteral("000000")}, {R::Reci, R::Reci, {}, {}, 260}},
+        t, {{R::Codigo, R::Codigo, QStringLiteral("000000")}, {R::Reci, R::Reci}},
         this);
     m_gradeEmitentes = new TableModel(t,
                                       {{R::Codigo, R::Codigo, QStringLiteral("000000")},
-                                       {R::Emitente, R::Emitente, {}, {}, 200},
+                                       {R::Emitente, R::Emitente},
                                        {R::Valor, R::Valor}},
                                       this);
     for (auto [modelo, grade] :
          {std::pair{m_gradeNomes, m_ui->DBGrid1}, std::pair{m_gradeEmitentes, m_ui->DBGrid3}}) {
         modelo->setErrorHandler(erro);
         modelo->attachView(grade);
-        grade->horizontalHeader()->setStretchLastSection(true);
     }
 
     // Until a search is chosen the issuer's search and the standard print are in front.
@@ -270,11 +269,10 @@ void TForm1::ligaNota()
 
     m_gradeNotas = new TableModel(t,
                                   {{N::Codigo, QStringLiteral("Nº"), QStringLiteral("00000")},
-                                   {N::Emitente, QStringLiteral("Emitente da Nota"), {}, {}, 220}},
+                                   {N::Emitente, QStringLiteral("Emitente da Nota")}},
                                   this);
     m_gradeNotas->setErrorHandler([this](const QString &m) { m_ctx.dialogs.error(m, this); });
     m_gradeNotas->attachView(m_ui->DBGrid2);
-    m_ui->DBGrid2->horizontalHeader()->setStretchLastSection(true);
 
     connect(t, &Table::stateChanged, this, &TForm1::atualizaBotoes);
     connect(t, &DataSet::afterScroll, this, [this] { m_valorNotaDigitado = false; });

@@ -22,7 +22,7 @@ TF_Pesquisa::TF_Pesquisa(AppContext &ctx, QWidget *parent)
     m_modelo = new TableModel(
         m_tabela.get(),
         {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), QStringLiteral("00000")},
-         {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 240},
+         {QStringLiteral("Nome"), QStringLiteral("Nome")},
          {QStringLiteral("CIC"), QStringLiteral("CIC")},
          {QStringLiteral("RG"), QStringLiteral("RG")},
          {QStringLiteral("Fone"), QStringLiteral("Fone")},

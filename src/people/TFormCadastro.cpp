@@ -109,15 +109,14 @@ TFormCadastro::TFormCadastro(AppContext &ctx, QWidget *parent)
         new TableModel(m_nomes.get(), {{QStringLiteral("Nome"), QStringLiteral("Nome")}}, this);
     m_modeloNomes->setErrorHandler(erro);
     m_modeloNomes->attachView(m_ui->DBGrid3);
-    m_ui->DBGrid3->horizontalHeader()->setStretchLastSection(true);
     connect(m_nomes.get(), &DataSet::afterScroll, this, &TFormCadastro::nomeAtualMudou);
 
     m_modeloLista = new TableModel(
         m_tabela.get(),
         {{QStringLiteral("Data"), QStringLiteral("Data")},
          {QStringLiteral("Codigo"), QStringLiteral("Codigo"), QStringLiteral("00000")},
-         {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 260},
-         {QStringLiteral("Endereco"), QStringLiteral("Endereco"), {}, {}, 300}},
+         {QStringLiteral("Nome"), QStringLiteral("Nome")},
+         {QStringLiteral("Endereco"), QStringLiteral("Endereco")}},
         this);
     m_modeloLista->setErrorHandler(erro);
     m_modeloLista->attachView(m_ui->DBGrid1);

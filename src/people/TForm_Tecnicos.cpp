@@ -68,7 +68,7 @@ TForm_Tecnicos::TForm_Tecnicos(AppContext &ctx, QWidget *parent)
     m_binder->bind(m_ui->EditComissao, QStringLiteral("Comissao"), comissao);
 
     m_modelo = new TableModel(m_tecnicos.get(),
-                              {{QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 200},
+                              {{QStringLiteral("Nome"), QStringLiteral("Nome")},
                                {QStringLiteral("Telefone"), QStringLiteral("Telefone")},
                                {QStringLiteral("Celular"), QStringLiteral("Celular")},
                                {QStringLiteral("Email"), QStringLiteral("Email")}},
@@ -76,7 +76,6 @@ TForm_Tecnicos::TForm_Tecnicos(AppContext &ctx, QWidget *parent)
     m_modelo->setErrorHandler(
         [this](const QString &message) { m_ctx.dialogs.error(message, this); });
     m_modelo->attachView(m_ui->DBGrid1);
-    m_ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     KeyNavigation::install(this);
     // A registry window is closed by its close button only: Esc would drop a typed row.

@@ -40,8 +40,8 @@ PainelItens::~PainelItens() = default;
 QList<GridColumn> PainelItens::colunas()
 {
     const QString preco = QStringLiteral("###,###,##0.00");
-    return {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), QStringLiteral("000000"), {}, 130},
-            {QStringLiteral("Conteúdo"), QStringLiteral("Descrição"), {}, {}, 320},
+    return {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), QStringLiteral("000000")},
+            {QStringLiteral("Conteúdo"), QStringLiteral("Descrição")},
             {QStringLiteral("QTD"), QStringLiteral("Qtd"), QStringLiteral("00")},
             {QStringLiteral("Punitario"), QStringLiteral("Preço Unitário."), preco},
             {QStringLiteral("subtotal"), QStringLiteral("SubTotal"), preco, {}, 0, true}};

@@ -38,13 +38,13 @@ void PainelLocalizar::liga(Table &controle, Dialogs &dialogs)
     const QString f5 = QStringLiteral("00000");
     const QString f2 = QStringLiteral("#####0.00");
     grade(m_ui->GridLocCliente, {{QStringLiteral("Data")},
-                                 {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 260}});
+                                 {QStringLiteral("Nome"), QStringLiteral("Nome")}});
     grade(m_ui->GridLocNumero, {{QStringLiteral("Nº Controle"), QStringLiteral("Nº Ordem"), f5},
-                                {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, 220},
+                                {QStringLiteral("Nome"), QStringLiteral("Nome")},
                                 {QStringLiteral("Valor"), QStringLiteral("Valor"), f2}});
     grade(m_ui->GridLocAndamento,
-          {{Fields::tbControle::MODELO, QStringLiteral("Andamento"), {}, {}, 130},
-           {QStringLiteral("Nome"), QStringLiteral("Cliente"), {}, {}, 220}});
+          {{Fields::tbControle::MODELO, QStringLiteral("Andamento")},
+           {QStringLiteral("Nome"), QStringLiteral("Cliente")}});
 
     onGuarded(m_ui->BtnSairLocalizar, &QPushButton::clicked, this, dialogs,
               [this] { BtnSairLocalizarClick(); });

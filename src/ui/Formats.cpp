@@ -487,6 +487,23 @@ QString displayText(const QVariant &value, const FieldDef *field, const QString 
     return value.toString();
 }
 
+// A code shown "00006" reads the same while it is edited: the digits the mask always shows
+// before the point stay; only thousands points go.
+static QString withLeadingZeros(const QString &text, const QString &mask)
+{
+    if (mask.isEmpty())
+        return text;
+    const int minInt = shapeOf(sections(mask)[0]).minInt;
+    const int sign = text.startsWith('-') ? 1 : 0;
+    int point = text.indexOf(',');
+    if (point < 0)
+        point = text.size();
+    const int digits = point - sign;
+    if (digits >= minInt)
+        return text;
+    return text.left(sign) + QString(minInt - digits, '0') + text.mid(sign);
+}
+
 QString editText(const QVariant &value, const FieldDef *field, const QString &mask)
 {
     if (!value.isValid() || value.isNull())
@@ -508,13 +525,14 @@ QString editText(const QVariant &value, const FieldDef *field, const QString &ma
             return value.toString();
         const int decimals = maskDecimals(mask);
         if (decimals > 0)
-            return formatFloat(d, QStringLiteral("0.") + QString(decimals, '0'));
+            return withLeadingZeros(formatFloat(d, QStringLiteral("0.") + QString(decimals, '0')),
+                                    mask);
         if (type == FieldType::Money)
-            return formatFloat(d, QStringLiteral("0.00"));
-        return general(d);
+            return withLeadingZeros(formatFloat(d, QStringLiteral("0.00")), mask);
+        return withLeadingZeros(general(d), mask);
     }
     if (type == FieldType::Long || type == FieldType::AutoInc)
-        return general(value.toDouble());
+        return withLeadingZeros(general(value.toDouble()), mask);
     if (type == FieldType::Time)
         return time(value.toTime(), false);
     return displayText(value, field, QString());

@@ -60,7 +60,8 @@ bool isBlankEntry(const QString &text);
 // The text a field's value shows in a grid or an unfocused edit: dates dd/mm/yyyy, numbers
 // through the mask, money fields as currency when no mask is given, blank as "".
 QString displayText(const QVariant &value, const FieldDef *field, const QString &mask = {});
-// The text a focused edit shows for the value: no thousands points, decimals of the mask.
+// The text a focused edit shows for the value: no thousands points, the decimals and the
+// leading zeros of the mask ("00006" for "00000").
 QString editText(const QVariant &value, const FieldDef *field, const QString &mask = {});
 // The value to store in a field for a text typed by the operator: dates and times parsed
 // (blank gives NULL), numbers parsed ("1.234,56", "1.500"), text as typed ("" gives NULL).

@@ -2,15 +2,44 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 QWidget *parentOr(QWidget *parent)
 {
     return parent ? parent : QApplication::activeWindow();
+}
+
+// A box at least this wide shows its caption whole in the window manager's title bar: the
+// caption as the platform writes it (with the program's display name when one is set) in a
+// bold title font, beside the bar's icon and its three buttons.
+int captionWidth(const QWidget *box)
+{
+    QString title = box->windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (!name.isEmpty() && name != QCoreApplication::applicationName() && !title.endsWith(name))
+        title = title.isEmpty() ? name : title + QStringLiteral(" \u2014 ") + name;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(title) + 4 * (fm.height() + 16);
+}
+
+// QMessageBox sizes itself when shown; a spacer as wide as the caption needs keeps it from
+// cutting the caption short.
+void fitCaption(QMessageBox &box)
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(captionWidth(&box), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
 }
 } // namespace
 
@@ -32,6 +61,7 @@ void QtDialogs::message(const QString &text, const QString &caption, Kind kind, 
     }
     QMessageBox box(icon, captionOr(caption), text, QMessageBox::Ok, parentOr(parent));
     markAsBox(&box);
+    fitCaption(box);
     box.exec();
 }
 
@@ -40,6 +70,7 @@ void QtDialogs::showError(const QString &text, QWidget *parent)
     QMessageBox box(QMessageBox::Critical, captionOr(QString()), text, QMessageBox::Ok,
                     parentOr(parent));
     markAsBox(&box);
+    fitCaption(box);
     box.exec();
 }
 
@@ -50,6 +81,7 @@ bool QtDialogs::question(const QString &text, const QString &caption, QWidget *p
     box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
     box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
     markAsBox(&box);
+    fitCaption(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -59,6 +91,7 @@ bool QtDialogs::okCancel(const QString &text, const QString &caption, QWidget *p
                     QMessageBox::Ok | QMessageBox::Cancel, parentOr(parent));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
     markAsBox(&box);
+    fitCaption(box);
     return box.exec() == QMessageBox::Ok;
 }
 
@@ -73,6 +106,7 @@ Dialogs::Answer QtDialogs::yesNoCancel(const QString &text, const QString &capti
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     markAsBox(&box);
+    fitCaption(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -92,6 +126,11 @@ bool QtDialogs::prompt(const QString &caption, const QString &label, QString &va
     box.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     box.setTextValue(value);
     markAsBox(&box);
+    // The entry is what sets the prompt's width: wide enough that the caption shows whole.
+    if (auto *entry = box.findChild<QLineEdit *>()) {
+        const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
+        entry->setMinimumWidth(captionWidth(&box) - m.left() - m.right());
+    }
     if (box.exec() != QDialog::Accepted)
         return false;
     value = box.textValue();

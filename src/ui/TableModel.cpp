@@ -5,9 +5,129 @@
 #include "Table.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+
+#include <cmath>
+
+namespace
+{
+
+// Digits a display mask always has room for before its decimal point ("###,##0.00": 6).
+int maskIntegerDigits(const QString &mask)
+{
+    int digits = 0;
+    QChar quote;
+    for (QChar c : mask.section(QLatin1Char(';'), 0, 0)) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('.')) {
+            break;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            ++digits;
+        }
+    }
+    return digits;
+}
+
+// Sizes the columns of a grid from what they hold, again whenever the grid changes size, font
+// or columns: each column as wide as its title and its widest value, the stretching column
+// takes the rest, and the grid asks its layout for room for all of them.
+class ColumnFitter : public QObject
+{
+public:
+    static constexpr char kName[] = "columnFitter";
+
+    ColumnFitter(TableModel *model, QTableView *view) : QObject(view), m_model(model), m_view(view)
+    {
+        setObjectName(QLatin1String(kName));
+        QHeaderView *header = view->horizontalHeader();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::fit);
+        // Titles; the row indicator (vertical) changes on every move and sizes nothing.
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o) {
+            if (o == Qt::Horizontal)
+                fit();
+        });
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool resized = watched == m_view->viewport() && event->type() == QEvent::Resize;
+        const bool restyled = watched == m_view && (event->type() == QEvent::FontChange ||
+                                                    event->type() == QEvent::StyleChange ||
+                                                    event->type() == QEvent::Polish);
+        if (resized || restyled)
+            fit();
+        return false;
+    }
+
+private:
+    // A cell showing the text whole: what the style adds around it, and the grid line.
+    int cellWidth(const QString &text) const
+    {
+        if (text.isEmpty())
+            return 0;
+        QStyleOptionViewItem option;
+        option.initFrom(m_view);
+        option.font = m_view->font();
+        option.fontMetrics = m_view->fontMetrics();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        const QSize size =
+            m_view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_view);
+        return size.width() + (m_view->showGrid() ? 1 : 0);
+    }
+
+    void fit()
+    {
+        if (m_fitting || !m_model || m_view->model() != m_model)
+            return;
+        m_fitting = true;
+        QHeaderView *header = m_view->horizontalHeader();
+        const int columns = m_model->columnCount();
+        QList<int> need(columns, 0);
+        int total = 0;
+        for (int i = 0; i < columns; ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            need[i] = std::max({cellWidth(m_model->widestText(i)), header->sectionSizeHint(i),
+                                m_model->columns()[i].width});
+            total += need[i];
+        }
+        const int stretch = m_model->stretchColumn();
+        const int rest = std::max(0, m_view->viewport()->width() - total);
+        for (int i = 0; i < columns; ++i)
+            if (!header->isSectionHidden(i))
+                header->resizeSection(i, need[i] + (i == stretch ? rest : 0));
+        // Room for every column beside the row indicator, the frame and a vertical scroll bar.
+        int room = total + 2 * m_view->frameWidth();
+        if (!m_view->verticalHeader()->isHidden())
+            room += m_view->verticalHeader()->sizeHint().width();
+        if (m_view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            room += m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+        m_view->setMinimumWidth(room);
+        m_fitting = false;
+    }
+
+    QPointer<TableModel> m_model;
+    QTableView *m_view;
+    bool m_fitting = false;
+};
+
+} // namespace
 
 TableModel::TableModel(DataSet *data, QObject *parent) : TableModel(data, {}, parent) {}
 
@@ -139,14 +259,75 @@ QVariant TableModel::valueAt(int gridRow, const QString &field) const
     }
 }
 
+bool TableModel::isNumeric(const GridColumn &c) const
+{
+    const FieldDef *def = m_data ? m_data->fieldDef(c.field) : nullptr;
+    if (!def) // a calculated column is a number when it has a number's mask
+        return maskIntegerDigits(c.mask) > 0 || Formats::maskDecimals(c.mask) > 0;
+    return def->type == FieldType::Number || def->type == FieldType::Money ||
+           def->type == FieldType::Long || def->type == FieldType::AutoInc;
+}
+
 Qt::Alignment TableModel::alignmentOf(const GridColumn &c) const
 {
     if (c.alignment)
         return c.alignment;
+    return isNumeric(c) ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+QString TableModel::widestText(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return QString();
+    const GridColumn &c = m_columns[column];
     const FieldDef *def = m_data ? m_data->fieldDef(c.field) : nullptr;
-    const bool number = def && (def->type == FieldType::Number || def->type == FieldType::Money ||
-                                def->type == FieldType::Long || def->type == FieldType::AutoInc);
-    return number ? Qt::AlignRight : Qt::AlignLeft;
+    if (def) {
+        switch (def->type) {
+        case FieldType::Alpha:
+        case FieldType::Memo:
+            return QString(std::min(def->size, kLongText), QLatin1Char('A'));
+        case FieldType::Date:
+            return QStringLiteral("00/00/0000");
+        case FieldType::Time:
+            return QStringLiteral("00:00:00");
+        case FieldType::Graphic:
+            return QString();
+        default:
+            break;
+        }
+    }
+    if (!isNumeric(c))
+        return QString();
+    // The digits the mask always shows or the field declares (a product code: 13), with the
+    // decimals and thousands points of the mask; six digits when neither tells.
+    const int digits =
+        std::max({maskIntegerDigits(c.mask), def ? def->size : 0, c.mask.isEmpty() ? 6 : 1});
+    const bool fraction = def && (def->type == FieldType::Number || def->type == FieldType::Money);
+    const int decimals =
+        c.mask.isEmpty() ? (fraction ? 2 : 0) : std::max(0, Formats::maskDecimals(c.mask));
+    double widest = std::pow(10.0, digits) - 1;
+    if (decimals > 0)
+        widest += 1 - std::pow(10.0, -decimals);
+    QString text = Formats::displayText(widest, def, c.mask);
+    for (QChar &ch : text)
+        if (ch.isDigit())
+            ch = QLatin1Char('0');
+    return text;
+}
+
+int TableModel::stretchColumn() const
+{
+    int best = -1;
+    int widest = -1;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const FieldDef *def = m_data ? m_data->fieldDef(m_columns[i].field) : nullptr;
+        if (def && (def->type == FieldType::Alpha || def->type == FieldType::Memo) &&
+            def->size > widest) {
+            best = i;
+            widest = def->size;
+        }
+    }
+    return best >= 0 ? best : int(m_columns.size()) - 1;
 }
 
 QVariant TableModel::data(const QModelIndex &index, int role) const
@@ -238,10 +419,11 @@ void TableModel::attachView(QAbstractItemView *view)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     if (auto *tv = qobject_cast<QTableView *>(view)) {
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].width > 0)
-                tv->horizontalHeader()->resizeSection(i, m_columns[i].width);
         tv->verticalHeader()->setDefaultSectionSize(tv->fontMetrics().height() + 6);
+        // One fitter per view, for the model it shows now.
+        delete tv->findChild<QObject *>(QLatin1String(ColumnFitter::kName),
+                                        Qt::FindDirectChildrenOnly);
+        new ColumnFitter(this, tv);
     }
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { viewCurrentChanged(current); });

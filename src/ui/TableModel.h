@@ -22,12 +22,16 @@ struct GridColumn {
     QString title;                // empty: the field name
     QString mask;                 // display mask ("###,##0.00", "000000"), see Formats
     Qt::Alignment alignment = {}; // empty: numbers right, everything else left
-    int width = 0;                // pixels; 0 leaves the view's default
+    int width = 0;                // pixels at least; the column is sized from what it holds
     bool readOnly = false;        // in editable grids
 };
 
 // A grid over a data set (a Table or a Query): columns with titles, display masks,
-// alignment and widths. Only the rows a view shows are read. While the table inserts, the
+// alignment and widths. Only the rows a view shows are read. A view attached with
+// attachView() sizes its columns from what they hold: each is as wide as its title and as a
+// value as wide as its field (widestText), and the widest text column (stretchColumn) takes
+// the rest of the grid; the view is at least as wide as its columns, so a window's layout makes
+// room for them. While the table inserts, the
 // new row shows at Table::insertRow(). A view attached with attachView() keeps its current
 // row and the table's current row in step, both ways: clicking a row moves the table (a
 // pending change is posted first), and moving the table selects the row.
@@ -57,6 +61,15 @@ public:
     // between the view's current row and the table's.
     void attachView(QAbstractItemView *view);
 
+    // The text of the widest value a column shows: a product code's 13 digits, a date, a
+    // number as wide as its display mask or the digits its field declares, capitals for text
+    // up to kLongText characters (a wider text is cut there: it is the stretching column).
+    QString widestText(int column) const;
+    static constexpr int kLongText = 30;
+    // The column that takes what the others leave: the text column of the widest field, the
+    // last column when there is none.
+    int stretchColumn() const;
+
     using ErrorHandler = std::function<void(const QString &message)>;
     void setErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
 
@@ -80,6 +93,7 @@ private:
     void moveToGridRow(int gridRow);
     void report(const QString &message);
     Qt::Alignment alignmentOf(const GridColumn &c) const;
+    bool isNumeric(const GridColumn &c) const;
 
     QPointer<DataSet> m_data;
     QList<GridColumn> m_columns;

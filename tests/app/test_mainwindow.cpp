@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void cancelarKeepsTheReminderOpen();
     void remindersOnlyAfterTheFirstLogin();
     void clockAndStatusPanels();
+    void statusTipsLeaveTheClockAndUserInSight();
     void buttonsAndMenusInOrder();
     void everyEntryOpensItsWindow_data();
     void everyEntryOpensItsWindow();
@@ -299,6 +301,28 @@ void TestMainWindow::clockAndStatusPanels()
     QVERIFY(child<QLabel>(&m.w, "StatusPanel4")->width() >= 200);
     QVERIFY(m.ativar());
     QCOMPARE(m.w.painel(5), QStringLiteral(" Usuário: SUP"));
+}
+
+void TestMainWindow::statusTipsLeaveTheClockAndUserInSight()
+{
+    Menu m(*m_f);
+    QVERIFY(m.ativar());
+    QVERIFY(QTest::qWaitForWindowExposed(&m.w));
+    // The pointer rests on a button of the bar: Qt sends the button its status tip.
+    QToolButton *b = m.botao("btnVendedores");
+    QStatusTipEvent dica(b->statusTip());
+    QApplication::sendEvent(b, &dica);
+    QApplication::processEvents();
+    QCOMPARE(m.w.painel(3), QStringLiteral("Clique aqui para Cadastro Vendedores!"));
+    for (const char *p : {"StatusPanel1", "StatusPanel4", "StatusPanel5"})
+        QVERIFY2(child<QLabel>(&m.w, p)->isVisible(), p);
+    QCOMPARE(m.w.painel(1), QStringLiteral("09:00:00"));
+    QCOMPARE(m.w.painel(5), QStringLiteral(" Usuário: SUP"));
+    // The pointer leaves: the tip goes, the panels stay.
+    QStatusTipEvent fim{QString()};
+    QApplication::sendEvent(b, &fim);
+    QCOMPARE(m.w.painel(3), QString());
+    QVERIFY(child<QLabel>(&m.w, "StatusPanel1")->isVisible());
 }
 
 void TestMainWindow::buttonsAndMenusInOrder()

@@ -238,12 +238,26 @@ void TestBinders::numbersShowDisplayMaskWhenUnfocused()
     t.open();
     Form f;
     auto *venda = f.add(new QLineEdit);
+    auto *codigo = f.add(new QLineEdit);
     auto *other = f.add(new QLineEdit);
     FormBinder binder(&t, &f.window);
     binder.bind(venda, "VrVenda", BindOptions().withDisplayMask(QStringLiteral("###,###,##0.00")));
+    binder.bind(codigo, "Codigo", BindOptions().withDisplayMask(QStringLiteral("00000")));
     QVERIFY(f.show());
     other->setFocus();
     QCOMPARE(venda->text(), QStringLiteral("1.234,50"));
+    // A code keeps its zeros while it is edited: what the box shows does not jump.
+    QCOMPARE(codigo->text(), QStringLiteral("00001"));
+    codigo->setFocus();
+    QCOMPARE(codigo->text(), QStringLiteral("00001"));
+    QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(codigo, QStringLiteral("6"));
+    QCOMPARE(t.value("Codigo").toDouble(), 6.0);
+    other->setFocus();
+    QCOMPARE(codigo->text(), QStringLiteral("00006"));
+    codigo->setFocus();
+    QCOMPARE(codigo->text(), QStringLiteral("00006"));
+    t.cancel();
     venda->setFocus();
     QCOMPARE(venda->text(), QStringLiteral("1234,50"));
     QTest::keyClick(venda, Qt::Key_A, Qt::ControlModifier);

@@ -191,6 +191,11 @@ void TestFormats::fieldTexts()
         QCOMPARE(Formats::editText(1234.5, &money, QStringLiteral("###,##0.00")),
                  QStringLiteral("1234,50"));
         QCOMPARE(Formats::editText(2.0, &number), QStringLiteral("2"));
+        QCOMPARE(Formats::editText(6.0, &number, QStringLiteral("00000")), QStringLiteral("00006"));
+        QCOMPARE(Formats::editText(-6.5, &money, QStringLiteral("000.00")),
+                 QStringLiteral("-006,50"));
+        QCOMPARE(Formats::editText(123456.0, &number, QStringLiteral("00000")),
+                 QStringLiteral("123456"));
         // A text still held as typed shows as what it will store, or as typed when it
         // cannot be read: never as some other number.
         QCOMPARE(Formats::fieldValue(QStringLiteral("1.500"), &number), QVariant(1500.0));
