@@ -588,7 +588,16 @@ void Table::cancelRange()
 
 void Table::setFilter(const QString &text)
 {
-    SqlCondition parsed = parseFilter(text, *m_def, m_db->engine());
+    applyFilter(text, parseFilter(text, *m_def, m_db->engine()));
+}
+
+void Table::setFilter(const QList<FilterTerm> &terms)
+{
+    applyFilter(filterText(terms), filterCondition(terms, *m_def, m_db->engine()));
+}
+
+void Table::applyFilter(const QString &text, const SqlCondition &parsed)
+{
     if (isOpen())
         checkBrowseMode();
     m_filterText = text;
@@ -612,6 +621,42 @@ void Table::setFiltered(bool on)
         setEofBof(m_ids.isEmpty(), true);
         scrolled();
     }
+}
+
+Money Table::sum(const QString &field) const
+{
+    ensureOpen();
+    const FieldDef &f = m_def->fields[requireField(field)];
+    if (f.type != FieldType::Number && f.type != FieldType::Money && f.type != FieldType::Long)
+        throw StoreError(QStringLiteral("O campo '%1' não é numérico.").arg(f.name));
+    // Ten-thousandths rounded half away from zero, as Money::fromDouble takes each value, and
+    // added as whole numbers: exact whatever the number of rows. A value out of Money's range
+    // is left out of the addition and refused below, as is a sum beyond it.
+    const QString col = Engine::quote(f.name);
+    const double limit = double(Money::MaxUnits) / Money::Scale;
+    const SqlCondition where = whereClause();
+    QSqlQuery q(m_db->connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT SUM(CASE WHEN ABS(%1) <= %4 THEN "
+                                  "CAST(ROUND(%1 * %2) AS INTEGER) END), MAX(ABS(%1)) FROM %3")
+                       .arg(col)
+                       .arg(Money::Scale)
+                       .arg(Engine::quote(m_def->sqlName))
+                       .arg(limit, 0, 'f', 4) +
+                   where.sql))
+        throw StoreError(q.lastError().text());
+    bindAll(q, where.binds);
+    auto overflow = [] { return Money::fromUnits(Money::MaxUnits) + Money::fromUnits(1); };
+    if (!q.exec() || !q.next()) {
+        if (q.lastError().text().contains(QLatin1String("overflow"), Qt::CaseInsensitive))
+            overflow();
+        throw StoreError(q.lastError().text());
+    }
+    if (q.value(1).isNull())
+        return Money();
+    Money::fromDouble(q.value(1).toDouble()); // a value beyond the range throws
+    // The sum is checked like any addition of Money.
+    return Money() + Money::fromUnits(q.value(0).toLongLong());
 }
 
 bool Table::locate(const QString &fields, const QVariantList &values, LocateOptions options)

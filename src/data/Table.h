@@ -83,6 +83,8 @@ public:
 
     // Filters
     void setFilter(const QString &text); // applies when filtered is on
+    // A filter built in code, its values bound as they stand (see FilterTerm).
+    void setFilter(const QList<FilterTerm> &terms);
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
@@ -98,6 +100,11 @@ public:
     // Master/detail: shows only the rows whose detailField equals master's masterField,
     // and sets detailField on the rows inserted.
     void setMaster(Table *master, const QString &masterField, const QString &detailField);
+
+    // Exact sum of a numeric field over the rows of the view (its range, filter and master
+    // link) as stored, each value taken as Money takes it; a pending edit is not counted.
+    // Throws MoneyOverflow when the sum leaves Money's range.
+    Money sum(const QString &field) const;
 
     // Fields
     QStringList fieldNames() const override;
@@ -158,6 +165,7 @@ private:
     const QVector<QVariant> &row(int pos) const;
     void fetchAround(int pos) const;
     void validate();
+    void applyFilter(const QString &text, const SqlCondition &parsed);
     void masterMoved();
     void setState(State s);
     void scrolled();
