@@ -628,6 +628,24 @@ void TestReceber::totalIsExactMoney()
     // The reminder too.
     QCOMPARE(j.w.lembrete()->total(), Money::fromUnits(12345684900));
     QVERIFY(f.dialogs.unexpected().isEmpty());
+
+    // A large amount and ten centavos: added as doubles they drift by a ten-thousandth.
+    FinanceFixture g;
+    const double grande = 98765432109.87;
+    conta(g, kTabela, {1, "GRANDE", kHoje, QVariant(), grande});
+    double emDouble = grande;
+    for (int i = 0; i < 10; ++i) {
+        conta(g, kTabela, {i + 2, "CENTAVO", kHoje, QVariant(), 0.01});
+        emDouble += 0.01;
+    }
+    const Money exato = Money::fromUnits(987654321098700 + 10 * 100);
+    QVERIFY(Money::fromDouble(emDouble) != exato);
+    Janela k(g);
+    QVERIFY(k.mostra());
+    child<QTabWidget>(k.w, "PageControl1")->setCurrentIndex(1);
+    QCOMPARE(k.w.total(), exato);
+    QCOMPARE(k.w.lembrete()->total(), exato);
+    QCOMPARE(text(k.w, "Panel9"), QStringLiteral("Total: 98.765.432.109,97"));
 }
 
 void TestReceber::pageChanges()
