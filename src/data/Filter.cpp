@@ -163,7 +163,7 @@ public:
         QString sql = expr();
         if (m_tok.kind != Token::End)
             m_lex.fail();
-        return {sql, m_binds};
+        return {sql, m_binds, m_fields};
     }
 
 private:
@@ -220,6 +220,8 @@ private:
         if (!f)
             throw StoreError(QStringLiteral("Campo '%1' não encontrado na tabela %2.")
                                  .arg(m_tok.text, m_t.fileName));
+        if (!m_fields.contains(f->name))
+            m_fields << f->name;
         advance();
         if (m_tok.kind != Token::Op)
             m_lex.fail();
@@ -295,6 +297,7 @@ private:
     const Engine &m_e;
     Token m_tok;
     QVariantList m_binds;
+    QStringList m_fields;
 };
 
 } // namespace
@@ -311,11 +314,14 @@ SqlCondition filterCondition(const QList<FilterTerm> &terms, const TableDef &tab
 {
     QStringList parts;
     QVariantList binds;
+    QStringList fields;
     for (const FilterTerm &t : terms) {
         const FieldDef *f = table.field(t.field);
         if (!f)
             throw StoreError(QStringLiteral("Campo '%1' não encontrado na tabela %2.")
                                  .arg(t.field, table.fileName));
+        if (!fields.contains(f->name))
+            fields << f->name;
         if (!isOperator(t.op))
             throw StoreError(QStringLiteral("Operador de filtro inválido: %1").arg(t.op));
         const QString col = Engine::quote(f->name);
@@ -358,7 +364,7 @@ SqlCondition filterCondition(const QList<FilterTerm> &terms, const TableDef &tab
         }
         parts << valueComparison(*f, t.op, stored, engine, binds);
     }
-    return {parts.join(QStringLiteral(" AND ")), binds};
+    return {parts.join(QStringLiteral(" AND ")), binds, fields};
 }
 
 QString filterText(const QList<FilterTerm> &terms)

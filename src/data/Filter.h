@@ -11,6 +11,7 @@ class Engine;
 struct SqlCondition {
     QString sql;
     QVariantList binds;
+    QStringList fields = {}; // the fields it reads, as stored
 };
 
 // Parses the filter language of the windows:

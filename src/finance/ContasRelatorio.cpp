@@ -33,8 +33,8 @@ QVariant valor(const DataSet &d)
 }
 
 // Heads in the title band, fields in the detail band, left to right; returns the width used.
-double colunas(ReportBand &titulo, double yTitulo, ReportBand &detalhe,
-               const QList<Coluna> &lista, double ptTitulo, bool regras)
+double colunas(ReportBand &titulo, double yTitulo, ReportBand &detalhe, const QList<Coluna> &lista,
+               double ptTitulo, bool regras)
 {
     double x = 0;
     for (const Coluna &c : lista) {

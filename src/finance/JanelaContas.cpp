@@ -27,8 +27,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -106,8 +106,8 @@ void JanelaContas::liga(const Controles &c, const Textos &t)
             m_c.listas[0].combo->setFocus(Qt::OtherFocusReason);
     });
 
-    m_teclas = KeyNavigation::install(this, KeyNavigation::EnterMovesNext |
-                                                KeyNavigation::EscMovesBack);
+    m_teclas =
+        KeyNavigation::install(this, KeyNavigation::EnterMovesNext | KeyNavigation::EscMovesBack);
     // Esc never closes the window and drops what was typed.
     KeyNavigation::windowIgnores(this);
     localizaComF1(m_c.codigo);
@@ -125,6 +125,8 @@ void JanelaContas::liga(const Controles &c, const Textos &t)
     for (MaskedEdit *d : {m_c.de1, m_c.ate1, m_c.de2, m_c.ate2})
         d->setEditMask(QStringLiteral("!99/99/0000;1;_"));
 
+    // Every filter of these windows is followed by its total.
+    m_tabela->setSummedField(F::Valordocumento);
     m_tabela->open();
     m_c.lembrete->liga(m_ctx, m_tabela->tableName(), m_t.tituloLembrete, m_hoje);
     atualizaNavegacao();
@@ -179,11 +181,11 @@ void JanelaContas::dimensiona(QTableView *grade)
             amostra = Formats::formatFloat(9999999.99, col.mask);
         else
             amostra = QString(10, QLatin1Char('0'));
-        const int largura = std::max(fm.horizontalAdvance(amostra),
-                                     fh.horizontalAdvance(modelo->headerData(
-                                         i, Qt::Horizontal, Qt::DisplayRole)
-                                                              .toString()) +
-                                         8);
+        const int largura =
+            std::max(fm.horizontalAdvance(amostra),
+                     fh.horizontalAdvance(
+                         modelo->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                         8);
         grade->horizontalHeader()->resizeSection(i, largura + folga);
     }
 }
@@ -246,8 +248,7 @@ bool JanelaContas::novaConta()
             // A new entry with nothing typed into it yet is made again, not stored empty.
             bool nada = true;
             for (const QString &f : t.fieldNames())
-                if (f != F::Codigo && f != F::DataEmissao && f != F::DataVencimento &&
-                    !t.isNull(f))
+                if (f != F::Codigo && f != F::DataEmissao && f != F::DataVencimento && !t.isNull(f))
                     nada = false;
             if (nada)
                 t.cancel();
@@ -297,8 +298,7 @@ void JanelaContas::localizarCodigo()
         if (const auto n = Typed::number(m_buffer.trimmed()))
             ok = executa([&] { achou = m_tabela->locate(F::Codigo, *n.value); });
         if (ok && !achou)
-            m_ctx.dialogs.message(m_t.codigoNaoLocalizado, QString(), Dialogs::Kind::Plain,
-                                  this);
+            m_ctx.dialogs.message(m_t.codigoNaoLocalizado, QString(), Dialogs::Kind::Plain, this);
     }
     m_buffer.clear();
 }
@@ -384,8 +384,8 @@ bool JanelaContas::filtraPorNome(const QString &preset, const QString &textoPerg
     }
     if (!m_ctx.dialogs.prompt(QStringLiteral("Filtrar"), textoPergunta, m_buffer, false, this))
         return false;
-    return filtra(ContasFiltro::porNome(campo, ContasFiltro::maiusculasAZ(m_buffer), s, limite,
-                                        *p));
+    return filtra(
+        ContasFiltro::porNome(campo, ContasFiltro::maiusculasAZ(m_buffer), s, limite, *p));
 }
 
 void JanelaContas::todos()
@@ -428,8 +428,9 @@ void JanelaContas::naTecla(QWidget *controle, int tecla, std::function<bool()> a
     else
         m_teclas->onEnter(controle, acao);
     controle->installEventFilter(this);
-    m_naTecla.insert({controle, tecla == Qt::Key_Escape ? int(Qt::Key_Escape) : int(Qt::Key_Return)},
-                     std::move(acao));
+    m_naTecla.insert(
+        {controle, tecla == Qt::Key_Escape ? int(Qt::Key_Escape) : int(Qt::Key_Return)},
+        std::move(acao));
 }
 
 // ---- pick lists ------------------------------------------------------------------------
@@ -544,10 +545,9 @@ bool JanelaContas::eventFilter(QObject *watched, QEvent *event)
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         const bool esc = k->key() == Qt::Key_Escape;
         const auto opcao = enter ? KeyNavigation::EnterMovesNext : KeyNavigation::EscMovesBack;
-        if ((enter || esc) && k->modifiers() == Qt::NoModifier &&
-            !(m_teclas->options() & opcao)) {
-            const auto it = m_naTecla.constFind({watched, esc ? int(Qt::Key_Escape)
-                                                              : int(Qt::Key_Return)});
+        if ((enter || esc) && k->modifiers() == Qt::NoModifier && !(m_teclas->options() & opcao)) {
+            const auto it =
+                m_naTecla.constFind({watched, esc ? int(Qt::Key_Escape) : int(Qt::Key_Return)});
             if (it != m_naTecla.constEnd()) {
                 (*it)();
                 return true;

@@ -74,8 +74,7 @@ protected:
     struct Controles {
         QTabWidget *paginas = nullptr;
         QWidget *cadastro = nullptr, *pesquisa = nullptr;
-        QPushButton *primeiro = nullptr, *voltar = nullptr, *avancar = nullptr,
-                    *ultimo = nullptr;
+        QPushButton *primeiro = nullptr, *voltar = nullptr, *avancar = nullptr, *ultimo = nullptr;
         QPushButton *novo = nullptr, *gravar = nullptr, *cancelar = nullptr, *apagar = nullptr;
         QLineEdit *codigo = nullptr, *localizar = nullptr;
         QTableView *grade1 = nullptr, *grade2 = nullptr;

@@ -35,16 +35,19 @@ void PainelLembrete::liga(AppContext &ctx, const QString &tabela, const QString 
     m_ui->TituloAviso->setText(titulo);
     m_ui->Ldata_dia->setText(Formats::date(hoje));
     m_tabela = std::make_unique<Table>(ctx.db, tabela);
-    m_modelo = new TableModel(m_tabela.get(),
-                              {GridColumn(F::Fantasia, QStringLiteral("Saída")),
-                               GridColumn(F::Nome, QStringLiteral("Credor")),
-                               GridColumn(F::DataVencimento, QStringLiteral("Vencimento")),
-                               GridColumn(F::Valordocumento, QStringLiteral("Valor"),
-                                          QStringLiteral("##,##0.00"))},
-                              this);
+    m_tabela->setSummedField(F::Valordocumento);
+    m_modelo = new TableModel(
+        m_tabela.get(),
+        {GridColumn(F::Fantasia, QStringLiteral("Saída")),
+         GridColumn(F::Nome, QStringLiteral("Credor")),
+         GridColumn(F::DataVencimento, QStringLiteral("Vencimento")),
+         GridColumn(F::Valordocumento, QStringLiteral("Valor"), QStringLiteral("##,##0.00"))},
+        this);
     m_modelo->setErrorHandler([this](const QString &m) { m_ctx->dialogs.error(m, window()); });
     m_modelo->attachView(m_ui->DBGrid3);
     m_ui->DBGrid3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Opened on the entries due today: a large table is not read whole first.
+    Aviso();
     m_tabela->open();
 }
 

@@ -42,6 +42,9 @@ Tfpagar::Tfpagar(AppContext &ctx, QWidget *parent)
     t->requireFields({F::Valordocumento}, QStringLiteral("Valor da saída em branco. Preencha!"));
     t->requireFields({F::Fantasia}, QStringLiteral("Preencha o Nome da Saída!"));
     t->setIndexName(QStringLiteral("Bydataven"));
+    // "Não Paga" from the start: the rows are read once, already filtered.
+    t->setFilter(ContasFiltro::situacao(Situacao::Abertas, ContasFiltro::Limite1990));
+    t->setFiltered(true);
 
     FormBinder &b = binder();
     b.bind(m_ui->EditCod_Cliente, F::Codigo,
@@ -168,10 +171,11 @@ Tfpagar::Tfpagar(AppContext &ctx, QWidget *parent)
         return true;
     });
 
-    // Opening: the reminder, then "Não Paga".
+    // Opening: the reminder, then "Não Paga" (in force since the table opened).
     Aviso();
-    m_radio = m_ui->rbNaoPaga;
-    rbNaoPagaClick();
+    mostraEstado(m_ui->Label10, m_ui->rbNaoPaga);
+    voltaAoEstado();
+    totalizarExecute();
     atualizaContagem();
     PgNaoPg();
 }
@@ -185,15 +189,15 @@ void Tfpagar::montaGrades()
                               {GridColumn(F::Nome, QStringLiteral("Nome(Credor)")),
                                GridColumn(F::Fantasia, QStringLiteral("Referente"))},
                               this);
-    m_grade2 = new TableModel(
-        tabela(),
-        {GridColumn(F::DataEmissao, QStringLiteral("Data Emissão")),
-         GridColumn(F::DataVencimento, QStringLiteral("Data Vencimento")),
-         GridColumn(F::Fantasia, QStringLiteral("Saída Nome")),
-         GridColumn(F::Nome, QStringLiteral("Credor")),
-         GridColumn(F::DataPagamento, QStringLiteral("Data Pagamento")),
-         GridColumn(F::Valordocumento, QStringLiteral("Valor"), kMascaraValor)},
-        this);
+    m_grade2 =
+        new TableModel(tabela(),
+                       {GridColumn(F::DataEmissao, QStringLiteral("Data Emissão")),
+                        GridColumn(F::DataVencimento, QStringLiteral("Data Vencimento")),
+                        GridColumn(F::Fantasia, QStringLiteral("Saída Nome")),
+                        GridColumn(F::Nome, QStringLiteral("Credor")),
+                        GridColumn(F::DataPagamento, QStringLiteral("Data Pagamento")),
+                        GridColumn(F::Valordocumento, QStringLiteral("Valor"), kMascaraValor)},
+                       this);
     for (auto [modelo, grade] : {std::pair{m_grade1, m_ui->DBGrid1}, {m_grade2, m_ui->DBGrid2}}) {
         modelo->setErrorHandler(erro);
         modelo->attachView(grade);
@@ -377,8 +381,7 @@ void Tfpagar::Label17Click()
 
 void Tfpagar::mostraEstado(QWidget *rotulo, QRadioButton *radio)
 {
-    for (QWidget *l :
-         {m_ui->Label10, m_ui->Label9, m_ui->Label8, m_ui->L_filtro, m_ui->Label1})
+    for (QWidget *l : {m_ui->Label10, m_ui->Label9, m_ui->Label8, m_ui->L_filtro, m_ui->Label1})
         l->setVisible(l == rotulo);
     m_radio = radio;
 }

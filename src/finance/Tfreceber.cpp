@@ -35,7 +35,8 @@ BindOptions maiusculas()
 } // namespace
 
 Tfreceber::Tfreceber(AppContext &ctx, QWidget *parent)
-    : JanelaContas(ctx, QStringLiteral("tbreceber"), parent), m_ui(std::make_unique<Ui::Tfreceber>())
+    : JanelaContas(ctx, QStringLiteral("tbreceber"), parent),
+      m_ui(std::make_unique<Ui::Tfreceber>())
 {
     m_ui->setupUi(this);
     m_ui->MaskEdit4->setStoredText(Formats::date(hoje()));
@@ -114,16 +115,14 @@ Tfreceber::Tfreceber(AppContext &ctx, QWidget *parent)
     connect(m_ui->BtNaoPago, &QPushButton::clicked, this, &Tfreceber::BtNaoPagoClick);
     connect(m_ui->BtEntradaGeral, &QPushButton::clicked, this, &Tfreceber::BtEntradaGeralClick);
     connect(m_ui->BtEntradaPago, &QPushButton::clicked, this, &Tfreceber::BtEntradaPagoClick);
-    connect(m_ui->BtEntradaNaoPago, &QPushButton::clicked, this,
-            &Tfreceber::BtEntradaNaoPagoClick);
+    connect(m_ui->BtEntradaNaoPago, &QPushButton::clicked, this, &Tfreceber::BtEntradaNaoPagoClick);
     connect(m_ui->BtFormasPagamento, &QPushButton::clicked, this,
             &Tfreceber::BtFormasPagamentoClick);
     connect(m_ui->BtTodos, &QPushButton::clicked, this, &Tfreceber::BtTodosClick);
     connect(m_ui->BtImprimir, &QPushButton::clicked, this, &Tfreceber::BtImprimirClick);
     connect(m_ui->bt_salvar, &QPushButton::clicked, this, &Tfreceber::bt_salvarClick);
     connect(m_ui->BsalvarCredor, &QPushButton::clicked, this, &Tfreceber::BsalvarCredorClick);
-    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
-            &Tfreceber::PageControl1Change);
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, &Tfreceber::PageControl1Change);
     aoClicar(m_ui->Label37, [this] { Label37Click(); });
     aoClicar(m_ui->Label1, [this] { Label1Click(); });
 
@@ -163,21 +162,21 @@ Tfreceber::~Tfreceber() = default;
 void Tfreceber::montaGrades()
 {
     auto erro = [this](const QString &m) { ctx().dialogs.error(m, this); };
-    m_grade1 = new TableModel(tabela(),
-                              {GridColumn(F::Fantasia, QStringLiteral("Nome")),
-                               GridColumn(F::Nome, QStringLiteral("Nome")),
-                               GridColumn(F::Valordocumento, QStringLiteral("Valor"),
-                                          kMascaraValor)},
-                              this);
-    m_grade2 = new TableModel(
-        tabela(),
-        {GridColumn(F::DataEmissao, QStringLiteral("Data Emissão")),
-         GridColumn(F::DataVencimento, QStringLiteral("Data Vencimento")),
-         GridColumn(F::Fantasia, QStringLiteral("Nome da Entrada")),
-         GridColumn(F::Nome, QStringLiteral("Nome")),
-         GridColumn(F::DataPagamento, QStringLiteral("Data Recebimento")),
-         GridColumn(F::Valordocumento, QStringLiteral("Valor"), kMascaraValor)},
-        this);
+    m_grade1 =
+        new TableModel(tabela(),
+                       {GridColumn(F::Fantasia, QStringLiteral("Nome")),
+                        GridColumn(F::Nome, QStringLiteral("Nome")),
+                        GridColumn(F::Valordocumento, QStringLiteral("Valor"), kMascaraValor)},
+                       this);
+    m_grade2 =
+        new TableModel(tabela(),
+                       {GridColumn(F::DataEmissao, QStringLiteral("Data Emissão")),
+                        GridColumn(F::DataVencimento, QStringLiteral("Data Vencimento")),
+                        GridColumn(F::Fantasia, QStringLiteral("Nome da Entrada")),
+                        GridColumn(F::Nome, QStringLiteral("Nome")),
+                        GridColumn(F::DataPagamento, QStringLiteral("Data Recebimento")),
+                        GridColumn(F::Valordocumento, QStringLiteral("Valor"), kMascaraValor)},
+                       this);
     for (auto [modelo, grade] : {std::pair{m_grade1, m_ui->DBGrid1}, {m_grade2, m_ui->DBGrid2}}) {
         modelo->setErrorHandler(erro);
         modelo->attachView(grade);

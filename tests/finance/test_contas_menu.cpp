@@ -27,9 +27,9 @@ struct Menu {
     explicit Menu(FinanceFixture &f) : login(f.ctx), w(f.ctx, registro, login)
     {
         f.store.insert(QStringLiteral("USUARIOS.DB"), {{"LOGIN", QStringLiteral("SUP")},
-                                                        {"NOME", QStringLiteral("SUP")},
-                                                        {"STATUS", QStringLiteral("S")},
-                                                        {"SENHA", QStringLiteral("sup")}});
+                                                       {"NOME", QStringLiteral("SUP")},
+                                                       {"STATUS", QStringLiteral("S")},
+                                                       {"SENHA", QStringLiteral("sup")}});
         featureHooks().registerWindows(registro);
     }
     bool ativar()
@@ -132,10 +132,9 @@ void TestContasMenu::remindersAgree_data()
     QTest::addColumn<QList<Conta>>("contas");
     QTest::addColumn<bool>("painel");
     QTest::addColumn<QString>("total");
-    QTest::newRow("none due today")
-        << QList<Conta>{{1, "ONTEM", kHoje.addDays(-1), QVariant(), 5},
-                        {2, "AMANHA", kHoje.addDays(1), QVariant(), 6}}
-        << false << "Total: 0,00";
+    QTest::newRow("none due today") << QList<Conta>{{1, "ONTEM", kHoje.addDays(-1), QVariant(), 5},
+                                                    {2, "AMANHA", kHoje.addDays(1), QVariant(), 6}}
+                                    << false << "Total: 0,00";
     QTest::newRow("due today, open and paid")
         << QList<Conta>{{1, "LUZ", kHoje, QVariant(), 100.1},
                         {2, "AGUA", kHoje, QVariant(), 1234.56},

@@ -48,9 +48,9 @@ void TestContasFiltro::nextMonth()
 
 void TestContasFiltro::currentMonth()
 {
-    for (const auto &[hoje, ultimo] :
-         {std::pair{QDate(2024, 2, 10), QDate(2024, 2, 29)}, {QDate(2023, 2, 1), QDate(2023, 2, 28)},
-          {QDate(2026, 12, 31), QDate(2026, 12, 31)}}) {
+    for (const auto &[hoje, ultimo] : {std::pair{QDate(2024, 2, 10), QDate(2024, 2, 29)},
+                                       {QDate(2023, 2, 1), QDate(2023, 2, 28)},
+                                       {QDate(2026, 12, 31), QDate(2026, 12, 31)}}) {
         const auto mes = ContasFiltro::mesAtual(hoje);
         QCOMPARE(mes.de, QDate(hoje.year(), hoje.month(), 1));
         QCOMPARE(mes.ate, ultimo);
@@ -61,11 +61,16 @@ void TestContasFiltro::capitalsAToZ_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("compared");
-    QTest::newRow("plain") << "luz" << "LUZ";
-    QTest::newRow("accented small letters stay") << "joão água" << "JOãO áGUA";
-    QTest::newRow("capital accents stay") << "JOÃO" << "JOÃO";
-    QTest::newRow("quotes and patterns") << "d'x*%_" << "D'X*%_";
-    QTest::newRow("ç") << "maçã" << "MAçã";
+    QTest::newRow("plain") << "luz"
+                           << "LUZ";
+    QTest::newRow("accented small letters stay") << "joão água"
+                                                 << "JOãO áGUA";
+    QTest::newRow("capital accents stay") << "JOÃO"
+                                          << "JOÃO";
+    QTest::newRow("quotes and patterns") << "d'x*%_"
+                                         << "D'X*%_";
+    QTest::newRow("ç") << "maçã"
+                       << "MAçã";
 }
 
 void TestContasFiltro::capitalsAToZ()
@@ -83,16 +88,18 @@ void TestContasFiltro::dateRange_data()
     QTest::addColumn<QString>("refused"); // the start of the reason, "" when none
     const QString vazio = QStringLiteral("  /  /    ");
     QTest::newRow("both blank") << vazio << vazio << false << "";
-    QTest::newRow("both given") << "01/03/2026" << "31/03/2026" << true << "";
+    QTest::newRow("both given") << "01/03/2026"
+                                << "31/03/2026" << true << "";
     QTest::newRow("only De") << "01/03/2026" << vazio << false << "";
     QTest::newRow("only A") << vazio << "31/03/2026" << false << "";
-    QTest::newRow("short day and month") << "1 /3 /2026" << "31/03/2026" << true << "";
-    QTest::newRow("year in part") << "01/03/20  " << "31/03/2026" << false
-                                  << "Filtro não aplicado: \"01/03/20\"";
-    QTest::newRow("no such day") << "01/03/2026" << "31/02/2026" << false
-                                 << "Filtro não aplicado: \"31/02/2026\"";
-    QTest::newRow("partial with the other blank") << "12/  /    " << vazio << false
-                                                  << "Filtro não aplicado: \"12/  /\"";
+    QTest::newRow("short day and month") << "1 /3 /2026"
+                                         << "31/03/2026" << true << "";
+    QTest::newRow("year in part") << "01/03/20  "
+                                  << "31/03/2026" << false << "Filtro não aplicado: \"01/03/20\"";
+    QTest::newRow("no such day") << "01/03/2026"
+                                 << "31/02/2026" << false << "Filtro não aplicado: \"31/02/2026\"";
+    QTest::newRow("partial with the other blank")
+        << "12/  /    " << vazio << false << "Filtro não aplicado: \"12/  /\"";
 }
 
 void TestContasFiltro::dateRange()

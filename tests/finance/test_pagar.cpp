@@ -225,10 +225,10 @@ void TestPagar::payAndRepeat()
     f.dialogs.answerYes(); // repetir
     click(j.w, "SpeedButton13");
     QCOMPARE(f.dialogs.texts(),
-             QStringList({"Deseja quitar essa conta? ", "Despesa Salva com sucesso!",
-                          "Deseja Cadastrar Essa Conta para Mês Seguinte?",
-                          "Conta cadastrada com sucesso! Vencimento para: " +
-                              Formats::date(copia) + "!"}));
+             QStringList(
+                 {"Deseja quitar essa conta? ", "Despesa Salva com sucesso!",
+                  "Deseja Cadastrar Essa Conta para Mês Seguinte?",
+                  "Conta cadastrada com sucesso! Vencimento para: " + Formats::date(copia) + "!"}));
     QCOMPARE(f.dialogs.boxes()[0].caption, QStringLiteral("Confirmação"));
     QCOMPARE(f.dialogs.boxes()[2].caption, QStringLiteral("Confirmação"));
     // The bill, paid today.
@@ -407,19 +407,31 @@ void TestPagar::firstPageFilters_data()
     QTest::addColumn<QList<int>>("codes");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("total");
-    QTest::newRow("Não Paga") << "rbNaoPaga" << "" << "" << QList<int>{7, 5, 4, 1, 2, 6}
-                              << "Label10" << "Total: 400,50";
-    QTest::newRow("Paga") << "rbPaga" << "" << "" << QList<int>{3} << "Label9"
+    QTest::newRow("Não Paga") << "rbNaoPaga"
+                              << ""
+                              << "" << QList<int>{7, 5, 4, 1, 2, 6} << "Label10"
+                              << "Total: 400,50";
+    QTest::newRow("Paga") << "rbPaga"
+                          << ""
+                          << "" << QList<int>{3} << "Label9"
                           << "Total: 1.200,00";
-    QTest::newRow("Todas") << "rbTodas" << "01/03/2026" << "31/03/2026"
-                           << QList<int>{7, 5, 4, 1, 2, 3, 6} << "Label8" << "Total: 1.600,50";
+    QTest::newRow("Todas") << "rbTodas"
+                           << "01/03/2026"
+                           << "31/03/2026" << QList<int>{7, 5, 4, 1, 2, 3, 6} << "Label8"
+                           << "Total: 1.600,50";
     // Open and due before today: the blank due date too, not today's.
-    QTest::newRow("Vencidas") << "rbVencidas" << "" << "" << QList<int>{7, 5, 4, 1} << "Label1"
+    QTest::newRow("Vencidas") << "rbVencidas"
+                              << ""
+                              << "" << QList<int>{7, 5, 4, 1} << "Label1"
                               << "Total: 280,00";
-    QTest::newRow("Mês Atual") << "rbMesAtual" << "" << "" << QList<int>{1, 2} << "Label10"
+    QTest::newRow("Mês Atual") << "rbMesAtual"
+                               << ""
+                               << "" << QList<int>{1, 2} << "Label10"
                                << "Total: 150,50";
-    QTest::newRow("Não Paga in range") << "rbNaoPaga" << "01/02/2026" << "16/03/2026"
-                                       << QList<int>{4, 1, 2} << "Label10" << "Total: 240,50";
+    QTest::newRow("Não Paga in range") << "rbNaoPaga"
+                                       << "01/02/2026"
+                                       << "16/03/2026" << QList<int>{4, 1, 2} << "Label10"
+                                       << "Total: 240,50";
 }
 
 void TestPagar::firstPageFilters()
@@ -504,29 +516,42 @@ void TestPagar::searchFilters_data()
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QList<int>>("codes");
     QTest::addColumn<QString>("total");
-    QTest::newRow("Pago") << "BtPago" << "" << "" << QList<int>{3} << "Total: 1.200,00";
-    QTest::newRow("Não Pago") << "BtNaoPago" << "" << "" << QList<int>{7, 5, 4, 1, 2, 6}
-                              << "Total: 400,50";
-    QTest::newRow("Contas (Geral)") << "BtContasGeral" << "luz"
-                                    << "Entre com o nome da conta" << QList<int>{5, 4, 1}
-                                    << "Total: 270,00";
+    QTest::newRow("Pago") << "BtPago"
+                          << ""
+                          << "" << QList<int>{3} << "Total: 1.200,00";
+    QTest::newRow("Não Pago") << "BtNaoPago"
+                              << ""
+                              << "" << QList<int>{7, 5, 4, 1, 2, 6} << "Total: 400,50";
+    QTest::newRow("Contas (Geral)")
+        << "BtContasGeral"
+        << "luz"
+        << "Entre com o nome da conta" << QList<int>{5, 4, 1} << "Total: 270,00";
     // Paid for these two means after 01/01/1930: 1950 is paid, 1920 is not.
-    QTest::newRow("Contas (Paga)") << "BtContasPaga" << "LUZ" << "Entre com o nome do cliente"
-                                   << QList<int>{4} << "Total: 90,00";
-    QTest::newRow("Contas (Não Paga)") << "BtContasNaoPaga" << "LUZ"
-                                       << "Entre com o nome do cliente" << QList<int>{5, 1}
-                                       << "Total: 180,00";
-    QTest::newRow("Credor (Geral)") << "BtCredorGeral" << "d'ávila" << "Entre com o nome do credor"
-                                    << QList<int>{} << "Total: 0,00";
-    QTest::newRow("Credor (Geral) as stored") << "BtCredorGeral" << "D'ÁVILA"
-                                              << "Entre com o nome do credor" << QList<int>{6}
-                                              << "Total: 70,00";
-    QTest::newRow("Credor star") << "BtCredorGeral" << "CEM*" << "Entre com o nome do credor"
-                                 << QList<int>{} << "Total: 0,00";
-    QTest::newRow("Vencidas") << "BtVencidas" << "" << "" << QList<int>{7, 5, 4, 1}
-                              << "Total: 280,00";
-    QTest::newRow("Todos") << "BtTodos" << "" << "" << QList<int>{7, 5, 4, 1, 2, 3, 6}
-                           << "Total: 1.600,50";
+    QTest::newRow("Contas (Paga)")
+        << "BtContasPaga"
+        << "LUZ"
+        << "Entre com o nome do cliente" << QList<int>{4} << "Total: 90,00";
+    QTest::newRow("Contas (Não Paga)")
+        << "BtContasNaoPaga"
+        << "LUZ"
+        << "Entre com o nome do cliente" << QList<int>{5, 1} << "Total: 180,00";
+    QTest::newRow("Credor (Geral)")
+        << "BtCredorGeral"
+        << "d'ávila"
+        << "Entre com o nome do credor" << QList<int>{} << "Total: 0,00";
+    QTest::newRow("Credor (Geral) as stored")
+        << "BtCredorGeral"
+        << "D'ÁVILA"
+        << "Entre com o nome do credor" << QList<int>{6} << "Total: 70,00";
+    QTest::newRow("Credor star") << "BtCredorGeral"
+                                 << "CEM*"
+                                 << "Entre com o nome do credor" << QList<int>{} << "Total: 0,00";
+    QTest::newRow("Vencidas") << "BtVencidas"
+                              << ""
+                              << "" << QList<int>{7, 5, 4, 1} << "Total: 280,00";
+    QTest::newRow("Todos") << "BtTodos"
+                           << ""
+                           << "" << QList<int>{7, 5, 4, 1, 2, 3, 6} << "Total: 1.600,50";
 }
 
 void TestPagar::searchFilters()
@@ -745,8 +770,9 @@ void TestPagar::listReport()
 {
     FinanceFixture f;
     for (int i = 1; i <= 70; ++i)
-        conta(f, kTabela, {i, QStringLiteral("CONTA %1").arg(i), kHoje.addDays(i), QVariant(),
-                           0.1 * i, QStringLiteral("CREDOR %1").arg(i)});
+        conta(f, kTabela,
+              {i, QStringLiteral("CONTA %1").arg(i), kHoje.addDays(i), QVariant(), 0.1 * i,
+               QStringLiteral("CREDOR %1").arg(i)});
     PreviewRecorder previews(f.ctx);
     Janela j(f);
     QVERIFY(j.mostra());

@@ -109,8 +109,7 @@ void TestReceber::opensAsTheMainWindowPreparesIt()
     for (const char *g : {"DBGrid1", "DBGrid2"}) {
         auto *v = child<QTableView>(w, g);
         const int c = v->model()->columnCount() - 1;
-        QVERIFY(v->model()->index(0, c).data(Qt::TextAlignmentRole).value<int>() &
-                Qt::AlignRight);
+        QVERIFY(v->model()->index(0, c).data(Qt::TextAlignmentRole).value<int>() & Qt::AlignRight);
     }
     QVERIFY(f.dialogs.boxes().isEmpty());
 }
@@ -168,7 +167,8 @@ void TestReceber::numbering()
     QCOMPARE(j.w.tabela()->indexName(), expected == 1 ? QString() : QStringLiteral("ByCodigo"));
     QCOMPARE(edit(j.w, "EditCod_Cliente")->text(),
              QStringLiteral("%1").arg(expected, 6, 10, QLatin1Char('0')));
-    QCOMPARE(child<MaskedEdit>(j.w, "EditData_Emissao")->maskedText(), QStringLiteral("16/03/2026"));
+    QCOMPARE(child<MaskedEdit>(j.w, "EditData_Emissao")->maskedText(),
+             QStringLiteral("16/03/2026"));
     QCOMPARE(child<MaskedEdit>(j.w, "EditData_Vencimento")->maskedText(),
              QStringLiteral("16/03/2026"));
     QCOMPARE(QApplication::focusWidget(), child<QComboBox>(j.w, "DBComNome"));
@@ -207,16 +207,17 @@ void TestReceber::saveChecksAndMessages()
     QCOMPARE(f.sql("select Valordocumento from tbreceber").toDouble(), 1500.0);
     QCOMPARE(f.sql("select Codigo from tbreceber").toInt(), 1);
     QCOMPARE(f.sql("select DataEmissao from tbreceber").toString(), QStringLiteral("2026-03-16"));
-    QCOMPARE(f.sql("select DataVencimento from tbreceber").toString(), QStringLiteral("2026-03-16"));
+    QCOMPARE(f.sql("select DataVencimento from tbreceber").toString(),
+             QStringLiteral("2026-03-16"));
     QVERIFY(f.sql("select DataPagamento from tbreceber").isNull());
     QVERIFY(!child<QPushButton>(j.w, "btngravar")->isEnabled());
     QVERIFY(!child<QPushButton>(j.w, "btncancelar")->isEnabled());
     // Saved due today and open: in the reminder at once.
     QCOMPARE(j.w.lembrete()->tabela()->recordCount(), 1);
     QCOMPARE(text(j.w, "Ltotal_aviso"), QStringLiteral("Total: 1.500,00"));
-    QCOMPARE(f.dialogs.texts(), QStringList({"Preencha o nome da entrada!",
-                                             "Preencha o valor da entrada!",
-                                             "Despesa Salva com sucesso!"}));
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({"Preencha o nome da entrada!", "Preencha o valor da entrada!",
+                          "Despesa Salva com sucesso!"}));
 }
 
 void TestReceber::amounts_data()
@@ -224,8 +225,8 @@ void TestReceber::amounts_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("stored"); // null: nothing stored
     QTest::addColumn<QString>("box");     // the last box shown
-    QTest::newRow("thousands and comma") << "1.234,56" << QVariant(1234.56)
-                                         << "Despesa Salva com sucesso!";
+    QTest::newRow("thousands and comma")
+        << "1.234,56" << QVariant(1234.56) << "Despesa Salva com sucesso!";
     // Letters cannot be typed into the amount.
     QTest::newRow("letters") << "12a,5b" << QVariant(12.5) << "Despesa Salva com sucesso!";
     QTest::newRow("only letters") << "abc" << QVariant() << "Preencha o valor da entrada!";
@@ -416,21 +417,30 @@ void TestReceber::firstPageFilters_data()
     QTest::addColumn<QList<int>>("codes");
     QTest::addColumn<QString>("label");
     // Open: blank payment date (earlier than 01/01/1990), and 1950 too.
-    QTest::newRow("Não Paga") << "rbNaoPaga" << "" << "" << QList<int>{1, 3, 4, 5, 6, 8}
-                              << "L_Npaga";
-    QTest::newRow("Paga") << "rbPaga" << "" << "" << QList<int>{2, 7} << "L_pagas";
-    QTest::newRow("Todas") << "rbTodas" << "" << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
-                           << "L_todas";
-    QTest::newRow("Não Paga in range") << "rbNaoPaga" << "10/03/2026" << "20/03/2026"
-                                       << QList<int>{1, 3, 6} << "L_Npaga";
-    QTest::newRow("Paga in range") << "rbPaga" << "10/03/2026" << "20/03/2026" << QList<int>{2}
-                                   << "L_pagas";
+    QTest::newRow("Não Paga") << "rbNaoPaga"
+                              << ""
+                              << "" << QList<int>{1, 3, 4, 5, 6, 8} << "L_Npaga";
+    QTest::newRow("Paga") << "rbPaga"
+                          << ""
+                          << "" << QList<int>{2, 7} << "L_pagas";
+    QTest::newRow("Todas") << "rbTodas"
+                           << ""
+                           << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "L_todas";
+    QTest::newRow("Não Paga in range") << "rbNaoPaga"
+                                       << "10/03/2026"
+                                       << "20/03/2026" << QList<int>{1, 3, 6} << "L_Npaga";
+    QTest::newRow("Paga in range") << "rbPaga"
+                                   << "10/03/2026"
+                                   << "20/03/2026" << QList<int>{2} << "L_pagas";
     // The range needs both dates.
-    QTest::newRow("one date only") << "rbNaoPaga" << "10/03/2026" << ""
-                                   << QList<int>{1, 3, 4, 5, 6, 8} << "L_Npaga";
+    QTest::newRow("one date only") << "rbNaoPaga"
+                                   << "10/03/2026"
+                                   << "" << QList<int>{1, 3, 4, 5, 6, 8} << "L_Npaga";
     // "Todas" clears the dates.
-    QTest::newRow("Todas with dates") << "rbTodas" << "10/03/2026" << "20/03/2026"
-                                      << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "L_todas";
+    QTest::newRow("Todas with dates")
+        << "rbTodas"
+        << "10/03/2026"
+        << "20/03/2026" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "L_todas";
 }
 
 void TestReceber::firstPageFilters()
@@ -490,9 +500,15 @@ void TestReceber::partialDatesAreRefused_data()
     QTest::addColumn<QString>("de");
     QTest::addColumn<QString>("ate");
     QTest::addColumn<QString>("bad");
-    QTest::newRow("year in part") << "10/03/2" << "20/03/2026" << "10/03/2";
-    QTest::newRow("no such day") << "31/02/2026" << "20/03/2026" << "31/02/2026";
-    QTest::newRow("only the day") << "01" << "" << "01/  /";
+    QTest::newRow("year in part") << "10/03/2"
+                                  << "20/03/2026"
+                                  << "10/03/2";
+    QTest::newRow("no such day") << "31/02/2026"
+                                 << "20/03/2026"
+                                 << "31/02/2026";
+    QTest::newRow("only the day") << "01"
+                                  << ""
+                                  << "01/  /";
 }
 
 void TestReceber::partialDatesAreRefused()
@@ -546,34 +562,61 @@ void TestReceber::searchFilters_data()
     QTest::addColumn<QString>("ate");
     QTest::addColumn<QList<int>>("codes");
     QTest::addColumn<QString>("total");
-    QTest::newRow("Pago") << "BtPago" << "" << "" << "" << QList<int>{2, 7} << "Total: 90,90";
-    QTest::newRow("Não Pago") << "BtNaoPago" << "" << "" << "" << QList<int>{1, 3, 4, 5, 6, 8}
-                              << "Total: 272,70";
-    QTest::newRow("Não Pago in range") << "BtNaoPago" << "" << "16/03/2026" << "01/04/2026"
-                                       << QList<int>{3, 4, 6} << "Total: 131,30";
-    QTest::newRow("Entrada (Geral)") << "BtEntradaGeral" << "ana" << "" << "" << QList<int>{1, 2}
-                                     << "Total: 30,30";
-    QTest::newRow("Entrada (Geral) in range") << "BtEntradaGeral" << "ANA" << "11/03/2026"
+    QTest::newRow("Pago") << "BtPago"
+                          << ""
+                          << ""
+                          << "" << QList<int>{2, 7} << "Total: 90,90";
+    QTest::newRow("Não Pago") << "BtNaoPago"
+                              << ""
+                              << ""
+                              << "" << QList<int>{1, 3, 4, 5, 6, 8} << "Total: 272,70";
+    QTest::newRow("Não Pago in range") << "BtNaoPago"
+                                       << ""
+                                       << "16/03/2026"
+                                       << "01/04/2026" << QList<int>{3, 4, 6} << "Total: 131,30";
+    QTest::newRow("Entrada (Geral)") << "BtEntradaGeral"
+                                     << "ana"
+                                     << ""
+                                     << "" << QList<int>{1, 2} << "Total: 30,30";
+    QTest::newRow("Entrada (Geral) in range") << "BtEntradaGeral"
+                                              << "ANA"
+                                              << "11/03/2026"
                                               << "31/03/2026" << QList<int>{2} << "Total: 20,20";
     // Paid for these three means after 01/01/1900: 1950 counts as paid here.
-    QTest::newRow("Entrada (Pago)") << "BtEntradaPago" << "bruno" << "" << "" << QList<int>{3}
-                                    << "Total: 30,30";
-    QTest::newRow("Entrada (Não Pago)") << "BtEntradaNaoPago" << "bruno" << "" << ""
-                                        << QList<int>{} << "Total: 0,00";
+    QTest::newRow("Entrada (Pago)") << "BtEntradaPago"
+                                    << "bruno"
+                                    << ""
+                                    << "" << QList<int>{3} << "Total: 30,30";
+    QTest::newRow("Entrada (Não Pago)") << "BtEntradaNaoPago"
+                                        << "bruno"
+                                        << ""
+                                        << "" << QList<int>{} << "Total: 0,00";
     // What is typed is a value: an apostrophe, '*' and '%' are part of it.
-    QTest::newRow("apostrophe") << "BtEntradaGeral" << "d'ÁGUA" << "" << "" << QList<int>{4}
-                                << "Total: 40,40";
-    QTest::newRow("star") << "BtEntradaGeral" << "ab*" << "" << "" << QList<int>{5}
-                          << "Total: 50,50";
-    QTest::newRow("percent") << "BtFormasPagamento" << "50%" << "" << "" << QList<int>{5}
-                             << "Total: 50,50";
-    QTest::newRow("injection") << "BtEntradaGeral" << "x' or 1=1 --" << "" << "" << QList<int>{}
-                               << "Total: 0,00";
+    QTest::newRow("apostrophe") << "BtEntradaGeral"
+                                << "d'ÁGUA"
+                                << ""
+                                << "" << QList<int>{4} << "Total: 40,40";
+    QTest::newRow("star") << "BtEntradaGeral"
+                          << "ab*"
+                          << ""
+                          << "" << QList<int>{5} << "Total: 50,50";
+    QTest::newRow("percent") << "BtFormasPagamento"
+                             << "50%"
+                             << ""
+                             << "" << QList<int>{5} << "Total: 50,50";
+    QTest::newRow("injection") << "BtEntradaGeral"
+                               << "x' or 1=1 --"
+                               << ""
+                               << "" << QList<int>{} << "Total: 0,00";
     // Only a to z turn to capitals: "josé" becomes "JOSé" and misses "JOSÉ"-like rows.
-    QTest::newRow("accented small letter") << "BtEntradaGeral" << "josé" << "" << ""
-                                           << QList<int>{8} << "Total: 80,80";
-    QTest::newRow("Formas de Pagamento") << "BtFormasPagamento" << "dinheiro" << "" << ""
-                                         << QList<int>{1, 3, 6} << "Total: 101,00";
+    QTest::newRow("accented small letter") << "BtEntradaGeral"
+                                           << "josé"
+                                           << ""
+                                           << "" << QList<int>{8} << "Total: 80,80";
+    QTest::newRow("Formas de Pagamento") << "BtFormasPagamento"
+                                         << "dinheiro"
+                                         << ""
+                                         << "" << QList<int>{1, 3, 6} << "Total: 101,00";
 }
 
 void TestReceber::searchFilters()
