@@ -152,6 +152,11 @@ Tfreceber::Tfreceber(AppContext &ctx, QWidget *parent)
         return true;
     });
 
+    // The reminder lies over the cheque group: while it is up, the group's boxes are not
+    // reached by the keyboard either.
+    m_ui->Paviso->installEventFilter(this);
+    m_ui->GroupBox2->setVisible(m_ui->Paviso->isHidden());
+
     // Opening: the reminder, then "Todas".
     Aviso();
     rbTodasClick();
@@ -423,6 +428,9 @@ bool Tfreceber::event(QEvent *event)
 
 bool Tfreceber::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui->Paviso &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        m_ui->GroupBox2->setVisible(event->type() == QEvent::HideToParent);
     if (watched == m_ui->MaskEdit5 && event->type() == QEvent::KeyPress) {
         for (QWidget *l : {m_ui->L_Npaga, m_ui->L_pagas, m_ui->L_todas})
             l->hide();

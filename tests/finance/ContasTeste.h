@@ -134,6 +134,12 @@ inline QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Every box that came was expected, and every answer queued was used.
+inline bool semSobras(FinanceFixture &f)
+{
+    return f.dialogs.unexpected().isEmpty() && !f.dialogs.pendingAnswers();
+}
+
 // Every button of the window lies inside it, on a screen of 1366 by 768.
 inline QStringList buttonsOutside(QWidget &w)
 {

@@ -124,7 +124,7 @@ void TestContasMenu::bothWindowsOpenFromTheMainWindow()
     // Back on the main window, which works on.
     QVERIFY(m.w.isVisible() && m.w.isEnabled());
     QCOMPARE(f.dialogs.texts(), QStringList{"Despesa Salva com sucesso!"});
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestContasMenu::remindersAgree_data()
@@ -176,7 +176,7 @@ void TestContasMenu::remindersAgree()
     QVERIFY(visto);
     if (painel)
         QCOMPARE(menu.size(), 3);
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 QTEST_MAIN(TestContasMenu)

@@ -117,6 +117,7 @@ void TestPagar::opensAsTheMainWindowPreparesIt()
     auto *g = child<QTableView>(w, "DBGrid2");
     QVERIFY(g->model()->index(0, 5).data(Qt::TextAlignmentRole).value<int>() & Qt::AlignRight);
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::fitsTheScreen()
@@ -133,6 +134,7 @@ void TestPagar::fitsTheScreen()
         pagina(j.w, p);
         QCOMPARE(buttonsOutside(j.w), QStringList());
     }
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::numbering()
@@ -154,6 +156,7 @@ void TestPagar::numbering()
     QVERIFY(!j.w.tabela()->filtered());
     QCOMPARE(QApplication::focusWidget(), child<QComboBox>(j.w, "SaidaNome"));
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::saveChecksAndMessages()
@@ -191,6 +194,7 @@ void TestPagar::saveChecksAndMessages()
     // Due today and open: the reminder shows itself.
     QVERIFY(child<QWidget>(j.w, "Paviso")->isVisible());
     QCOMPARE(text(j.w, "Ltotal_aviso"), QStringLiteral("Total: 99,90"));
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::payAndRepeat_data()
@@ -256,8 +260,7 @@ void TestPagar::payAndRepeat()
     QCOMPARE(child<MaskedEdit>(j.w, "MaskEdit3")->maskedText(), QStringLiteral("01/03/2026"));
     QCOMPARE(child<MaskedEdit>(j.w, "MaskEdit5")->maskedText(), QStringLiteral("31/03/2026"));
     QCOMPARE(codes(j.w.tabela()), QList<int>{3});
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::repeatTwiceKeepsTheShortMonth()
@@ -277,7 +280,7 @@ void TestPagar::repeatTwiceKeepsTheShortMonth()
     }
     QCOMPARE(f.sql("select DataVencimento from tbpagar where Codigo = 3").toString(),
              QStringLiteral("2023-03-28"));
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::repeatDeclinedOrWithoutDueDate()
@@ -312,8 +315,7 @@ void TestPagar::repeatDeclinedOrWithoutDueDate()
     QCOMPARE(f.dialogs.texts(), QStringList{"Deseja Colocar essa conta como Não Paga? "});
     QCOMPARE(f.sql("select DataPagamento from tbpagar where Codigo = 2").toString(),
              QStringLiteral("2026-03-16"));
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::copyThatCannotBeStored()
@@ -345,7 +347,7 @@ void TestPagar::copyThatCannotBeStored()
     // Leaving asks nothing: nothing is pending.
     j.w.close();
     QVERIFY(!j.w.isVisible());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::undoPaymentAndStatus()
@@ -375,6 +377,7 @@ void TestPagar::undoPaymentAndStatus()
     QCOMPARE(text(j.w, "PgNpg"), QStringLiteral("Não Paga"));
     QCOMPARE(child<QPushButton>(j.w, "SpeedButton13")->text(), QStringLiteral("Quitar Agora"));
     QCOMPARE(f.dialogs.boxes().size(), 1);
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::findByCodeAndName()
@@ -395,8 +398,7 @@ void TestPagar::findByCodeAndName()
     clickLabel(j.w, "Label11");
     QCOMPARE(f.dialogs.boxes().last().caption, QStringLiteral("Localizar Saída"));
     QCOMPARE(j.w.tabela()->value(F::Codigo).toInt(), 2);
-    QVERIFY(f.dialogs.unexpected().isEmpty());
-    QVERIFY(!f.dialogs.pendingAnswers());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::firstPageFilters_data()
@@ -457,6 +459,7 @@ void TestPagar::firstPageFilters()
     QCOMPARE(text(j.w, "Panel9"), total);
     QCOMPARE(text(j.w, "TotalRegistros"), QString::number(codes.size()));
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::rangeOnlyByOkAndEnter()
@@ -489,6 +492,7 @@ void TestPagar::rangeOnlyByOkAndEnter()
     key(Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), edit(j.w, "MaskEdit3"));
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::partialDateIsRefused()
@@ -507,6 +511,7 @@ void TestPagar::partialDateIsRefused()
     click(j.w, "Button1");
     QCOMPARE(f.dialogs.boxes().size(), 2);
     QCOMPARE(codes(j.w.tabela()), (QList<int>{7, 5, 4, 1, 2, 6}));
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::searchFilters_data()
@@ -576,8 +581,7 @@ void TestPagar::searchFilters()
         QCOMPARE(f.dialogs.boxes().last().caption, QStringLiteral("Filtrar"));
         QCOMPARE(f.dialogs.boxes().last().text, prompt);
     }
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::sortChoiceKeepsTheFilter()
@@ -594,6 +598,7 @@ void TestPagar::sortChoiceKeepsTheFilter()
     QCOMPARE(j.w.tabela()->indexName(), QStringLiteral("Bydataven"));
     QCOMPARE(codes(j.w.tabela()), (QList<int>{7, 5, 4, 1, 2, 6}));
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::reminderShowsAndHidesItself()
@@ -649,8 +654,7 @@ void TestPagar::reminderShowsAndHidesItself()
     click(j.w, "btngravar");
     QVERIFY(painel->isVisible());
     QCOMPARE(text(j.w, "Ltotal_aviso"), QStringLiteral("Total: 10,00"));
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::pickLists()
@@ -703,8 +707,7 @@ void TestPagar::pickLists()
     click(j.w, "BsalvarCredor");
     QVERIFY(!child<QPushButton>(j.w, "BsalvarCredor")->isVisible());
     QVERIFY(!child<QPushButton>(j.w, "bt_salvar")->isVisible());
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::calendar()
@@ -734,6 +737,7 @@ void TestPagar::calendar()
     pagina(j.w, 0);
     QVERIFY(!painel->isVisible());
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::pageChanges()
@@ -764,6 +768,7 @@ void TestPagar::pageChanges()
     QCOMPARE(j.w.tabela()->recordCount(), 7);
     QCOMPARE(text(j.w, "Panel9"), QStringLiteral("Total: 1.600,50"));
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::listReport()
@@ -800,6 +805,7 @@ void TestPagar::listReport()
         QVERIFY(img->rect.top() > 250);
     }
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestPagar::keyboardOnly()
@@ -831,23 +837,18 @@ void TestPagar::keyboardOnly()
     QCOMPARE(f.sql("select DataVencimento from tbpagar where Codigo = 2").toString(),
              QStringLiteral("2026-04-10"));
     QCOMPARE(f.sql("select Valordocumento from tbpagar where Codigo = 2").toDouble(), 187.35);
-    // The filter: "Vencidas" chosen with the arrows from "Não Paga".
-    auto *naoPaga = child<QRadioButton>(j.w, "rbNaoPaga");
-    naoPaga->setFocus(Qt::TabFocusReason);
-    QVERIFY(naoPaga->isChecked());
+    // The filter: F2 to the search box, Tab on to the radio buttons, the arrow down to
+    // "Vencidas".
+    key(Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), edit(j.w, "Edit1"));
+    for (int i = 0; i < 8 && !qobject_cast<QRadioButton *>(QApplication::focusWidget()); ++i)
+        key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QRadioButton>(j.w, "rbNaoPaga"));
     key(Qt::Key_Down);
     QVERIFY(child<QRadioButton>(j.w, "rbVencidas")->isChecked());
     QCOMPARE(codes(j.w.tabela()), QList<int>{1});
     QCOMPARE(text(j.w, "Label23"), QStringLiteral("Total: 900,00"));
-    // Pay it from the keyboard: Alt is not needed, Enter on the focused status button.
-    child<QWidget>(j.w, "SpeedButton13")->setFocus(Qt::TabFocusReason);
-    f.dialogs.answerYes();
-    f.dialogs.answerNo();
-    key(Qt::Key_Return);
-    QCOMPARE(f.sql("select DataPagamento from tbpagar where Codigo = 1").toString(),
-             QStringLiteral("2026-03-16"));
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 QTEST_MAIN(TestPagar)

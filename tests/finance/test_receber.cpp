@@ -64,6 +64,7 @@ private Q_SLOTS:
     void amounts_data();
     void amounts();
     void longNamesAreCut();
+    void impossibleDueDate();
     void cancelAndDelete();
     void receiptDate();
     void findByCodeAndName();
@@ -112,6 +113,7 @@ void TestReceber::opensAsTheMainWindowPreparesIt()
         QVERIFY(v->model()->index(0, c).data(Qt::TextAlignmentRole).value<int>() & Qt::AlignRight);
     }
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::fitsTheScreen()
@@ -131,6 +133,7 @@ void TestReceber::fitsTheScreen()
     // Columns sized from the fields: a name column is wider than a date column.
     auto *g = child<QTableView>(j.w, "DBGrid2");
     QVERIFY(g->columnWidth(2) > g->columnWidth(0));
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::numbering_data()
@@ -177,6 +180,7 @@ void TestReceber::numbering()
     // Nothing is stored until Gravar.
     QCOMPARE(f.count(kTabela), open.size() + paid.size());
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::saveChecksAndMessages()
@@ -218,6 +222,7 @@ void TestReceber::saveChecksAndMessages()
     QCOMPARE(f.dialogs.texts(),
              QStringList({"Preencha o nome da entrada!", "Preencha o valor da entrada!",
                           "Despesa Salva com sucesso!"}));
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::amounts_data()
@@ -257,7 +262,7 @@ void TestReceber::amounts()
         QCOMPARE(f.count(kTabela), 1);
         QCOMPARE(f.sql("select Valordocumento from tbreceber").toDouble(), stored.toDouble());
     }
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::longNamesAreCut()
@@ -274,6 +279,31 @@ void TestReceber::longNamesAreCut()
     QCOMPARE(f.dialogs.lastText(), QStringLiteral("Despesa Salva com sucesso!"));
     QCOMPARE(f.sql("select Fantasia from tbreceber").toString(), QString(30, QLatin1Char('X')));
     QCOMPARE(f.sql("select Nome from tbreceber").toString(), QString(60, QLatin1Char('X')));
+    QVERIFY(semSobras(f));
+}
+
+void TestReceber::impossibleDueDate()
+{
+    FinanceFixture f;
+    Janela j(f);
+    QVERIFY(j.mostra());
+    click(j.w, "btnnovo");
+    QTest::keyClicks(QApplication::focusWidget(), "aluguel");
+    typeInto(edit(j.w, "EditValor_Titulo"), "10");
+    typeDate(j.w, "EditData_Vencimento", "31022026");
+    click(j.w, "btngravar");
+    QVERIFY2(f.dialogs.lastText().contains(QStringLiteral("\"31/02/2026\" não é uma data válida")),
+             qPrintable(f.dialogs.lastText()));
+    QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("error"));
+    QCOMPARE(f.count(kTabela), 0);
+    QVERIFY(j.w.tabela()->isEditing());
+    // Corrected, it is stored.
+    typeDate(j.w, "EditData_Vencimento", "28022026");
+    click(j.w, "btngravar");
+    QCOMPARE(f.dialogs.lastText(), QStringLiteral("Despesa Salva com sucesso!"));
+    QCOMPARE(f.sql("select DataVencimento from tbreceber").toString(),
+             QStringLiteral("2026-02-28"));
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::cancelAndDelete()
@@ -311,8 +341,7 @@ void TestReceber::cancelAndDelete()
     click(j.w, "Apagar");
     QVERIFY(f.dialogs.lastText().startsWith(QStringLiteral("Não há registro para excluir")));
     QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("error"));
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::receiptDate()
@@ -343,7 +372,7 @@ void TestReceber::receiptDate()
     QCOMPARE(j.w.lembrete()->tabela()->recordCount(), 1);
     click(j.w, "rbNaoPaga");
     QCOMPARE(codes(j.w.tabela()), QList<int>{1});
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::findByCodeAndName()
@@ -368,6 +397,11 @@ void TestReceber::findByCodeAndName()
     f.dialogs.answer(QStringLiteral("dois"));
     clickLabel(j.w, "Label2");
     QCOMPARE(f.dialogs.lastText(), QStringLiteral("Código não localizado !!!"));
+    f.dialogs.answer(QStringLiteral("3"));
+    child<QTableView>(j.w, "DBGrid2")->setFocus();
+    key(Qt::Key_F1);
+    QCOMPARE(f.dialogs.boxes().last().caption, QStringLiteral("Localizar Código"));
+    QCOMPARE(j.w.tabela()->value(F::Codigo).toInt(), 3);
     // By name: the whole value, as typed (an apostrophe is part of it).
     f.dialogs.answer(QStringLiteral("BRUNO"));
     clickLabel(j.w, "Label11");
@@ -386,8 +420,7 @@ void TestReceber::findByCodeAndName()
     clickLabel(j.w, "Label11");
     QCOMPARE(j.w.tabela()->value(F::Codigo).toInt(), 5);
     QVERIFY(j.w.buffer().isEmpty());
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::incrementalSearch()
@@ -407,6 +440,7 @@ void TestReceber::incrementalSearch()
     click(j.w, "rbTodas");
     QCOMPARE(j.w.tabela()->indexName(), QStringLiteral("byfantasia"));
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::firstPageFilters_data()
@@ -469,6 +503,7 @@ void TestReceber::firstPageFilters()
         QCOMPARE(child<MaskedEdit>(j.w, "MaskEdit5")->maskedText(), QStringLiteral("  /  /    "));
     }
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::rangeByEnterAndState()
@@ -493,6 +528,7 @@ void TestReceber::rangeByEnterAndState()
     key(Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), edit(j.w, "MaskEdit3"));
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::partialDatesAreRefused_data()
@@ -552,6 +588,7 @@ void TestReceber::partialDatesAreRefused()
     QVERIFY(f.dialogs.unexpected().isEmpty());
     QCOMPARE(sorted(codes(j.w.tabela())), (QList<int>{2, 7}));
     QCOMPARE(text(j.w, "Panel9"), total);
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::searchFilters_data()
@@ -647,8 +684,7 @@ void TestReceber::searchFilters()
                      ? QStringLiteral("Forma de Pagamento Nome?")
                      : QStringLiteral("Entre com o nome do cliente"));
     }
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::totalIsExactMoney()
@@ -689,6 +725,7 @@ void TestReceber::totalIsExactMoney()
     QCOMPARE(k.w.total(), exato);
     QCOMPARE(k.w.lembrete()->total(), exato);
     QCOMPARE(text(k.w, "Panel9"), QStringLiteral("Total: 98.765.432.109,97"));
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::pageChanges()
@@ -728,6 +765,7 @@ void TestReceber::pageChanges()
     key(Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), edit(j.w, "EditCod_Cliente"));
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::reminder()
@@ -751,6 +789,8 @@ void TestReceber::reminder()
     QCOMPARE(column(grade, 2), (QStringList{"16/03/2026", "16/03/2026"}));
     QCOMPARE(column(grade, 3), (QStringList{"100,00", "500,00"}));
     QCOMPARE(text(j.w, "Ltotal_aviso"), QStringLiteral("Total: 600,00"));
+    // It lies over the cheque group, whose boxes the keyboard does not reach meanwhile.
+    QVERIFY(!child<QWidget>(j.w, "GroupBox2")->isVisible());
     click(j.w, "BtnFecharLembrete");
     QVERIFY(!painel->isVisible());
     // The cheque group beneath is reachable once the reminder is closed.
@@ -758,6 +798,7 @@ void TestReceber::reminder()
     clickLabel(j.w, "Label9");
     QVERIFY(painel->isVisible());
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::pickListsOff()
@@ -772,6 +813,7 @@ void TestReceber::pickListsOff()
     QCOMPARE(child<QComboBox>(j.w, "DBComNome")->count(), 0);
     QCOMPARE(child<QComboBox>(j.w, "DBComCredor")->count(), 0);
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::pickLists()
@@ -830,8 +872,7 @@ void TestReceber::pickLists()
     QVERIFY(!child<QPushButton>(j.w, "BsalvarCredor")->isEnabled());
     QCOMPARE(readFile(pasta + "/receber_credor.txt"), QByteArray("LOJA A\nLOJA B\n"));
     QCOMPARE(credor->currentText(), QStringLiteral("LOJA C"));
-    QVERIFY(!f.dialogs.pendingAnswers());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::listReport()
@@ -867,7 +908,7 @@ void TestReceber::listReport()
     QCOMPARE(previews.count(), 2);
     QCOMPARE(previews.last().pageCount(), 1);
     QCOMPARE(previews.last().texts("sumValor"), QStringList{"0,00"});
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::receipt()
@@ -889,6 +930,7 @@ void TestReceber::receipt()
     click(j.w, "Recibo");
     QVERIFY(visto);
     QVERIFY(f.dialogs.boxes().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::leavingAsks()
@@ -912,7 +954,7 @@ void TestReceber::leavingAsks()
     QVERIFY(!j.w.isVisible());
     QCOMPARE(f.count(kTabela), 0);
     QVERIFY(!j.w.tabela()->isOpen());
-    QVERIFY(f.dialogs.unexpected().isEmpty());
+    QVERIFY(semSobras(f));
 }
 
 void TestReceber::keyboardOnly()
@@ -948,8 +990,14 @@ void TestReceber::keyboardOnly()
     QCOMPARE(f.sql("select DataVencimento from tbreceber where Codigo = 2").toString(),
              QStringLiteral("2026-03-20"));
     QCOMPARE(f.sql("select Valordocumento from tbreceber where Codigo = 2").toDouble(), 250.5);
-    // The filter: dates into "De:" and "A:", Enter filters on the range.
-    typeDate(j.w, "MaskEdit3", "");
+    // The filter: F2 to the search box, Tab through the grid to "De:", dates into "De:" and
+    // "A:", and Enter filters on the range.
+    key(Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), edit(j.w, "Edit1"));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QTableView>(j.w, "DBGrid1"));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit(j.w, "MaskEdit3"));
     QTest::keyClicks(QApplication::focusWidget(), "01032026");
     key(Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), edit(j.w, "MaskEdit5"));
@@ -975,6 +1023,7 @@ void TestReceber::keyboardOnly()
     key(Qt::Key_F2);
     QCOMPARE(QApplication::focusWidget(), edit(j.w, "Edit1"));
     QCOMPARE(f.dialogs.boxes().size(), 1);
+    QVERIFY(semSobras(f));
 }
 
 QTEST_MAIN(TestReceber)
