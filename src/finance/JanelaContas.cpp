@@ -63,7 +63,7 @@ void JanelaContas::liga(const Controles &c, const Textos &t)
     m_t = t;
     Table *tb = m_tabela.get();
 
-    // Button states follow the table (step "Button states").
+    // Button states follow the table.
     connect(tb, &Table::afterEdit, this, [this] { estadoDeEdicao(true); });
     connect(tb, &Table::afterInsert, this, [this] { estadoDeEdicao(true); });
     connect(tb, &Table::afterPost, this, [this] { estadoDeEdicao(false); });

@@ -161,7 +161,7 @@ protected:
     void escondeSalvar();
     void carregaListas(const QList<int> &ordem);
     void gravaLista(int i);
-    // The question of step "Salvar": Yes adds the combo's text to its list.
+    // "Salvar" asks whether to keep the name: Yes adds the combo's text to its list.
     void perguntaIncluir(int i);
 
     // The list report over the view as it stands.

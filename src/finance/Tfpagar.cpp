@@ -115,7 +115,7 @@ Tfpagar::Tfpagar(AppContext &ctx, QWidget *parent)
         atualizaContagem();
         totalizarExecute();
     });
-    // The activation step runs again whenever the table enters or leaves an edit.
+    // The lists are read again whenever the table enters or leaves an edit.
     connect(t, &Table::stateChanged, this, &Tfpagar::FormActivate);
 
     connect(m_ui->btnnovo, &QPushButton::clicked, this, &Tfpagar::btnnovoClick);

@@ -145,7 +145,7 @@ void TestReceber::numbering_data()
     QTest::newRow("empty table") << QList<int>{} << QList<int>{} << false << 1;
     QTest::newRow("after 3, 1, 2") << QList<int>{3, 1, 2} << QList<int>{} << false << 4;
     QTest::newRow("after a sale's number") << QList<int>{1200} << QList<int>{7} << false << 1201;
-    // The highest code of the view, as written: a filter limits the rows considered.
+    // The highest code of the view: a filter limits the rows considered.
     QTest::newRow("view filtered") << QList<int>{5} << QList<int>{10} << true << 6;
     QTest::newRow("view empty") << QList<int>{} << QList<int>{10} << true << 1;
 }
