@@ -681,8 +681,8 @@ void TestPagar::pickLists()
     click(j.w, "btncancelar");
     QCOMPARE(ListaNomes::itens(saida).size(), 3);
     click(j.w, "btnnovo");
-    credor->setCurrentIndex(0);
-    Q_EMIT credor->activated(0);
+    credor->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
     QCOMPARE(credor->currentText(), QStringLiteral("LUZ"));
     click(j.w, "BsalvarCredor");
     QCOMPARE(f.dialogs.lastText(), QStringLiteral("Credor já está incluso na lista!"));
@@ -697,8 +697,10 @@ void TestPagar::pickLists()
     QCOMPARE(j.w.tabela()->value(F::Nome).toString(), QStringLiteral("SABESP"));
     // The other button keeps its own state.
     QVERIFY(!child<QPushButton>(j.w, "bt_salvar")->isEnabled());
-    saida->setCurrentIndex(3);
-    Q_EMIT saida->activated(3);
+    saida->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Up);
+    key(Qt::Key_Down);
+    QCOMPARE(saida->currentText(), QStringLiteral("SABESP"));
     click(j.w, "bt_salvar");
     QCOMPARE(f.dialogs.lastText(), QStringLiteral("Saída já está incluso na lista!"));
     // The switch gone: the buttons hide themselves when pressed.

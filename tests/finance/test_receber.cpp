@@ -844,9 +844,12 @@ void TestReceber::pickLists()
     QCOMPARE(ListaNomes::itens(credor), (QStringList{"LOJA A", "LOJA B"}));
     QVERIFY(!child<QPushButton>(j.w, "bt_salvar")->isEnabled());
     click(j.w, "btnnovo");
-    // A name chosen in the list is there already.
-    nome->setCurrentIndex(1);
-    Q_EMIT nome->activated(1);
+    // A name chosen in the list (the arrow keys walk it) is there already.
+    nome->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    QCOMPARE(nome->currentText(), QStringLiteral("JOÃO"));
+    QCOMPARE(j.w.tabela()->value(F::Fantasia).toString(), QStringLiteral("JOÃO"));
     QVERIFY(child<QPushButton>(j.w, "bt_salvar")->isEnabled());
     click(j.w, "bt_salvar");
     QCOMPARE(f.dialogs.lastText(), QStringLiteral("Entrada já está incluso na lista!"));
