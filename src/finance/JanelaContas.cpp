@@ -170,22 +170,16 @@ void JanelaContas::dimensiona(QTableView *grade)
     for (int i = 0; i < modelo->columns().size(); ++i) {
         const GridColumn &col = modelo->columns()[i];
         const FieldDef *f = modelo->dataSet()->fieldDef(col.field);
-        QString amostra;
-        if (!f)
-            amostra = QString(10, QLatin1Char('0'));
-        else if (f->type == FieldType::Date)
-            amostra = QStringLiteral("00/00/0000");
-        else if (f->type == FieldType::Alpha)
-            amostra = QString(std::min(f->size, 36), QLatin1Char('N'));
+        int largura = fm.horizontalAdvance(QString(10, QLatin1Char('0')));
+        if (f && f->type == FieldType::Date)
+            largura = fm.horizontalAdvance(QStringLiteral("00/00/0000"));
+        else if (f && f->type == FieldType::Alpha)
+            // Text by its width in the store, up to what a grid beside the fields can show.
+            largura = fm.averageCharWidth() * std::min(f->size, 22);
         else if (!col.mask.isEmpty())
-            amostra = Formats::formatFloat(9999999.99, col.mask);
-        else
-            amostra = QString(10, QLatin1Char('0'));
-        const int largura =
-            std::max(fm.horizontalAdvance(amostra),
-                     fh.horizontalAdvance(
-                         modelo->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                         8);
+            largura = fm.horizontalAdvance(Formats::formatFloat(9999999.99, col.mask));
+        const QString titulo = modelo->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        largura = std::max(largura, fh.horizontalAdvance(titulo) + 8);
         grade->horizontalHeader()->resizeSection(i, largura + folga);
     }
 }
