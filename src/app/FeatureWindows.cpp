@@ -127,6 +127,8 @@ void registerFinanceSettings(WindowRegistry &r)
 #ifdef QUILON_HAVE_FINANCE
     r.add(QLatin1String(Janela::EmitirRecibo), &FinanceWindows::abrirEmitirRecibo);
     r.add(QLatin1String(Janela::EmitirNP), &FinanceWindows::abrirEmitirNP);
+    r.add(QLatin1String(Janela::ContasReceber), &FinanceWindows::abrirContasReceber);
+    r.add(QLatin1String(Janela::ContasPagar), &FinanceWindows::abrirContasPagar);
 #endif
 #ifdef QUILON_HAVE_SETTINGS
     r.add(QLatin1String(Janela::DadosEmpresa), &SettingsWindows::abrirDadosEmpresa);

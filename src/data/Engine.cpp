@@ -7,10 +7,32 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
 #include <sqlite3.h>
+
+void Engine::selectIntegers(QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+                            int columns, const std::function<void(const qint64 *)> &row) const
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    QVarLengthArray<qint64, 4> values(columns);
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            values[c] = q.value(c).toLongLong();
+        row(values.data());
+    }
+    if (q.lastError().isValid())
+        throw StoreError(q.lastError().text());
+}
 
 QString Engine::quote(const QString &identifier)
 {
@@ -156,6 +178,9 @@ public:
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // A view over a large table reads it whole on each filter: keep the pages here
+        // (up to 64 MiB) rather than asking the system for each one again.
+        q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
     }
 
     void prepareSchema(QSqlDatabase &db, const QList<TableDef> &tables) const override
@@ -190,6 +215,63 @@ public:
             q.exec(QStringLiteral("ROLLBACK"));
             throw;
         }
+    }
+
+    // Straight through the library: a view of many rows reads its identities here, and
+    // QSqlQuery's conversions of each value would cost as much as the query itself.
+    void selectIntegers(QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+                        int columns, const std::function<void(const qint64 *)> &row) const override
+    {
+        sqlite3 *h = handleOf(db);
+        sqlite3_stmt *st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        auto falha = [h] { return StoreError(QString::fromUtf8(sqlite3_errmsg(h))); };
+        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            throw falha();
+        struct Finalize {
+            sqlite3_stmt *st;
+            ~Finalize() { sqlite3_finalize(st); }
+        } finalize{st};
+        for (int i = 0; i < binds.size(); ++i) {
+            const QVariant &v = binds[i];
+            int rc = SQLITE_OK;
+            switch (v.isNull() ? QMetaType::UnknownType : v.metaType().id()) {
+            case QMetaType::UnknownType:
+                rc = sqlite3_bind_null(st, i + 1);
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            }
+            if (rc != SQLITE_OK)
+                throw falha();
+        }
+        QVarLengthArray<qint64, 4> values(columns);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c)
+                values[c] = sqlite3_column_int64(st, c);
+            row(values.data());
+        }
+        if (rc != SQLITE_DONE)
+            throw falha();
     }
 
     QString rowId() const override { return QStringLiteral("rowid"); }
@@ -293,6 +375,8 @@ private:
                     cols << quote(sortKeyColumn(f->name));
                 cols << quote(f->name);
             }
+            for (const QString &name : ix.included)
+                cols << quote(t.field(name)->name);
             out.append({t.sqlName + QStringLiteral("_ix") + QString::number(n++), cols});
         }
         return out;

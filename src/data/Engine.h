@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // What differs between the engines the store runs on; nothing else knows the engine.
@@ -33,6 +34,13 @@ public:
     QStringList sortExpressions(const FieldDef &f) const;
     // A stored value in the shape of sortExpressions(f).
     QVariantList sortValues(const FieldDef &f, const QVariant &stored) const;
+
+    // Runs a select whose `columns` columns are whole numbers (row identities, amounts in
+    // ten-thousandths) and hands each row to `row`; a null reads as 0. An engine may read
+    // them without the per-value conversions of a QSqlQuery. Throws StoreError.
+    virtual void selectIntegers(QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+                                int columns,
+                                const std::function<void(const qint64 *row)> &row) const;
 
     // Converts a value between the program's form and the stored form.
     virtual QVariant toStore(const FieldDef &f, const QVariant &v) const;

@@ -1,5 +1,6 @@
 #include "Filter.h"
 #include "Engine.h"
+#include "Money.h"
 #include "StoreError.h"
 
 #include <QDate>
@@ -7,6 +8,56 @@
 
 namespace
 {
+
+bool isTextField(const FieldDef &f)
+{
+    return f.type == FieldType::Alpha || f.type == FieldType::Memo;
+}
+
+bool isOperator(const QString &op)
+{
+    static const QStringList ops = {"=", "<>", "<", ">", "<=", ">="};
+    return ops.contains(op);
+}
+
+// A blank value: equal only to blank fields, lower than every other value.
+QString blankComparison(const QString &col, const QString &op)
+{
+    if (op == QLatin1String("="))
+        return col + QStringLiteral(" IS NULL");
+    if (op == QLatin1String("<>") || op == QLatin1String(">"))
+        return col + QStringLiteral(" IS NOT NULL");
+    if (op == QLatin1String(">="))
+        return QStringLiteral("1=1");
+    return QStringLiteral("1=0");
+}
+
+// A field against a value in its stored form; a blank field is lower than every value.
+QString valueComparison(const FieldDef &f, const QString &op, const QVariant &stored,
+                        const Engine &e, QVariantList &binds)
+{
+    const QString col = Engine::quote(f.name);
+    QString cmp;
+    if (isTextField(f) && op != QLatin1String("=") && op != QLatin1String("<>")) {
+        // Text is ordered as the views sort it: by its key, ties by the exact text.
+        const QString raw = stored.toString();
+        cmp = '(' + e.foldedExpression(f) + ',' + col + QStringLiteral(") ") + op +
+              QStringLiteral(" (?,?)");
+        binds << ptFold(raw) << raw;
+    } else if (isTextField(f) && f.sortKey && op == QLatin1String("=")) {
+        // Equal text has equal keys; naming the key lets the index find it.
+        const QString raw = stored.toString();
+        cmp = '(' + col + QStringLiteral(" = ? AND ") + e.foldedExpression(f) +
+              QStringLiteral(" = ?)");
+        binds << raw << ptFold(raw);
+    } else {
+        cmp = col + ' ' + op + QStringLiteral(" ?");
+        binds << stored;
+    }
+    if (op == QLatin1String("<") || op == QLatin1String("<=") || op == QLatin1String("<>"))
+        return '(' + col + QStringLiteral(" IS NULL OR ") + cmp + ')';
+    return cmp;
+}
 
 struct Token {
     enum Kind { End, Ident, String, Number, Op, LParen, RParen } kind = End;
@@ -112,7 +163,7 @@ public:
         QString sql = expr();
         if (m_tok.kind != Token::End)
             m_lex.fail();
-        return {sql, m_binds};
+        return {sql, m_binds, m_fields};
     }
 
 private:
@@ -169,6 +220,8 @@ private:
         if (!f)
             throw StoreError(QStringLiteral("Campo '%1' não encontrado na tabela %2.")
                                  .arg(m_tok.text, m_t.fileName));
+        if (!m_fields.contains(f->name))
+            m_fields << f->name;
         advance();
         if (m_tok.kind != Token::Op)
             m_lex.fail();
@@ -184,9 +237,8 @@ private:
     QString build(const FieldDef &f, const QString &op, const Token &lit)
     {
         const QString col = Engine::quote(f.name);
-        const bool text = f.type == FieldType::Alpha || f.type == FieldType::Memo;
         QString raw = lit.text;
-        if (text && raw.endsWith('*') && op == QLatin1String("=")) {
+        if (isTextField(f) && raw.endsWith('*') && op == QLatin1String("=")) {
             raw.chop(1);
             if (raw.isEmpty())
                 return QStringLiteral("1=1");
@@ -196,29 +248,9 @@ private:
                 .arg(col)
                 .arg(QStringView(raw).toUcs4().size());
         }
-        if (raw.isEmpty() && lit.kind == Token::String) {
-            // A blank value: equal only to blank fields, lower than every other value.
-            if (op == QLatin1String("="))
-                return col + QStringLiteral(" IS NULL");
-            if (op == QLatin1String("<>") || op == QLatin1String(">"))
-                return col + QStringLiteral(" IS NOT NULL");
-            if (op == QLatin1String(">="))
-                return QStringLiteral("1=1");
-            return QStringLiteral("1=0");
-        }
-        QString cmp;
-        if (text && op != QLatin1String("=") && op != QLatin1String("<>")) {
-            // Text is ordered as the views sort it: by its key, ties by the exact text.
-            cmp = '(' + m_e.foldedExpression(f) + ',' + col + QStringLiteral(") ") + op +
-                  QStringLiteral(" (?,?)");
-            m_binds << ptFold(raw) << raw;
-        } else {
-            cmp = col + ' ' + op + QStringLiteral(" ?");
-            m_binds << literal(f, raw);
-        }
-        if (op == QLatin1String("<") || op == QLatin1String("<=") || op == QLatin1String("<>"))
-            return '(' + col + QStringLiteral(" IS NULL OR ") + cmp + ')';
-        return cmp;
+        if (raw.isEmpty() && lit.kind == Token::String)
+            return blankComparison(col, op);
+        return valueComparison(f, op, literal(f, raw), m_e, m_binds);
     }
 
     QVariant literal(const FieldDef &f, const QString &raw)
@@ -265,6 +297,7 @@ private:
     const Engine &m_e;
     Token m_tok;
     QVariantList m_binds;
+    QStringList m_fields;
 };
 
 } // namespace
@@ -274,6 +307,80 @@ SqlCondition parseFilter(const QString &text, const TableDef &table, const Engin
     if (text.trimmed().isEmpty())
         return {};
     return Parser(text, table, engine).parse();
+}
+
+SqlCondition filterCondition(const QList<FilterTerm> &terms, const TableDef &table,
+                             const Engine &engine)
+{
+    QStringList parts;
+    QVariantList binds;
+    QStringList fields;
+    for (const FilterTerm &t : terms) {
+        const FieldDef *f = table.field(t.field);
+        if (!f)
+            throw StoreError(QStringLiteral("Campo '%1' não encontrado na tabela %2.")
+                                 .arg(t.field, table.fileName));
+        if (!fields.contains(f->name))
+            fields << f->name;
+        if (!isOperator(t.op))
+            throw StoreError(QStringLiteral("Operador de filtro inválido: %1").arg(t.op));
+        const QString col = Engine::quote(f->name);
+        const QVariant &v = t.value;
+        if (!v.isValid() || v.isNull() || (isTextField(*f) && v.toString().isEmpty())) {
+            parts << blankComparison(col, t.op);
+            continue;
+        }
+        QVariant stored;
+        switch (f->type) {
+        case FieldType::Date: {
+            QDate d = v.metaType().id() == QMetaType::QDate
+                          ? v.toDate()
+                          : QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid())
+                throw StoreError(QStringLiteral("'%1' não é uma data válida.").arg(v.toString()));
+            stored = engine.toStore(*f, d);
+            break;
+        }
+        case FieldType::Alpha:
+        case FieldType::Memo:
+            stored = v.toString();
+            break;
+        case FieldType::AutoInc:
+        case FieldType::Long:
+        case FieldType::Number:
+        case FieldType::Money: {
+            bool ok = v.metaType().id() != QMetaType::QString;
+            const double d = v.metaType() == QMetaType::fromType<Money>()
+                                 ? v.value<Money>().toDouble()
+                                 : v.toDouble(&ok);
+            if (!ok)
+                throw StoreError(
+                    QStringLiteral("'%1' não é um valor numérico válido.").arg(v.toString()));
+            stored = d;
+            break;
+        }
+        default:
+            stored = engine.toStore(*f, v);
+        }
+        parts << valueComparison(*f, t.op, stored, engine, binds);
+    }
+    return {parts.join(QStringLiteral(" AND ")), binds, fields};
+}
+
+QString filterText(const QList<FilterTerm> &terms)
+{
+    QStringList parts;
+    for (const FilterTerm &t : terms) {
+        QString value;
+        if (t.value.metaType().id() == QMetaType::QDate)
+            value = quoteFilterLiteral(t.value.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        else if (t.value.metaType().id() == QMetaType::QString || t.value.isNull())
+            value = quoteFilterLiteral(t.value.toString());
+        else
+            value = t.value.toString();
+        parts << t.field + ' ' + t.op + ' ' + value;
+    }
+    return parts.join(QStringLiteral(" and "));
 }
 
 QString quoteFilterLiteral(const QString &value)

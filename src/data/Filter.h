@@ -11,6 +11,7 @@ class Engine;
 struct SqlCondition {
     QString sql;
     QVariantList binds;
+    QStringList fields = {}; // the fields it reads, as stored
 };
 
 // Parses the filter language of the windows:
@@ -23,3 +24,20 @@ struct SqlCondition {
 QString quoteFilterLiteral(const QString &value);
 
 SqlCondition parseFilter(const QString &text, const TableDef &table, const Engine &engine);
+
+// One comparison of a filter built in code from what the operator typed: a field, an operator
+// (= <> < > <= >=) and a value bound as it stands. Unlike a filter text, an apostrophe, a '*'
+// or a '%' in a text value is part of the value, never a pattern. Dates are given as QDate;
+// a null value (or an empty text) is a blank field, lower than every other value.
+struct FilterTerm {
+    QString field;
+    QString op;
+    QVariant value;
+};
+
+// The terms joined by "and". Throws StoreError for an unknown field or operator, or a value
+// that is not of the field's kind (an invalid date).
+SqlCondition filterCondition(const QList<FilterTerm> &terms, const TableDef &table,
+                             const Engine &engine);
+// The terms as a filter text, for showing what a view is filtered on.
+QString filterText(const QList<FilterTerm> &terms);

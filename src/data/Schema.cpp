@@ -19,12 +19,15 @@ FieldDef A(const char *name, int size)
     return F(name, FieldType::Alpha, size);
 }
 
-IndexDef I(const char *name, std::initializer_list<const char *> fields)
+IndexDef I(const char *name, std::initializer_list<const char *> fields,
+           std::initializer_list<const char *> included = {})
 {
     IndexDef d;
     d.name = QString::fromUtf8(name);
     for (const char *f : fields)
         d.fields << QString::fromUtf8(f);
+    for (const char *f : included)
+        d.included << QString::fromUtf8(f);
     return d;
 }
 
@@ -189,15 +192,20 @@ Schema::Schema()
          A("Celular", 20)},
         {I("byData", {"Data"}), I("byCodigo", {"Codigo"}), I("byNome", {"Nome"})});
 
+    // The due and payment dates carry what the receivables and payables windows filter and
+    // add up, so that their filters and totals over many rows read the indexes alone.
     add("tbreceber.DB", receberFields(),
-        {I("ByCodigo", {"Codigo"}), I("BydataVenc", {"DataVencimento"}),
-         I("Bydatapagamento", {"DataPagamento"}), I("byfantasia", {"Fantasia"})});
+        {I("ByCodigo", {"Codigo"}),
+         I("BydataVenc", {"DataVencimento"}, {"DataPagamento", "Valordocumento"}),
+         I("Bydatapagamento", {"DataPagamento"}, {"DataVencimento", "Valordocumento"}),
+         I("byfantasia", {"Fantasia"})});
 
     {
         auto pagar = receberFields();
         pagar << A("Checkbox", 3);
         add("tbpagar.DB", pagar,
-            {I("ByCodigo", {"Codigo"}), I("Bydataven", {"DataVencimento"}),
+            {I("ByCodigo", {"Codigo"}),
+             I("Bydataven", {"DataVencimento"}, {"DataPagamento", "Valordocumento"}),
              I("byfantasia", {"Fantasia"})});
     }
 

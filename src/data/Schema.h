@@ -20,6 +20,9 @@ struct IndexDef {
     QString name; // may be empty for indexes chosen only by field names
     QStringList fields;
     bool primary = false;
+    // Fields the index also holds after its key, taking no part in the order: filters and
+    // sums over them then read the index alone, not the rows.
+    QStringList included = {};
 };
 
 struct TableDef {

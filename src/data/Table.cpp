@@ -194,6 +194,7 @@ void Table::close()
     if (!isOpen())
         return;
     m_state = State::Inactive;
+    m_keptSum = KeptSum();
     m_ids.clear();
     m_positions.clear();
     m_pos = -1;
@@ -292,13 +293,33 @@ SqlCondition Table::whereClause() const
             binds};
 }
 
-QString Table::orderClause() const
+bool Table::orderReadsRows() const
+{
+    if (!m_filtered || m_filterSql.sql.isEmpty() || m_orderFields.isEmpty())
+        return false;
+    const IndexDef *ix = m_indexName.isEmpty()
+                             ? m_def->indexForFields(m_orderFields.join(QLatin1Char(';')))
+                             : m_def->index(m_indexName);
+    QStringList held = m_orderFields;
+    if (ix)
+        held += ix->included;
+    for (const QString &f : m_filterSql.fields)
+        if (!held.contains(f, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString Table::orderClause(bool forAllRows) const
 {
     const Engine &engine = m_db->engine();
+    // Walking the index in order while the filter reads every row costs a look-up per row;
+    // on a large table reading the rows in file order and sorting the few that pass is
+    // far cheaper. A unary plus keeps the engine from ordering by the index.
+    const QString prefix = forAllRows && orderReadsRows() ? QStringLiteral("+") : QString();
     QStringList parts;
     for (const QString &name : m_orderFields)
         for (const QString &col : engine.sortExpressions(*m_def->field(name)))
-            parts << col + engine.nullsFirst();
+            parts << prefix + col + engine.nullsFirst();
     parts << engine.rowId();
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
@@ -306,29 +327,59 @@ QString Table::orderClause() const
 void Table::reload(std::optional<qint64> keep, int fallbackPos)
 {
     const SqlCondition where = whereClause();
-    QSqlQuery q(m_db->connection());
-    q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2")
-                            .arg(m_db->engine().rowId(), Engine::quote(m_def->sqlName)) +
-                        where.sql + orderClause();
-    if (!q.prepare(sql))
-        throw StoreError(q.lastError().text());
-    bindAll(q, where.binds);
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
+    const FieldDef *summed = m_summedField.isEmpty() ? nullptr : m_def->field(m_summedField);
+    QString columns = m_db->engine().rowId();
+    if (summed)
+        columns += ',' + unitsExpression(*summed);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(columns, Engine::quote(m_def->sqlName)) +
+        where.sql + orderClause(true);
     QVector<qint64> ids;
     ids.reserve(std::max(64, int(m_ids.size())));
-    while (q.next())
-        ids.push_back(q.value(0).toLongLong());
+    KeptSum kept;
+    auto add = [&kept](qint64 units) {
+        if (units > Money::MaxUnits || units < -Money::MaxUnits ||
+            __builtin_add_overflow(kept.units, units, &kept.units))
+            kept.overflow = true;
+    };
+    QSqlDatabase connection = m_db->connection();
+    m_db->engine().selectIntegers(connection, sql, where.binds, summed ? 2 : 1,
+                                  [&](const qint64 *row) {
+                                      ids.push_back(row[0]);
+                                      if (summed && !kept.overflow)
+                                          add(row[1]);
+                                  });
     m_ids = std::move(ids);
     m_positions.clear();
     m_cache.clear();
     m_cacheGeneration = m_db->generation(m_def->sqlName);
+    kept.valid = summed != nullptr;
+    kept.generation = m_cacheGeneration;
+    m_keptSum = kept;
     int pos = keep ? int(m_ids.indexOf(*keep)) : -1;
     if (pos < 0)
         pos = std::clamp(fallbackPos, 0, int(m_ids.size()) - 1);
     m_pos = m_ids.isEmpty() ? -1 : pos;
     Q_EMIT rowsReset();
+}
+
+QString Table::unitsExpression(const FieldDef &f) const
+{
+    // Ten-thousandths rounded half away from zero, as Money::fromDouble takes each value; a
+    // value out of Money's range reads as one past it and is refused by sum().
+    const QString col = Engine::quote(f.name);
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 WHEN ABS(%1) <= %2 THEN "
+                          "CAST(ROUND(%1 * %3) AS INTEGER) ELSE %4 END")
+        .arg(col)
+        .arg(double(Money::MaxUnits) / Money::Scale, 0, 'f', 4)
+        .arg(Money::Scale)
+        .arg(Money::MaxUnits + 1);
+}
+
+void Table::setSummedField(const QString &field)
+{
+    m_summedField = field.isEmpty() ? QString() : m_def->fields[requireField(field)].name;
+    m_keptSum = KeptSum();
 }
 
 void Table::resync()
@@ -588,7 +639,16 @@ void Table::cancelRange()
 
 void Table::setFilter(const QString &text)
 {
-    SqlCondition parsed = parseFilter(text, *m_def, m_db->engine());
+    applyFilter(text, parseFilter(text, *m_def, m_db->engine()));
+}
+
+void Table::setFilter(const QList<FilterTerm> &terms)
+{
+    applyFilter(filterText(terms), filterCondition(terms, *m_def, m_db->engine()));
+}
+
+void Table::applyFilter(const QString &text, const SqlCondition &parsed)
+{
     if (isOpen())
         checkBrowseMode();
     m_filterText = text;
@@ -612,6 +672,42 @@ void Table::setFiltered(bool on)
         setEofBof(m_ids.isEmpty(), true);
         scrolled();
     }
+}
+
+Money Table::sum(const QString &field) const
+{
+    ensureOpen();
+    const FieldDef &f = m_def->fields[requireField(field)];
+    if (f.type != FieldType::Number && f.type != FieldType::Money && f.type != FieldType::Long)
+        throw StoreError(QStringLiteral("O campo '%1' não é numérico.").arg(f.name));
+    auto overflow = [] { return Money::fromUnits(Money::MaxUnits) + Money::fromUnits(1); };
+    // Worked out when the rows were read, unless something was written since.
+    if (m_keptSum.valid && f.name == m_summedField &&
+        m_keptSum.generation == m_db->generation(m_def->sqlName)) {
+        if (m_keptSum.overflow)
+            overflow();
+        return Money() + Money::fromUnits(m_keptSum.units);
+    }
+    // Added as whole numbers: exact whatever the number of rows.
+    const SqlCondition where = whereClause();
+    QSqlQuery q(m_db->connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(
+            QStringLiteral("SELECT SUM(%1), MAX(ABS(%2)) FROM %3")
+                .arg(unitsExpression(f), Engine::quote(f.name), Engine::quote(m_def->sqlName)) +
+            where.sql))
+        throw StoreError(q.lastError().text());
+    bindAll(q, where.binds);
+    if (!q.exec() || !q.next()) {
+        if (q.lastError().text().contains(QLatin1String("overflow"), Qt::CaseInsensitive))
+            overflow();
+        throw StoreError(q.lastError().text());
+    }
+    if (q.value(1).isNull())
+        return Money();
+    Money::fromDouble(q.value(1).toDouble()); // a value beyond the range throws
+    // The sum is checked like any addition of Money.
+    return Money() + Money::fromUnits(q.value(0).toLongLong());
 }
 
 bool Table::locate(const QString &fields, const QVariantList &values, LocateOptions options)
@@ -1067,6 +1163,7 @@ bool Table::rowMatches(qint64 id) const
 
 void Table::place(qint64 id, bool inserted)
 {
+    m_keptSum.valid = false;
     // Puts the posted row where the view's order wants it, without reading every row id
     // again: one look-up for the view's condition, a binary search for the place.
     if (!inserted && m_pos >= 0 && m_pos < m_ids.size() && m_ids[m_pos] == id) {
@@ -1216,6 +1313,7 @@ void Table::remove()
         throw StoreError(QStringLiteral("Erro ao excluir da tabela %1: %2")
                              .arg(m_def->fileName, m_db->describeWriteError(q.lastError())));
     m_db->touch(m_def->sqlName);
+    m_keptSum.valid = false;
     m_cache.remove(m_ids[m_pos]);
     m_ids.remove(m_pos);
     m_positions.clear();

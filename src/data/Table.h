@@ -83,6 +83,8 @@ public:
 
     // Filters
     void setFilter(const QString &text); // applies when filtered is on
+    // A filter built in code, its values bound as they stand (see FilterTerm).
+    void setFilter(const QList<FilterTerm> &terms);
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
@@ -98,6 +100,14 @@ public:
     // Master/detail: shows only the rows whose detailField equals master's masterField,
     // and sets detailField on the rows inserted.
     void setMaster(Table *master, const QString &masterField, const QString &detailField);
+
+    // Exact sum of a numeric field over the rows of the view (its range, filter and master
+    // link) as stored, each value taken as Money takes it; a pending edit is not counted.
+    // Throws MoneyOverflow when the sum leaves Money's range.
+    Money sum(const QString &field) const;
+    // The field whose sum the view works out as it reads its rows, so that sum() of it after
+    // a filter costs no second pass over a large table. Empty for none.
+    void setSummedField(const QString &field);
 
     // Fields
     QStringList fieldNames() const override;
@@ -154,10 +164,14 @@ private:
     int requireField(const QString &name) const;
     void reload(std::optional<qint64> keep, int fallbackPos);
     SqlCondition whereClause() const;
-    QString orderClause() const;
+    // forAllRows: the order of a whole view's read, which sorts instead of walking the index
+    // when the filter reads fields the index does not hold (see orderReadsRows).
+    QString orderClause(bool forAllRows = false) const;
+    bool orderReadsRows() const;
     const QVector<QVariant> &row(int pos) const;
     void fetchAround(int pos) const;
     void validate();
+    void applyFilter(const QString &text, const SqlCondition &parsed);
     void masterMoved();
     void setState(State s);
     void scrolled();
@@ -197,6 +211,14 @@ private:
     int m_insertPos = -1;
 
     void step(int direction);
+    QString m_summedField;
+    struct KeptSum {
+        bool valid = false;
+        bool overflow = false;
+        qint64 units = 0;
+        quint64 generation = 0;
+    } m_keptSum;
+    QString unitsExpression(const FieldDef &f) const;
     mutable QHash<qint64, int> m_positions; // row identity -> position, built on demand
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     mutable quint64 m_cacheGeneration = 0;

@@ -2,6 +2,8 @@
 
 #include "ReciboDeConta.h"
 #include "TForm1.h"
+#include "Tfpagar.h"
+#include "Tfreceber.h"
 
 namespace FinanceWindows
 {
@@ -17,6 +19,20 @@ void abrirEmitirNP(AppContext &ctx, QWidget *parent)
 {
     TForm1 janela(ctx, parent);
     janela.abrir(TForm1::Pagina::Nota, false);
+    janela.exec();
+}
+
+void abrirContasReceber(AppContext &ctx, QWidget *parent)
+{
+    Tfreceber janela(ctx, parent);
+    janela.abrir();
+    janela.exec();
+}
+
+void abrirContasPagar(AppContext &ctx, QWidget *parent)
+{
+    Tfpagar janela(ctx, parent);
+    janela.abrir();
     janela.exec();
 }
 

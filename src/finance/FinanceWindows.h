@@ -12,5 +12,9 @@ namespace FinanceWindows
 void abrirEmitirRecibo(AppContext &ctx, QWidget *parent);
 // "Emitir NP": TForm1 on the promissory-note page.
 void abrirEmitirNP(AppContext &ctx, QWidget *parent);
+// "Contas à Receber": Tfreceber on its first page, new entry, amount and "Recibo" enabled.
+void abrirContasReceber(AppContext &ctx, QWidget *parent);
+// "Contas à Pagar": Tfpagar on its first page, new bill and amount enabled.
+void abrirContasPagar(AppContext &ctx, QWidget *parent);
 
 } // namespace FinanceWindows

@@ -285,7 +285,7 @@ QString TableModel::widestText(int column) const
         switch (def->type) {
         case FieldType::Alpha:
         case FieldType::Memo:
-            return QString(std::min(def->size, kLongText), QLatin1Char('A'));
+            return QString(std::min(def->size, c.chars > 0 ? c.chars : kLongText), QLatin1Char('A'));
         case FieldType::Date:
             return QStringLiteral("00/00/0000");
         case FieldType::Time:

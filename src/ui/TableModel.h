@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "DataSet.h"
 
 #include <QAbstractTableModel>
@@ -24,6 +26,15 @@ struct GridColumn {
     Qt::Alignment alignment = {}; // empty: numbers right, everything else left
     int width = 0;                // pixels at least; the column is sized from what it holds
     bool readOnly = false;        // in editable grids
+    // Text: the most capitals shown whole (0: TableModel::kLongText). A side list or a reminder
+    // that shares its window with other name columns shows shorter names whole.
+    int chars = 0;
+
+    GridColumn &&showing(int capitals) &&
+    {
+        chars = capitals;
+        return std::move(*this);
+    }
 };
 
 // A grid over a data set (a Table or a Query): columns with titles, display masks,

@@ -421,13 +421,14 @@ bool ehNumero(const FieldDef *campo, const QString &mascara)
 }
 } // namespace
 
-QString amostra(const FieldDef *campo, const QString &mascara)
+QString amostra(const FieldDef *campo, const QString &mascara, int letras = 0)
 {
     if (campo) {
         switch (campo->type) {
         case FieldType::Alpha:
         case FieldType::Memo:
-            return QString(std::min(campo->size, kTextoLongo), QLatin1Char('A'));
+            return QString(std::min(campo->size, letras > 0 ? letras : kTextoLongo),
+                           QLatin1Char('A'));
         case FieldType::Date:
             return QStringLiteral("00/00/0000");
         case FieldType::Time:
@@ -522,7 +523,7 @@ QStringList foraDaTela(QWidget *janela, const QRect &tela)
                 continue;
             const GridColumn &c = modelo->columns()[i];
             const FieldDef *campo = modelo->dataSet()->fieldDef(c.field);
-            const QString valor = amostra(campo, c.mask);
+            const QString valor = amostra(campo, c.mask, c.chars);
             const QString titulo = modelo->headerData(i, Qt::Horizontal).toString();
             // Numbers and amounts line up on the right, in every grid.
             if (ehNumero(campo, c.mask) && modelo->rowCount() > 0 &&

@@ -1,6 +1,6 @@
-// Draws the fixed background pictures of the standard receipt and of the promissory note
-// at 300 dpi, into the folder given on the command line (the PNG files kept beside this
-// source). Run by hand after changing a drawing:
+// Draws the fixed background pictures of the standard receipt and of the promissory note,
+// and the foot of the payables list, at 300 dpi, into the folder given on the command line
+// (the PNG files kept beside this source). Run by hand after changing a drawing:
 //   cmake --build build --target quilon_finance_fundos
 //   build/src/finance/quilon_finance_fundos src/finance/pictures
 
@@ -148,6 +148,22 @@ QImage nota()
     return t.imagem;
 }
 
+// Foot of every page of the payables list: 190 x 14 mm.
+QImage rodapeSaidas()
+{
+    const double w = 190.0, h = 14.0;
+    Tela t(w, h);
+    QPainter &p = t.p;
+    ondas(p, QRectF(0, 1.0, w, h - 2.0));
+    p.setPen(caneta(kTinta, 0.4));
+    p.drawLine(QPointF(0, 0.6), QPointF(w, 0.6));
+    p.setPen(caneta(kFio, 0.2));
+    p.drawLine(QPointF(0, h - 0.6), QPointF(w, h - 0.6));
+    marca(p, QRectF(0, 1.0, w, h - 2.0), QStringLiteral("QUILON  ·  CONTROLE DE SAÍDAS"), 16);
+    p.end();
+    return t.imagem;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -155,6 +171,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QDir pasta(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     const bool ok = recibo().save(pasta.filePath(QStringLiteral("recibo_padrao.png"))) &&
-                    nota().save(pasta.filePath(QStringLiteral("nota_promissoria.png")));
+                    nota().save(pasta.filePath(QStringLiteral("nota_promissoria.png"))) &&
+                    rodapeSaidas().save(pasta.filePath(QStringLiteral("rodape_saidas.png")));
     return ok ? 0 : 1;
 }
