@@ -387,12 +387,7 @@ void TestUsers::closingWithAChangeAsks()
     w.show();
     Gui::click(w, "nbNext");
     Gui::typeInto(w, "EditNome", "ana maria");
-    if (resposta == QLatin1String("sim"))
-        m_f->dialogs.answerYes();
-    else if (resposta == QLatin1String("nao"))
-        m_f->dialogs.answerNo();
-    else
-        m_f->dialogs.answerCancel();
+    m_f->dialogs.answerNamed(resposta);
     Gui::click(w, "btnFechar");
     QCOMPARE(m_f->dialogs.boxes().size(), 1);
     QCOMPARE(m_f->dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -20,6 +21,20 @@ namespace ContasTeste
 {
 
 namespace F = Fields::tbreceber;
+
+inline const QDate kHoje(2026, 3, 16); // FinanceFixture's clock
+
+inline QLineEdit *edit(QWidget &w, const char *name)
+{
+    return child<QLineEdit>(w, name);
+}
+
+// The window as the main window opens it (its tables open), to be shown and made active.
+template <class W> struct JanelaDeContas {
+    explicit JanelaDeContas(FinanceFixture &f) : w(f.ctx) { w.abrir(); }
+    bool mostra() { return showActive(w); }
+    W w;
+};
 
 struct Conta {
     int codigo;

@@ -20,7 +20,6 @@ using namespace ContasTeste;
 namespace
 {
 
-const QDate kHoje(2026, 3, 16); // FinanceFixture's clock
 
 // The main window after its first activation, logged in as the supervisor.
 struct Menu {

@@ -17,18 +17,8 @@ namespace
 {
 
 const QString kTabela = QStringLiteral("tbpagar");
-const QDate kHoje(2026, 3, 16); // FinanceFixture's clock
 
-QLineEdit *edit(QWidget &w, const char *name)
-{
-    return child<QLineEdit>(w, name);
-}
-
-struct Janela {
-    explicit Janela(FinanceFixture &f) : w(f.ctx) { w.abrir(); }
-    bool mostra() { return showActive(w); }
-    Tfpagar w;
-};
+using Janela = JanelaDeContas<Tfpagar>;
 
 // Bills for the filters: open and paid on different sides of 1930 and 1990, blank dates.
 void contasDeFiltro(FinanceFixture &f)

@@ -18,19 +18,8 @@ namespace
 {
 
 const QString kTabela = QStringLiteral("tbreceber");
-const QDate kHoje(2026, 3, 16); // FinanceFixture's clock
 
-QLineEdit *edit(QWidget &w, const char *name)
-{
-    return child<QLineEdit>(w, name);
-}
-
-// The window as the main window opens it, shown and active.
-struct Janela {
-    explicit Janela(FinanceFixture &f) : w(f.ctx) { w.abrir(); }
-    bool mostra() { return showActive(w); }
-    Tfreceber w;
-};
+using Janela = JanelaDeContas<Tfreceber>;
 
 // Entries for the filters: open, paid on different sides of 1900 and 1990, blank dates.
 void entradasDeFiltro(FinanceFixture &f)

@@ -567,12 +567,7 @@ void TestPedido::sairComAlteracaoPendente()
     t.tecla(Qt::Key_O, Qt::ControlModifier);
     QVERIFY(t.janela->tabelaControle().isEditing());
     t.dialogs.answerYes();   // "Deseja mesmo sair da tela de Venda?"
-    if (resposta == QLatin1String("sim"))
-        t.dialogs.answerYes();
-    else if (resposta == QLatin1String("nao"))
-        t.dialogs.answerNo();
-    else
-        t.dialogs.answerCancel();
+    t.dialogs.answerNamed(resposta);
     t.clica("btnsair");
     QCOMPARE(t.dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));
     QCOMPARE(t.janela->isVisible(), !fecha);

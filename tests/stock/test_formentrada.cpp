@@ -100,12 +100,7 @@ private Q_SLOTS:
         TFormEntrada w(f.ctx);
         abre(w);
         digita(w, "EditModelo", "m1");
-        if (resposta == QLatin1String("sim"))
-            f.dialogs.answerYes();
-        else if (resposta == QLatin1String("nao"))
-            f.dialogs.answerNo();
-        else
-            f.dialogs.answerCancel();
+        f.dialogs.answerNamed(resposta);
         w.close();
         QCOMPARE(f.dialogs.boxes().size(), 1);
         QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("yesNoCancel"));

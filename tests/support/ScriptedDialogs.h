@@ -27,6 +27,17 @@ public:
     void answerYes() { answer(true); }
     void answerNo() { answer(false); }
     void answerCancel() { answer(QStringLiteral("cancelar")); }
+    // The answer to a Sim/Não/Cancelar box named as a data table writes it: "sim", "nao",
+    // anything else is Cancelar.
+    void answerNamed(const QString &name)
+    {
+        if (name == QLatin1String("sim"))
+            answerYes();
+        else if (name == QLatin1String("nao"))
+            answerNo();
+        else
+            answerCancel();
+    }
 
     const QList<Box> &boxes() const { return m_boxes; }
     QStringList texts() const;
