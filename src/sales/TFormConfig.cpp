@@ -2,10 +2,12 @@
 #include "ui_TFormConfig.h"
 
 #include "AppContext.h"
+#include "Dialogs.h"
 #include "KeyNavigation.h"
 #include "PaginaDeCodigo.h"
 #include "SaidaNaoFiscal.h"
 
+#include <QCloseEvent>
 #include <QValidator>
 
 namespace
@@ -45,6 +47,8 @@ TFormConfig::TFormConfig(AppContext &ctx, QWidget *parent, Filas filas)
     m_ui->ComboFilas->setPlaceholderText(QStringLiteral("Nenhuma fila encontrada"));
 
     mostra(ConfigIni::read(m_arquivo, ConfigIni::windowDefaults()));
+    // What the entries show once filled (a port typed in upper case, a page the receipt knows).
+    m_gravado = valores();
 
     KeyNavigation::install(this);
     // A stray Esc does not drop what was typed.
@@ -106,8 +110,36 @@ void TFormConfig::listaFilas()
 
 void TFormConfig::btnGravarClick()
 {
+    grava();
+}
+
+bool TFormConfig::grava()
+{
     QString erro;
-    if (!valores().write(m_arquivo, &erro))
+    const ConfigIni v = valores();
+    if (!v.write(m_arquivo, &erro)) {
         m_ctx.dialogs.error(QStringLiteral("Não foi possível gravar %1: %2").arg(m_arquivo, erro),
                             this);
+        return false;
+    }
+    m_gravado = v;
+    return true;
+}
+
+void TFormConfig::closeEvent(QCloseEvent *event)
+{
+    if (valores() == m_gravado)
+        return QDialog::closeEvent(event);
+    switch (m_ctx.dialogs.yesNoCancel(QStringLiteral("Deseja salvar as alterações?"),
+                                      QStringLiteral("Confirmação"), this)) {
+    case Dialogs::Answer::Yes:
+        if (grava())
+            return QDialog::closeEvent(event);
+        break;
+    case Dialogs::Answer::No:
+        return QDialog::closeEvent(event);
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    event->ignore();
 }

@@ -35,13 +35,17 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closing with entries not yet written asks whether to write them.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void mostra(const ConfigIni &c);
     void listaFilas();
+    bool grava();
 
     AppContext &m_ctx;
     std::unique_ptr<Ui::TFormConfig> m_ui;
     Filas m_filas;
     QString m_arquivo;
+    ConfigIni m_gravado; // what the file holds, as last read or written
 };

@@ -16,6 +16,8 @@ struct ConfigIni {
     QString ie;
     QString codePage; // how the receipt's text becomes bytes: WINDOWS-1252, CP850, CP860, UTF-8
 
+    bool operator==(const ConfigIni &) const = default;
+
     static QString defaultNome();
     static QString defaultCodePage(); // WINDOWS-1252
     // What the main window takes for a missing key ("Não Informado")...

@@ -84,6 +84,8 @@ private slots:
     void portaEmMaiusculasMenosCaminho();
     void filasDoServicoDeImpressao();
     void gravarQueFalha();
+    void fecharComAlteracao_data();
+    void fecharComAlteracao();
     void tecladoApenas();
     void abertaPeloMenu();
     void cupomSoMudaNaProximaPartida();
@@ -261,6 +263,43 @@ void TestFormConfig::gravarQueFalha()
              qPrintable(f.dialogs.lastText()));
     QVERIFY(f.dialogs.lastText().size() >
             QStringLiteral("Não foi possível gravar %1: ").arg(arquivo).size());
+    QVERIFY(semSurpresas(f.dialogs));
+}
+
+void TestFormConfig::fecharComAlteracao_data()
+{
+    QTest::addColumn<QString>("resposta"); // empty: the entry is left as it was
+    QTest::addColumn<bool>("fecha");
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("sem alteração") << QString() << true << false;
+    QTest::newRow("Sim grava e fecha") << "sim" << true << true;
+    QTest::newRow("Não descarta e fecha") << "nao" << true << false;
+    QTest::newRow("Cancelar fica") << "cancelar" << false << false;
+}
+
+// The title bar (or Alt+F4) with an entry typed and not written: the same question the other
+// windows ask, so a typed printer name is not lost on the way out.
+void TestFormConfig::fecharComAlteracao()
+{
+    QFETCH(QString, resposta);
+    QFETCH(bool, fecha);
+    QFETCH(bool, gravado);
+    ShellFixture f;
+    const QString arquivo = QDir(f.programDir.path()).filePath("CONFIG.INI");
+    TFormConfig w(f.ctx, nullptr, [] { return QStringList(); });
+    QVERIFY(mostra(w));
+    if (!resposta.isEmpty()) {
+        digita(w, "EditNome", "LOJA NOVA");
+        f.dialogs.answerNamed(resposta);
+    }
+    w.close();
+    QCOMPARE(w.isVisible(), !fecha);
+    QCOMPARE(f.dialogs.boxes().size(), resposta.isEmpty() ? 0 : 1);
+    if (!resposta.isEmpty())
+        QCOMPARE(f.dialogs.lastText(), QStringLiteral("Deseja salvar as alterações?"));
+    QCOMPARE(QFile::exists(arquivo), gravado);
+    if (gravado)
+        QCOMPARE(ConfigIni::read(arquivo).nome, QStringLiteral("LOJA NOVA"));
     QVERIFY(semSurpresas(f.dialogs));
 }
 
