@@ -4,6 +4,9 @@
 #include "StoreError.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,4 +117,56 @@ void generateShop(Database &db, const ShopSize &size)
     }
     tx.commit();
     QSqlQuery(c).exec(QStringLiteral("ANALYZE"));
+}
+
+QString shopStoreFolder(const ShopSize &size)
+{
+    const QString name = QStringLiteral("quilon-shop-v%1-%2-%3-%4-%5-%6")
+                             .arg(kShopDataVersion)
+                             .arg(size.products)
+                             .arg(size.customers)
+                             .arg(size.orders)
+                             .arg(size.items)
+                             .arg(size.replenishments);
+    const QString folder = QDir::temp().filePath(name);
+    // The mark is written last, so a build that was cut short is never taken as a store.
+    const QString mark = QStringLiteral("complete");
+    if (QFile::exists(QDir(folder).filePath(mark)))
+        return folder;
+
+    QTemporaryDir building(QDir::temp().filePath(name + QStringLiteral("-building-XXXXXX")));
+    if (!building.isValid())
+        throw StoreError(QStringLiteral("cannot create %1").arg(building.path()));
+    {
+        Database db(DatabaseOptions{QStringLiteral("sqlite"), building.path()});
+        db.open();
+        generateShop(db, size);
+        db.closeAllConnections(); // folds the write-ahead log into the file
+    }
+    QFile m(QDir(building.path()).filePath(mark));
+    if (!m.open(QIODevice::WriteOnly))
+        throw StoreError(QStringLiteral("cannot write %1").arg(m.fileName()));
+    m.close();
+    QDir(folder).removeRecursively(); // an unfinished build of an earlier run
+    // Another process may have finished the same build first; either copy is the same.
+    if (QDir().rename(building.path(), folder))
+        building.setAutoRemove(false);
+    if (!QFile::exists(QDir(folder).filePath(mark)))
+        throw StoreError(QStringLiteral("cannot build %1").arg(folder));
+    return folder;
+}
+
+QString copyShopStore(const QString &folder, const ShopSize &size)
+{
+    const QString from = QDir(shopStoreFolder(size)).filePath(Database::fileName());
+    const QString to = QDir(folder).filePath(Database::fileName());
+    QDir().mkpath(folder);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(to + suffix);
+    if (!QFile::copy(from, to))
+        throw StoreError(QStringLiteral("cannot copy %1 to %2").arg(from, to));
+    // A copy keeps the source's permissions; the working copy is written to.
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                  QFile::ReadOther);
+    return to;
 }
