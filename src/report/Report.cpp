@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 // ---- Fonts, page set-up -------------------------------------------------------------------
 
@@ -617,7 +618,9 @@ private:
     QHash<QString, std::shared_ptr<const Ean13Symbol>> m_symbols;
     std::map<std::pair<const ReportElement *, const DataSet *>, const FieldDef *> m_defs;
     // Raw values of the detail fields of the row just laid out, for the spreadsheet.
-    std::unordered_map<const ReportElement *, QVariant> m_raw;
+    // (by spreadsheet column: one slot per field of m_sheetCols, found through m_sheetIndex).
+    std::vector<QVariant> m_raw;
+    std::unordered_map<const ReportElement *, size_t> m_sheetIndex;
     bool m_keepRaw = false;
 };
 
@@ -821,8 +824,11 @@ double LayoutRun::build(const ReportBand &band, DataSet *set, QPointF origin, QL
         }
         default: {
             QVariant *raw = nullptr;
-            if (m_keepRaw && d.kind == ElementKind::Field && !d.source)
-                raw = &m_raw[&e];
+            if (m_keepRaw && d.kind == ElementKind::Field && !d.source) {
+                const auto col = m_sheetIndex.find(&e);
+                if (col != m_sheetIndex.end())
+                    raw = &m_raw[col->second];
+            }
             textItem(it, d, textOf(e, eset, raw));
             if (d.kind == ElementKind::PageCount && pageCounts)
                 pageCounts->append({int(out.size()), d.text});
@@ -904,9 +910,10 @@ void LayoutRun::newPage()
 {
     DocPage page;
     page.number = int(m_doc.pages.size()) + 1;
-    // Room for as many items as the page before held.
+    // Room for as many items as the page before held, and for the band that does not fit,
+    // which is built here before it moves on.
     if (!m_doc.pages.isEmpty())
-        page.items.reserve(m_doc.pages.last().items.size());
+        page.items.reserve(m_doc.pages.last().items.size() * 9 / 8 + 16);
     m_doc.pages.append(std::move(page));
     placeFixed(const_cast<Report &>(r).pageBand(), m_ds, QPointF(0, 0));
     m_y = 0;
@@ -941,6 +948,9 @@ void LayoutRun::prepareSheet()
     std::stable_sort(
         m_sheetCols.begin(), m_sheetCols.end(),
         [](const ReportElement *a, const ReportElement *b) { return a->data().x < b->data().x; });
+    for (size_t i = 0; i < m_sheetCols.size(); ++i)
+        m_sheetIndex.emplace(m_sheetCols[i], i);
+    m_raw.resize(m_sheetCols.size());
     std::vector<const ReportElement *> headings;
     for (BandType t : {BandType::ColumnHeader, BandType::Title}) {
         for (ReportBand *b : bands(t))
@@ -983,12 +993,9 @@ void LayoutRun::sheetRow()
         return;
     QVariantList values;
     values.reserve(qsizetype(m_sheetCols.size()));
-    for (const ReportElement *c : m_sheetCols) {
-        auto it = m_raw.find(c);
-        values << (it == m_raw.end() ? QVariant() : it->second);
-    }
+    for (QVariant &v : m_raw)
+        values << std::exchange(v, QVariant());
     m_doc.sheet.values << values;
-    m_raw.clear();
 }
 
 Document LayoutRun::run()
