@@ -155,8 +155,7 @@ QString pieces(Data d)
 
 // Times each run by the wall clock, keeps the largest memory growth of a run, and reports the
 // data's size over the wall time as MiB_s.
-template<typename Op>
-void run(benchmark::State &state, Data d, Op op)
+template <typename Op> void run(benchmark::State &state, Data d, Op op)
 {
     PeakMemory mem;
     double peak = 0, seconds = 0;
@@ -167,8 +166,8 @@ void run(benchmark::State &state, Data d, Op op)
             state.SkipWithError("operation failed");
             break;
         }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
-                             .count();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         seconds += s;
         peak = std::max(peak, mem.growthMiB());

@@ -6,20 +6,21 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
-namespace {
-const char *const kFirst[] = {"ANA", "JOÃO", "MARIA", "JOSÉ", "ANTÔNIO", "FRANCISCA", "CARLOS",
-                              "PAULO", "LUCAS", "ÁGATA", "ÉRICO", "BRUNO", "CÉLIA", "DÉBORA"};
-const char *const kLast[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "LIMA", "PEREIRA", "GONÇALVES",
-                             "ARAÚJO", "RIBEIRO", "ALMEIDA", "CONCEIÇÃO", "BARBOSA"};
-const char *const kGoods[] = {"CABO USB", "MOUSE", "TECLADO", "PENDRIVE", "FONE", "CARREGADOR",
+namespace
+{
+const char *const kFirst[] = {"ANA",   "JOÃO",  "MARIA", "JOSÉ",  "ANTÔNIO", "FRANCISCA", "CARLOS",
+                              "PAULO", "LUCAS", "ÁGATA", "ÉRICO", "BRUNO",   "CÉLIA",     "DÉBORA"};
+const char *const kLast[] = {"SILVA",     "SANTOS", "OLIVEIRA", "SOUZA",   "LIMA",      "PEREIRA",
+                             "GONÇALVES", "ARAÚJO", "RIBEIRO",  "ALMEIDA", "CONCEIÇÃO", "BARBOSA"};
+const char *const kGoods[] = {"CABO USB",  "MOUSE", "TECLADO", "PENDRIVE", "FONE", "CARREGADOR",
                               "ADAPTADOR", "PILHA", "LÂMPADA", "EXTENSÃO", "CAPA", "PELÍCULA"};
-const char *const kModelo[] = {"EM ABERTO", "PENDENTE", "ENTREGUE", "FINALIZADO", "EM ATENDIMENTO",
-                               "CANCELADO"};
+const char *const kModelo[] = {"EM ABERTO",  "PENDENTE",       "ENTREGUE",
+                               "FINALIZADO", "EM ATENDIMENTO", "CANCELADO"};
 
 void run(QSqlQuery &q)
 {
@@ -61,8 +62,9 @@ void generateShop(Database &db, const ShopSize &size)
     for (int i = 0; i < size.customers; ++i) {
         q.bindValue(0, base.addDays(rng.bounded(900)).toString(Qt::ISODate));
         q.bindValue(1, i + 1);
-        q.bindValue(2, QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kFirst[rng.bounded(14)]),
-                                                       QString::fromUtf8(kLast[rng.bounded(12)]))
+        q.bindValue(2, QStringLiteral("%1 %2 %3")
+                           .arg(QString::fromUtf8(kFirst[rng.bounded(14)]),
+                                QString::fromUtf8(kLast[rng.bounded(12)]))
                            .arg(i));
         q.bindValue(3, QStringLiteral("SÃO PAULO"));
         q.bindValue(4, QStringLiteral("SP"));
@@ -80,7 +82,8 @@ void generateShop(Database &db, const ShopSize &size)
         q.bindValue(3, 0.0);
         q.bindValue(4, double(i + 1));
         q.bindValue(5, QString::fromUtf8(kModelo[rng.bounded(6)]));
-        q.bindValue(6, rng.bounded(5) ? QStringLiteral("Pedido de Venda") : QStringLiteral("Orçamento"));
+        q.bindValue(6, rng.bounded(5) ? QStringLiteral("Pedido de Venda")
+                                      : QStringLiteral("Orçamento"));
         q.bindValue(7, 0.0);
         q.bindValue(8, rng.bounded(size.customers) + 1);
         q.bindValue(9, QStringLiteral("DINHEIRO"));
@@ -88,8 +91,9 @@ void generateShop(Database &db, const ShopSize &size)
         run(q);
     }
 
-    q.prepare(QStringLiteral("INSERT INTO tbitem (Valor, \"Conteúdo\", Link, Punitario, QTD, Codigo) "
-                             "VALUES (?,?,?,?,?,?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO tbitem (Valor, \"Conteúdo\", Link, Punitario, QTD, Codigo) "
+                       "VALUES (?,?,?,?,?,?)"));
     for (int i = 0; i < size.items; ++i) {
         const int p = rng.bounded(size.products);
         const double price = 1 + rng.bounded(20000) / 100.0;

@@ -12,13 +12,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
-#include <QSqlQuery>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 QTemporaryDir *g_work = nullptr;
 
@@ -83,7 +84,8 @@ void BM_NearestKey(benchmark::State &state)
     Table t(db, QStringLiteral("tbCliente.DB"));
     t.setIndexName(QStringLiteral("byNome"));
     t.open();
-    const QStringList prefixes = {"AN", "JO", "MARIA S", "ÉR", "CARLOS O", "PAULO SILVA 12", "Z", "BRU"};
+    const QStringList prefixes = {"AN", "JO", "MARIA S", "ÉR", "CARLOS O", "PAULO SILVA 12",
+                                  "Z",  "BRU"};
     int i = 0;
     for (auto _ : state) {
         t.findNearest({prefixes[i++ % prefixes.size()]});
@@ -96,7 +98,8 @@ void BM_NearestKey_Floor(benchmark::State &state)
 {
     Database &db = store();
     LoopMemory mem(state);
-    const QStringList prefixes = {"AN", "JO", "MARIA S", "ÉR", "CARLOS O", "PAULO SILVA 12", "Z", "BRU"};
+    const QStringList prefixes = {"AN", "JO", "MARIA S", "ÉR", "CARLOS O", "PAULO SILVA 12",
+                                  "Z",  "BRU"};
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral("SELECT rowid FROM tbcliente WHERE (\"Nome__ptbr\", Nome) >= (?, ?) "
                              "ORDER BY \"Nome__ptbr\", Nome, rowid LIMIT 1"));
@@ -137,14 +140,17 @@ void BM_FilterSwitch_Floor(benchmark::State &state)
 {
     Database &db = store();
     LoopMemory mem(state);
-    const QStringList wheres = {"substr(MODELO,1,2) = 'EM'", "Data >= '2025-06-01' and Data <= '2025-12-31'",
+    const QStringList wheres = {"substr(MODELO,1,2) = 'EM'",
+                                "Data >= '2025-06-01' and Data <= '2025-12-31'",
                                 "Status = 'Pedido de Venda'"};
     int i = 0;
     for (auto _ : state) {
         for (const QString &w : {wheres[i++ % wheres.size()], QStringLiteral("1=1")}) {
             QSqlQuery q(db.connection());
             q.setForwardOnly(true);
-            q.exec(QStringLiteral("SELECT rowid FROM tbcontrole WHERE %1 ORDER BY \"Nº Controle\", rowid").arg(w));
+            q.exec(QStringLiteral(
+                       "SELECT rowid FROM tbcontrole WHERE %1 ORDER BY \"Nº Controle\", rowid")
+                       .arg(w));
             int n = 0;
             while (q.next())
                 ++n;
@@ -257,10 +263,7 @@ void BM_AddItemAndTotals_Floor(benchmark::State &state)
     for (auto _ : state)
         addItem(1);
 }
-BENCHMARK(BM_AddItemAndTotals_Floor)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->Iterations(100);
+BENCHMARK(BM_AddItemAndTotals_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100);
 
 } // namespace
 

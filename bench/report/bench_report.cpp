@@ -111,8 +111,7 @@ void declare(Report &r, DataSet *ds)
 }
 
 // Runs the operation once per iteration, timing it and keeping the largest growth of memory.
-template<typename Op>
-void measure(benchmark::State &state, Op op)
+template <typename Op> void measure(benchmark::State &state, Op op)
 {
     PeakMemory mem;
     double peak = 0;

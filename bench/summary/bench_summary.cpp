@@ -89,8 +89,8 @@ std::optional<QList<Result>> read(const QString &path, QString &why)
             o.value(QLatin1String("aggregate_name")).toString() != QLatin1String("mean"))
             continue;
         Result r;
-        r.name = plainName(o.value(aggregates ? QLatin1String("run_name")
-                                              : QLatin1String("name")).toString());
+        r.name = plainName(
+            o.value(aggregates ? QLatin1String("run_name") : QLatin1String("name")).toString());
         r.unit = o.value(QLatin1String("time_unit")).toString(QStringLiteral("ns"));
         r.shown = o.value(QLatin1String("real_time")).toDouble();
         r.ns = r.shown * toNs(r.unit);
@@ -144,7 +144,8 @@ int main(int argc, char **argv)
                     floor = &f;
             if (isFloor(r.name)) {
                 // A floor is shown beside its operation; one without an operation stands alone.
-                const QString rest = r.name.contains('/') ? '/' + r.name.section('/', 1) : QString();
+                const QString rest =
+                    r.name.contains('/') ? '/' + r.name.section('/', 1) : QString();
                 const QString base = r.name.section('/', 0, 0).chopped(6) + rest;
                 bool paired = false;
                 for (const Result &o : *results)
@@ -165,8 +166,8 @@ int main(int argc, char **argv)
             rows.append(row);
         }
     }
-    const Row head{QStringLiteral("Operation"), QStringLiteral("Figure"), QStringLiteral("Floor"),
-                   QStringLiteral("Ratio"), QStringLiteral("mem_MiB"), QStringLiteral("MiB_s")};
+    const Row head{QStringLiteral("Operation"), QStringLiteral("Figure"),  QStringLiteral("Floor"),
+                   QStringLiteral("Ratio"),     QStringLiteral("mem_MiB"), QStringLiteral("MiB_s")};
     int w[6] = {};
     auto widen = [&w](const Row &r) {
         const QString *c[6] = {&r.op, &r.fig, &r.floor, &r.ratio, &r.mem, &r.rate};
