@@ -19,9 +19,19 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
+# Each bench binary prints its own figures and writes them as JSON; the summary pairs every
+# operation with its floor from the same run. BENCH_ARGS passes options to every binary.
+BENCH_ARGS ?= --benchmark_min_time=0.2
 bench: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@rm -rf $(BUILD)/bench/results && mkdir -p $(BUILD)/bench/results
+	@for b in $(BUILD)/bench/bench_*; do \
+	    [ -x "$$b" ] || continue; n=$$(basename $$b); echo "== $$n"; \
+	    QT_QPA_PLATFORM=offscreen $$b --benchmark_format=console \
+	        --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json \
+	        $(BENCH_ARGS) || echo "$$n failed"; \
+	done
+	@$(BUILD)/bench/quilon_bench_summary $(BUILD)/bench/results/*.json
 
 format:
 	@cmake --build $(BUILD) --target format

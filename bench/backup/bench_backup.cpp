@@ -1,6 +1,9 @@
-// The archiver against a plain zlib loop over the same 16384-byte pieces, on 100 MB of
-// generated table data at level 1: throughput of both, their ratio, and the peak memory.
+// The archiver against a plain zlib loop over the same 16384-byte pieces at level 1, on the
+// shop-size store (which compresses as a real store does) and on incompressible bytes:
+// wall-clock MiB/s of both, the compressed share, and each operation's memory growth.
 
+#include "PeakMemory.h"
+#include "ShopData.h"
 #include "TBackupFile.h"
 
 #include <QCoreApplication>
@@ -11,59 +14,52 @@
 #include <QtEndian>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace
 {
 
-constexpr qint64 DataSize = 100LL << 20;
 constexpr int Piece = 16384;
+constexpr double MiB = 1 << 20;
+constexpr qint64 RandomSize = 64LL << 20;
 
 QTemporaryDir *g_dir = nullptr;
 
-QString dataFile()
+// Each data set is a folder holding one file, backed up as the backup window does it.
+enum Data { Store, Random };
+
+QString folder(Data d)
 {
-    return g_dir->filePath(QStringLiteral("tabelas/quilon.sqlite"));
+    return g_dir->filePath(d == Store ? QStringLiteral("loja") : QStringLiteral("aleatorio"));
 }
 
-// 4 KiB pages as a table file has them: a small header, rows of text, numbers and dates packed
-// from the end of the page, and the free space between them left as zeros.
-void generate()
+QString dataFile(Data d)
 {
-    static const char *names[] = {
-        "CABO USB 2M",      "MOUSE OPTICO",   "TECLADO ABNT2", "PENDRIVE 32GB",  "FONE DE OUVIDO",
-        "CARREGADOR TURBO", "ADAPTADOR HDMI", "PILHA AA",      "LAMPADA LED 9W", "EXTENSAO 3M"};
-    static const char *people[] = {"ANA SILVA",   "JOAO SANTOS",   "MARIA OLIVEIRA", "JOSE SOUZA",
-                                   "CARLOS LIMA", "PAULO PEREIRA", "LUCAS ARAUJO"};
-    QDir().mkpath(QFileInfo(dataFile()).absolutePath());
-    QFile f(dataFile());
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return QDir(folder(d)).filePath(d == Store ? QStringLiteral("quilon.sqlite")
+                                               : QStringLiteral("aleatorio.bin"));
+}
+
+qint64 dataSize(Data d)
+{
+    return QFileInfo(dataFile(d)).size();
+}
+
+void prepare()
+{
+    copyShopStore(folder(Store));
+    QDir().mkpath(folder(Random));
+    QFile f(dataFile(Random));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(f.fileName()));
     QRandomGenerator g(20261216);
-    QByteArray page(4096, 0);
-    for (qint64 done = 0; done < DataSize; done += page.size()) {
-        page.fill(0);
-        page[0] = 0x0D;
-        int end = page.size();
-        const int fill = 2000 + int(g.bounded(2000));
-        while (end > page.size() - fill) {
-            char row[160];
-            const int n = std::snprintf(
-                row, sizeof row, "%013u%s|%s|%02u/%02u/2026|%u,%02u|%u",
-                unsigned(7890000000000ULL % 1000000000 + g.bounded(100000)), names[g.bounded(10)],
-                people[g.bounded(7)], unsigned(g.bounded(28) + 1), unsigned(g.bounded(12) + 1),
-                unsigned(g.bounded(5000)), unsigned(g.bounded(100)), unsigned(g.bounded(1000)));
-            end -= n;
-            std::memcpy(page.data() + end, row, size_t(n));
-        }
-        qToBigEndian<quint32>(quint32(done / 4096), page.data() + 4);
-        f.write(page);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (qint64 done = 0; done < RandomSize; done += block.size()) {
+        g.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+        f.write(block);
     }
 }
 
@@ -141,74 +137,96 @@ TBackupFile &archiver()
     return a;
 }
 
-void BM_PlainZlibPack(benchmark::State &state)
+QString pattern(Data d)
+{
+    return folder(d) + QStringLiteral("/*.*");
+}
+
+QString archive(Data d)
+{
+    return g_dir->filePath(d == Store ? QStringLiteral("loja.bck") : QStringLiteral("aleat.bck"));
+}
+
+QString pieces(Data d)
+{
+    return g_dir->filePath(d == Store ? QStringLiteral("loja.pieces")
+                                      : QStringLiteral("aleat.pieces"));
+}
+
+// Times each run by the wall clock, keeps the largest memory growth of a run, and reports the
+// data's size over the wall time as MiB_s.
+template <typename Op> void run(benchmark::State &state, Data d, Op op)
+{
+    PeakMemory mem;
+    double peak = 0, seconds = 0;
+    for (auto _ : state) {
+        mem.start();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!op()) {
+            state.SkipWithError("operation failed");
+            break;
+        }
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        seconds += s;
+        peak = std::max(peak, mem.growthMiB());
+    }
+    if (seconds > 0)
+        state.counters["MiB_s"] = double(dataSize(d)) * double(state.iterations()) / MiB / seconds;
+    state.counters["mem_MiB"] = peak;
+    state.counters["data_MiB"] = double(dataSize(d)) / MiB;
+}
+
+void BM_Pack(benchmark::State &state, Data d)
+{
+    run(state, d, [d] { return archiver().backup({pattern(d)}, archive(d)); });
+    state.counters["compressed"] = double(QFileInfo(archive(d)).size()) / double(dataSize(d));
+}
+
+void BM_Pack_Floor(benchmark::State &state, Data d)
 {
     qint64 out = 0;
-    for (auto _ : state)
-        out = plainPack(dataFile(), g_dir->filePath(QStringLiteral("plain.pieces")), false);
-    state.SetBytesProcessed(state.iterations() * DataSize);
-    state.counters["compressed"] = double(out) / double(DataSize);
+    run(state, d, [&] {
+        out = plainPack(dataFile(d), pieces(d), false);
+        return out > 0;
+    });
+    state.counters["compressed"] = double(out) / double(dataSize(d));
 }
 
-void BM_PlainZlibPackFreshState(benchmark::State &state)
+void BM_Unpack(benchmark::State &state, Data d)
 {
-    for (auto _ : state)
-        plainPack(dataFile(), g_dir->filePath(QStringLiteral("fresh.pieces")), true);
-    state.SetBytesProcessed(state.iterations() * DataSize);
+    archiver().backup({pattern(d)}, archive(d));
+    const QString target = g_dir->filePath(QStringLiteral("volta"));
+    run(state, d, [&] { return archiver().restore(archive(d), target); });
+    QDir(target).removeRecursively();
 }
 
-void BM_ArchiverPack(benchmark::State &state)
+void BM_Unpack_Floor(benchmark::State &state, Data d)
 {
-    const QString archive = g_dir->filePath(QStringLiteral("copia.bck"));
-    for (auto _ : state)
-        if (!archiver().backup({QFileInfo(dataFile()).absolutePath() + QStringLiteral("/*.*")},
-                               archive))
-            state.SkipWithError("backup failed");
-    state.SetBytesProcessed(state.iterations() * DataSize);
-    state.counters["compressed"] = double(QFileInfo(archive).size()) / double(DataSize);
+    plainPack(dataFile(d), pieces(d), false);
+    const QString out = g_dir->filePath(QStringLiteral("plain.out"));
+    run(state, d, [&] {
+        plainUnpack(pieces(d), out);
+        return QFileInfo(out).size() == dataSize(d);
+    });
+    QFile::remove(out);
 }
 
-void BM_PlainZlibUnpack(benchmark::State &state)
-{
-    plainPack(dataFile(), g_dir->filePath(QStringLiteral("plain.pieces")), false);
-    for (auto _ : state)
-        plainUnpack(g_dir->filePath(QStringLiteral("plain.pieces")),
-                    g_dir->filePath(QStringLiteral("plain.out")));
-    state.SetBytesProcessed(state.iterations() * DataSize);
-}
+#define QUILON_BACKUP_BENCH(fn, data, iterations)                                                  \
+    BENCHMARK_CAPTURE(fn, data, data)                                                              \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(iterations)
 
-void BM_ArchiverUnpack(benchmark::State &state)
-{
-    const QString archive = g_dir->filePath(QStringLiteral("copia.bck"));
-    archiver().backup({QFileInfo(dataFile()).absolutePath() + QStringLiteral("/*.*")}, archive);
-    for (auto _ : state)
-        if (!archiver().restore(archive, g_dir->filePath(QStringLiteral("volta"))))
-            state.SkipWithError("restore failed");
-    state.SetBytesProcessed(state.iterations() * DataSize);
-}
-
-BENCHMARK(BM_PlainZlibPack)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainZlibPackFreshState)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ArchiverPack)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainZlibUnpack)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ArchiverUnpack)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps each run's wall and processor time per iteration for the ratios printed at the end.
-class Recorder : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, std::pair<double, double>> times;
-    Recorder() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            std::string name = r.benchmark_name();
-            name = name.substr(0, name.find('/'));
-            times[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+QUILON_BACKUP_BENCH(BM_Pack, Store, 2);
+QUILON_BACKUP_BENCH(BM_Pack_Floor, Store, 2);
+QUILON_BACKUP_BENCH(BM_Unpack, Store, 2);
+QUILON_BACKUP_BENCH(BM_Unpack_Floor, Store, 2);
+QUILON_BACKUP_BENCH(BM_Pack, Random, 2);
+QUILON_BACKUP_BENCH(BM_Pack_Floor, Random, 2);
+QUILON_BACKUP_BENCH(BM_Unpack, Random, 2);
+QUILON_BACKUP_BENCH(BM_Unpack_Floor, Random, 2);
 
 } // namespace
 
@@ -222,30 +240,12 @@ int main(int argc, char **argv)
                                                                   : QDir::tempPath();
     QTemporaryDir dir(base + QStringLiteral("/quilon-bench-XXXXXX"));
     g_dir = &dir;
-    generate();
-    std::printf("100 MB of generated table pages in %s\n", qPrintable(dir.path()));
     benchmark::Initialize(&argc, argv);
-    Recorder rec;
-    benchmark::RunSpecifiedBenchmarks(&rec);
-    std::printf("\n");
-    auto ratio = [&](const char *what, const char *archiverRun, const char *plainRun) {
-        const auto a = rec.times[archiverRun], p = rec.times[plainRun];
-        if (a.first > 0 && p.first > 0 && a.second > 0)
-            std::printf("%s: archiver %.0f MB/s, plain zlib loop %.0f MB/s (wall); archiver at "
-                        "%.1f%% of the plain loop (wall), %.1f%% (processor)\n",
-                        what, 100.0 / a.first * 1000.0, 100.0 / p.first * 1000.0,
-                        100.0 * p.first / a.first, 100.0 * p.second / a.second);
-    };
-    ratio("pack", "BM_ArchiverPack", "BM_PlainZlibPack");
-    ratio("unpack", "BM_ArchiverUnpack", "BM_PlainZlibUnpack");
-    const double reset = rec.times["BM_PlainZlibPack"].second,
-                 fresh = rec.times["BM_PlainZlibPackFreshState"].second;
-    if (reset > 0 && fresh > 0)
-        std::printf("a new deflate state per piece takes %.1fx the processor time of a reset one\n",
-                    fresh / reset);
-    struct rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    std::printf("peak memory (ru_maxrss): %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
+    prepare();
+    std::printf("shop-size store (%.0f MiB) and incompressible bytes (%.0f MiB) in %s\n",
+                double(dataSize(Store)) / MiB, double(dataSize(Random)) / MiB,
+                qPrintable(dir.path()));
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

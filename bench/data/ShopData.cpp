@@ -4,19 +4,23 @@
 #include "StoreError.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
-namespace {
-const char *const kFirst[] = {"ANA", "JOÃO", "MARIA", "JOSÉ", "ANTÔNIO", "FRANCISCA", "CARLOS",
-                              "PAULO", "LUCAS", "ÁGATA", "ÉRICO", "BRUNO", "CÉLIA", "DÉBORA"};
-const char *const kLast[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "LIMA", "PEREIRA", "GONÇALVES",
-                             "ARAÚJO", "RIBEIRO", "ALMEIDA", "CONCEIÇÃO", "BARBOSA"};
-const char *const kGoods[] = {"CABO USB", "MOUSE", "TECLADO", "PENDRIVE", "FONE", "CARREGADOR",
+namespace
+{
+const char *const kFirst[] = {"ANA",   "JOÃO",  "MARIA", "JOSÉ",  "ANTÔNIO", "FRANCISCA", "CARLOS",
+                              "PAULO", "LUCAS", "ÁGATA", "ÉRICO", "BRUNO",   "CÉLIA",     "DÉBORA"};
+const char *const kLast[] = {"SILVA",     "SANTOS", "OLIVEIRA", "SOUZA",   "LIMA",      "PEREIRA",
+                             "GONÇALVES", "ARAÚJO", "RIBEIRO",  "ALMEIDA", "CONCEIÇÃO", "BARBOSA"};
+const char *const kGoods[] = {"CABO USB",  "MOUSE", "TECLADO", "PENDRIVE", "FONE", "CARREGADOR",
                               "ADAPTADOR", "PILHA", "LÂMPADA", "EXTENSÃO", "CAPA", "PELÍCULA"};
-const char *const kModelo[] = {"EM ABERTO", "PENDENTE", "ENTREGUE", "FINALIZADO", "EM ATENDIMENTO",
-                               "CANCELADO"};
+const char *const kModelo[] = {"EM ABERTO",  "PENDENTE",       "ENTREGUE",
+                               "FINALIZADO", "EM ATENDIMENTO", "CANCELADO"};
 
 void run(QSqlQuery &q)
 {
@@ -58,8 +62,9 @@ void generateShop(Database &db, const ShopSize &size)
     for (int i = 0; i < size.customers; ++i) {
         q.bindValue(0, base.addDays(rng.bounded(900)).toString(Qt::ISODate));
         q.bindValue(1, i + 1);
-        q.bindValue(2, QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kFirst[rng.bounded(14)]),
-                                                       QString::fromUtf8(kLast[rng.bounded(12)]))
+        q.bindValue(2, QStringLiteral("%1 %2 %3")
+                           .arg(QString::fromUtf8(kFirst[rng.bounded(14)]),
+                                QString::fromUtf8(kLast[rng.bounded(12)]))
                            .arg(i));
         q.bindValue(3, QStringLiteral("SÃO PAULO"));
         q.bindValue(4, QStringLiteral("SP"));
@@ -77,7 +82,8 @@ void generateShop(Database &db, const ShopSize &size)
         q.bindValue(3, 0.0);
         q.bindValue(4, double(i + 1));
         q.bindValue(5, QString::fromUtf8(kModelo[rng.bounded(6)]));
-        q.bindValue(6, rng.bounded(5) ? QStringLiteral("Pedido de Venda") : QStringLiteral("Orçamento"));
+        q.bindValue(6, rng.bounded(5) ? QStringLiteral("Pedido de Venda")
+                                      : QStringLiteral("Orçamento"));
         q.bindValue(7, 0.0);
         q.bindValue(8, rng.bounded(size.customers) + 1);
         q.bindValue(9, QStringLiteral("DINHEIRO"));
@@ -85,8 +91,9 @@ void generateShop(Database &db, const ShopSize &size)
         run(q);
     }
 
-    q.prepare(QStringLiteral("INSERT INTO tbitem (Valor, \"Conteúdo\", Link, Punitario, QTD, Codigo) "
-                             "VALUES (?,?,?,?,?,?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO tbitem (Valor, \"Conteúdo\", Link, Punitario, QTD, Codigo) "
+                       "VALUES (?,?,?,?,?,?)"));
     for (int i = 0; i < size.items; ++i) {
         const int p = rng.bounded(size.products);
         const double price = 1 + rng.bounded(20000) / 100.0;
@@ -114,4 +121,56 @@ void generateShop(Database &db, const ShopSize &size)
     }
     tx.commit();
     QSqlQuery(c).exec(QStringLiteral("ANALYZE"));
+}
+
+QString shopStoreFolder(const ShopSize &size)
+{
+    const QString name = QStringLiteral("quilon-shop-v%1-%2-%3-%4-%5-%6")
+                             .arg(kShopDataVersion)
+                             .arg(size.products)
+                             .arg(size.customers)
+                             .arg(size.orders)
+                             .arg(size.items)
+                             .arg(size.replenishments);
+    const QString folder = QDir::temp().filePath(name);
+    // The mark is written last, so a build that was cut short is never taken as a store.
+    const QString mark = QStringLiteral("complete");
+    if (QFile::exists(QDir(folder).filePath(mark)))
+        return folder;
+
+    QTemporaryDir building(QDir::temp().filePath(name + QStringLiteral("-building-XXXXXX")));
+    if (!building.isValid())
+        throw StoreError(QStringLiteral("cannot create %1").arg(building.path()));
+    {
+        Database db(DatabaseOptions{QStringLiteral("sqlite"), building.path()});
+        db.open();
+        generateShop(db, size);
+        db.closeAllConnections(); // folds the write-ahead log into the file
+    }
+    QFile m(QDir(building.path()).filePath(mark));
+    if (!m.open(QIODevice::WriteOnly))
+        throw StoreError(QStringLiteral("cannot write %1").arg(m.fileName()));
+    m.close();
+    QDir(folder).removeRecursively(); // an unfinished build of an earlier run
+    // Another process may have finished the same build first; either copy is the same.
+    if (QDir().rename(building.path(), folder))
+        building.setAutoRemove(false);
+    if (!QFile::exists(QDir(folder).filePath(mark)))
+        throw StoreError(QStringLiteral("cannot build %1").arg(folder));
+    return folder;
+}
+
+QString copyShopStore(const QString &folder, const ShopSize &size)
+{
+    const QString from = QDir(shopStoreFolder(size)).filePath(Database::fileName());
+    const QString to = QDir(folder).filePath(Database::fileName());
+    QDir().mkpath(folder);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(to + suffix);
+    if (!QFile::copy(from, to))
+        throw StoreError(QStringLiteral("cannot copy %1 to %2").arg(from, to));
+    // A copy keeps the source's permissions; the working copy is written to.
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                  QFile::ReadOther);
+    return to;
 }

@@ -15,6 +15,16 @@ struct ShopSize
     int replenishments = 50000;
 };
 
+// Bump whenever generateShop writes anything different: stores built by another version are
+// then built again instead of being measured as if they were current.
+constexpr int kShopDataVersion = 2;
+
 void generateShop(Database &db, const ShopSize &size = {});
 // Product codes as generated (EAN-13-like values).
 double productCode(int i);
+
+// The folder of a store generated at this size by this version of the generator, built once
+// and then only read: benchmarks that write work on a copy (copyShopStore).
+QString shopStoreFolder(const ShopSize &size = {});
+// Copies that store into `folder` (created when missing) and returns the copied file's path.
+QString copyShopStore(const QString &folder, const ShopSize &size = {});

@@ -1,4 +1,7 @@
-// Laying out and rendering a 10,000-line list report, over a query and over a table view.
+// Laying out and rendering a 10,000-line list report, over a query and over a table view,
+// against the same rows drawn straight onto the PDF writer.
+#include "PeakMemory.h"
+
 #include "Database.h"
 #include "Formats.h"
 #include "Query.h"
@@ -8,11 +11,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 namespace
 {
@@ -30,18 +36,19 @@ struct Store {
         db = std::make_unique<Database>(o);
         db->open();
         Transaction t(*db);
-        Query q(*db, QStringLiteral("insert into tbproduto (Codigo, Produto, Referencia, VrCompra, "
-                                    "VrVenda, RidovidAtual, Data) values (:c, :p, :r, :vc, :vv, "
-                                    ":e, :d)"));
+        QSqlQuery q(db->connection());
+        q.prepare(QStringLiteral("insert into tbproduto (Codigo, Produto, Referencia, VrCompra, "
+                                 "VrVenda, RidovidAtual, Data) values (?, ?, ?, ?, ?, ?, ?)"));
         for (int i = 1; i <= kLines; ++i) {
-            q.bind(QStringLiteral("c"), 7890000000000.0 + i * 7);
-            q.bind(QStringLiteral("p"), QStringLiteral("PRODUTO %1 TAMANHO %2").arg(i).arg(i % 40));
-            q.bind(QStringLiteral("r"), QStringLiteral("REF-%1").arg(i % 997));
-            q.bind(QStringLiteral("vc"), 1.5 + (i % 500) * 0.37);
-            q.bind(QStringLiteral("vv"), 3.0 + (i % 500) * 0.61);
-            q.bind(QStringLiteral("e"), double(i % 25));
-            q.bind(QStringLiteral("d"), QDate(2026, 1, 1).addDays(i % 300));
-            q.exec();
+            q.bindValue(0, 7890000000000.0 + i * 7);
+            q.bindValue(1, QStringLiteral("PRODUTO %1 TAMANHO %2").arg(i).arg(i % 40));
+            q.bindValue(2, QStringLiteral("REF-%1").arg(i % 997));
+            q.bindValue(3, 1.5 + (i % 500) * 0.37);
+            q.bindValue(4, 3.0 + (i % 500) * 0.61);
+            q.bindValue(5, double(i % 25));
+            q.bindValue(6, QDate(2026, 1, 1).addDays(i % 300).toString(Qt::ISODate));
+            if (!q.exec())
+                qFatal("%s", qPrintable(q.lastError().text()));
         }
         t.commit();
     }
@@ -103,13 +110,24 @@ void declare(Report &r, DataSet *ds)
         .at(170, 1);
 }
 
-void reportPeak(benchmark::State &state, const Document &doc)
+// Runs the operation once per iteration, timing it and keeping the largest growth of memory.
+template <typename Op> void measure(benchmark::State &state, Op op)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    state.counters["pages"] = doc.pageCount();
-    state.counters["peak_rss_MB"] = double(u.ru_maxrss) / 1024.0;
+    PeakMemory mem;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mem.start();
+        state.ResumeTiming();
+        op();
+        state.PauseTiming();
+        peak = std::max(peak, mem.growthMiB());
+        state.ResumeTiming();
+    }
+    state.counters["mem_MiB"] = peak;
 }
+
+const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 0));
 
 void BM_Layout10k_Query(benchmark::State &state)
 {
@@ -117,14 +135,11 @@ void BM_Layout10k_Query(benchmark::State &state)
     q.open();
     Report r;
     declare(r, &q);
-    Document doc;
-    for (auto _ : state) {
-        doc = r.layout(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
-        benchmark::DoNotOptimize(doc.pages.size());
-    }
-    reportPeak(state, doc);
+    int pages = 0;
+    measure(state, [&] { pages = r.layout(kNow).pageCount(); });
+    state.counters["pages"] = pages;
 }
-BENCHMARK(BM_Layout10k_Query)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout10k_Query)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void layoutAndPdf(benchmark::State &state, DataSet &ds)
 {
@@ -132,14 +147,15 @@ void layoutAndPdf(benchmark::State &state, DataSet &ds)
     declare(r, &ds);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lista.pdf"));
-    Document doc;
-    for (auto _ : state) {
-        doc = r.layout(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    int pages = 0;
+    measure(state, [&] {
+        const Document doc = r.layout(kNow);
+        pages = doc.pageCount();
         if (!ReportPainter::savePdf(doc, path))
             state.SkipWithError("PDF não gravado");
-    }
-    reportPeak(state, doc);
-    state.counters["pdf_KB"] = double(QFileInfo(path).size()) / 1024.0;
+    });
+    state.counters["pages"] = pages;
+    state.counters["pdf_KiB"] = double(QFileInfo(path).size()) / 1024.0;
 }
 
 void BM_LayoutAndPdf10k_Query(benchmark::State &state)
@@ -148,7 +164,7 @@ void BM_LayoutAndPdf10k_Query(benchmark::State &state)
     q.open();
     layoutAndPdf(state, q);
 }
-BENCHMARK(BM_LayoutAndPdf10k_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LayoutAndPdf10k_Query)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_LayoutAndPdf10k_Table(benchmark::State &state)
 {
@@ -157,7 +173,121 @@ void BM_LayoutAndPdf10k_Table(benchmark::State &state)
     t.setIndexName(QStringLiteral("byCodigo"));
     layoutAndPdf(state, t);
 }
-BENCHMARK(BM_LayoutAndPdf10k_Table)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LayoutAndPdf10k_Table)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The floor: the same list (title, headings, lines, sums, page numbers, same fonts and
+// places) read with a plain query and drawn straight onto the PDF writer, page by page.
+void drawListStraight(const QString &path, int &pages)
+{
+    const PageSetup setup;
+    QPdfWriter w(path);
+    w.setResolution(1200);
+    w.setPageLayout(ReportPainter::pageLayout(setup));
+    QPainter p(&w);
+    const double px = w.resolution() / 25.4;
+    auto font = [&](double pt, bool bold) {
+        FontSpec s;
+        s.size = pt;
+        s.bold = bold;
+        QFont f = s.toFont();
+        f.setPointSizeF(pt * px * 25.4 / w.logicalDpiY());
+        return f;
+    };
+    const QFont title = font(14, true), heading = font(8, true), line = font(9, false),
+                sums = font(10, false);
+    const QFontMetricsF lineFm(line, &w);
+    const QRectF content = setup.contentRect();
+    auto text = [&](const QFont &f, double xMm, double yMm, const QString &s) {
+        p.setFont(f);
+        p.drawText(QPointF(xMm * px, yMm * px + QFontMetricsF(f, &w).ascent()), s);
+    };
+    auto right = [&](double rightMm, double yMm, const QString &s) {
+        p.drawText(QPointF(rightMm * px - lineFm.horizontalAdvance(s), yMm * px + lineFm.ascent()),
+                   s);
+    };
+    const double bottom = content.bottom() - 6;
+    pages = 1;
+    auto footer = [&] {
+        text(line, content.left() + 170, bottom + 1, QStringLiteral("Pagina %1").arg(pages));
+    };
+    double y = content.top();
+    text(title, content.left(), y, QStringLiteral("Relatório Ridovid"));
+    const char *heads[] = {"Codigo", "Produto", "Preço Compra", "Ridovid Atual",
+                           "Total Ridovid R$"};
+    const double headX[] = {0, 32, 110, 135, 160};
+    for (int i = 0; i < 5; ++i)
+        text(heading, content.left() + headX[i], y + 8, QString::fromUtf8(heads[i]));
+    y += 14;
+    QSqlQuery q(store().db->connection());
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("select Codigo, Produto, VrCompra, RidovidAtual from tbproduto "
+                          "order by Codigo"));
+    double count = 0, total = 0;
+    p.setFont(line);
+    while (q.next()) {
+        if (y + 4.5 > bottom) {
+            footer();
+            w.newPage();
+            ++pages;
+            y = content.top();
+            p.setFont(line);
+        }
+        const double cost = q.value(2).toDouble(), stock = q.value(3).toDouble();
+        const double x = content.left();
+        p.drawText(QPointF(x * px, y * px + lineFm.ascent()),
+                   Formats::formatFloat(q.value(0).toDouble(), QStringLiteral("0000000000000")));
+        p.drawText(QPointF((x + 32) * px, y * px + lineFm.ascent()), q.value(1).toString());
+        right(x + 132, y, Formats::formatFloat(cost, QStringLiteral("#####0.00")));
+        p.drawText(QPointF((x + 135) * px, y * px + lineFm.ascent()),
+                   Formats::formatFloat(stock, QStringLiteral("00")));
+        right(x + 190, y, Formats::formatFloat(cost * stock, QStringLiteral("R$ #####0.00")));
+        count += stock;
+        total += cost * stock;
+        y += 4.5;
+    }
+    if (y + 12 > bottom) {
+        footer();
+        w.newPage();
+        ++pages;
+        y = content.top();
+    }
+    text(sums, content.left() + 135, y + 1, Formats::formatFloat(count, QStringLiteral("00")));
+    p.setPen(QPen(Qt::black, 0.2 * px));
+    p.drawLine(QPointF((content.left() + 100) * px, (y + 6) * px),
+               QPointF((content.left() + 190) * px, (y + 6) * px));
+    text(sums, content.left() + 160, y + 7,
+         Formats::formatFloat(total, QStringLiteral("R$ #####0.00")));
+    footer();
+    p.end();
+}
+
+void pdfFloor(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lista.pdf"));
+    int pages = 0;
+    measure(state, [&] { drawListStraight(path, pages); });
+    state.counters["pages"] = pages;
+    state.counters["pdf_KiB"] = double(QFileInfo(path).size()) / 1024.0;
+}
+
+void BM_LayoutAndPdf10k_Query_Floor(benchmark::State &state)
+{
+    pdfFloor(state);
+}
+BENCHMARK(BM_LayoutAndPdf10k_Query_Floor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_LayoutAndPdf10k_Table_Floor(benchmark::State &state)
+{
+    pdfFloor(state);
+}
+BENCHMARK(BM_LayoutAndPdf10k_Table_Floor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 // ---- Fonts, page set-up -------------------------------------------------------------------
 
@@ -577,9 +578,12 @@ private:
     // Builds the items of one print of a band at `origin`; returns the band's height.
     double build(const ReportBand &band, DataSet *set, QPointF origin, QList<DocItem> &out,
                  QList<QPair<int, QString>> *pageCounts);
+    // Builds a band onto the current page; returns its height.
+    double place(const ReportBand &band, DataSet *set, QPointF origin);
     void placeFlowing(const ReportBand &band, DataSet *set);
     void placeFixed(const ReportBand &band, DataSet *set, QPointF origin);
-    void append(QList<DocItem> &items, QList<QPair<int, QString>> &pageCounts);
+    // Keeps where the page-count items of the current page are, to fill them in at the end.
+    void noteCounts(const QList<QPair<int, QString>> &pageCounts);
     void afterPrint(const ReportBand &band);
     void accumulate(DataSet *set);
     DataSet *setOf(const ReportElement &e, DataSet *bandSet) const
@@ -614,7 +618,9 @@ private:
     QHash<QString, std::shared_ptr<const Ean13Symbol>> m_symbols;
     std::map<std::pair<const ReportElement *, const DataSet *>, const FieldDef *> m_defs;
     // Raw values of the detail fields of the row just laid out, for the spreadsheet.
-    std::unordered_map<const ReportElement *, QVariant> m_raw;
+    // (by spreadsheet column: one slot per field of m_sheetCols, found through m_sheetIndex).
+    std::vector<QVariant> m_raw;
+    std::unordered_map<const ReportElement *, size_t> m_sheetIndex;
     bool m_keepRaw = false;
 };
 
@@ -818,8 +824,11 @@ double LayoutRun::build(const ReportBand &band, DataSet *set, QPointF origin, QL
         }
         default: {
             QVariant *raw = nullptr;
-            if (m_keepRaw && d.kind == ElementKind::Field && !d.source)
-                raw = &m_raw[&e];
+            if (m_keepRaw && d.kind == ElementKind::Field && !d.source) {
+                const auto col = m_sheetIndex.find(&e);
+                if (col != m_sheetIndex.end())
+                    raw = &m_raw[col->second];
+            }
             textItem(it, d, textOf(e, eset, raw));
             if (d.kind == ElementKind::PageCount && pageCounts)
                 pageCounts->append({int(out.size()), d.text});
@@ -835,21 +844,24 @@ double LayoutRun::build(const ReportBand &band, DataSet *set, QPointF origin, QL
     return height;
 }
 
-void LayoutRun::append(QList<DocItem> &items, QList<QPair<int, QString>> &pageCounts)
+void LayoutRun::noteCounts(const QList<QPair<int, QString>> &pageCounts)
 {
-    DocPage &page = m_doc.pages.last();
-    const int base = int(page.items.size());
     for (const auto &pc : pageCounts)
-        m_pageCounts.append({int(m_doc.pages.size()) - 1, {base + pc.first, pc.second}});
-    page.items.append(std::move(items));
+        m_pageCounts.append({int(m_doc.pages.size()) - 1, pc});
+}
+
+double LayoutRun::place(const ReportBand &band, DataSet *set, QPointF origin)
+{
+    // Straight onto the current page: a list of thousands of lines copies no items.
+    QList<QPair<int, QString>> pcs;
+    const double h = build(band, set, origin, m_doc.pages.last().items, &pcs);
+    noteCounts(pcs);
+    return h;
 }
 
 void LayoutRun::placeFixed(const ReportBand &band, DataSet *set, QPointF origin)
 {
-    QList<DocItem> items;
-    QList<QPair<int, QString>> pcs;
-    build(band, set, origin, items, &pcs);
-    append(items, pcs);
+    place(band, set, origin);
     afterPrint(band);
 }
 
@@ -860,11 +872,13 @@ void LayoutRun::placeFlowing(const ReportBand &band, DataSet *set)
         return QPointF(m_content.left() + m_col * (m_colWidth + r.page().columnSpacing),
                        m_content.top() + m_y);
     };
-    QList<DocItem> items;
+    QList<DocItem> &items = m_doc.pages.last().items;
+    const qsizetype before = items.size();
     QList<QPair<int, QString>> pcs;
     double h = build(band, set, origin(), items, &pcs);
     if (m_y + h > bottom + 1e-6 && !m_columnFresh) {
         // The band goes whole to the next column or page: a line is never split.
+        items.resize(before);
         if (m_col + 1 < r.page().columns) {
             ++m_col;
             m_y = m_columnTop;
@@ -873,11 +887,10 @@ void LayoutRun::placeFlowing(const ReportBand &band, DataSet *set)
             finishPage();
             newPage();
         }
-        items.clear();
-        pcs.clear();
-        h = build(band, set, origin(), items, &pcs);
+        h = place(band, set, origin());
+    } else {
+        noteCounts(pcs);
     }
-    append(items, pcs);
     m_y += h;
     m_columnFresh = false;
     afterPrint(band);
@@ -888,10 +901,7 @@ void LayoutRun::startColumn()
     for (ReportBand *b : bands(BandType::ColumnHeader)) {
         const QPointF origin(m_content.left() + m_col * (m_colWidth + r.page().columnSpacing),
                              m_content.top() + m_y);
-        QList<DocItem> items;
-        QList<QPair<int, QString>> pcs;
-        m_y += build(*b, m_ds, origin, items, &pcs);
-        append(items, pcs);
+        m_y += place(*b, m_ds, origin);
     }
     m_columnFresh = true;
 }
@@ -900,16 +910,17 @@ void LayoutRun::newPage()
 {
     DocPage page;
     page.number = int(m_doc.pages.size()) + 1;
-    m_doc.pages.append(page);
+    // Room for as many items as the page before held, and for the band that does not fit,
+    // which is built here before it moves on.
+    if (!m_doc.pages.isEmpty())
+        page.items.reserve(m_doc.pages.last().items.size() * 9 / 8 + 16);
+    m_doc.pages.append(std::move(page));
     placeFixed(const_cast<Report &>(r).pageBand(), m_ds, QPointF(0, 0));
     m_y = 0;
     m_col = 0;
     if (m_doc.pages.size() == 1) {
         for (ReportBand *b : bands(BandType::Title)) {
-            QList<DocItem> items;
-            QList<QPair<int, QString>> pcs;
-            m_y += build(*b, m_ds, m_content.topLeft() + QPointF(0, m_y), items, &pcs);
-            append(items, pcs);
+            m_y += place(*b, m_ds, m_content.topLeft() + QPointF(0, m_y));
             afterPrint(*b);
         }
     }
@@ -937,6 +948,9 @@ void LayoutRun::prepareSheet()
     std::stable_sort(
         m_sheetCols.begin(), m_sheetCols.end(),
         [](const ReportElement *a, const ReportElement *b) { return a->data().x < b->data().x; });
+    for (size_t i = 0; i < m_sheetCols.size(); ++i)
+        m_sheetIndex.emplace(m_sheetCols[i], i);
+    m_raw.resize(m_sheetCols.size());
     std::vector<const ReportElement *> headings;
     for (BandType t : {BandType::ColumnHeader, BandType::Title}) {
         for (ReportBand *b : bands(t))
@@ -979,12 +993,9 @@ void LayoutRun::sheetRow()
         return;
     QVariantList values;
     values.reserve(qsizetype(m_sheetCols.size()));
-    for (const ReportElement *c : m_sheetCols) {
-        auto it = m_raw.find(c);
-        values << (it == m_raw.end() ? QVariant() : it->second);
-    }
+    for (QVariant &v : m_raw)
+        values << std::exchange(v, QVariant());
     m_doc.sheet.values << values;
-    m_raw.clear();
 }
 
 Document LayoutRun::run()

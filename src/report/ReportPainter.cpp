@@ -10,12 +10,14 @@ namespace ReportPainter
 namespace
 {
 
-// The font last used on a page, kept while the items that follow share it.
+// The font and text colour last used on a page, kept while the items that follow share them.
 struct FontCache {
     bool valid = false;
     FontSpec spec;
     QFont font;
     QFontMetricsF fm{QFont()};
+    bool penValid = false; // lines, boxes and barcodes set pens of their own
+    QColor pen;
 };
 
 void paintText(QPainter &p, const DocItem &it, const QRectF &r, double pxPerMm, FontCache &fc)
@@ -34,7 +36,11 @@ void paintText(QPainter &p, const DocItem &it, const QRectF &r, double pxPerMm, 
         fc.valid = true;
         p.setFont(fc.font);
     }
-    p.setPen(it.color);
+    if (!fc.penValid || fc.pen != it.color) {
+        p.setPen(it.color);
+        fc.pen = it.color;
+        fc.penValid = true;
+    }
     const QFontMetricsF &fm = fc.fm;
     const double lh = fm.height();
     bool clipped = false;
@@ -81,6 +87,7 @@ void paintPage(QPainter &p, const DocPage &page, double pxPerMm, QPointF origin)
             QPen pen(it.color, std::max(1.0, it.pen * pxPerMm));
             pen.setCapStyle(Qt::FlatCap);
             p.setPen(pen);
+            fonts.penValid = false;
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
         }
@@ -90,6 +97,7 @@ void paintPage(QPainter &p, const DocPage &page, double pxPerMm, QPointF origin)
             QPen pen(it.color, std::max(1.0, it.pen * pxPerMm));
             pen.setJoinStyle(Qt::MiterJoin);
             p.setPen(pen);
+            fonts.penValid = false;
             p.setBrush(Qt::NoBrush);
             p.drawRect(r);
             break;
@@ -108,7 +116,8 @@ void paintPage(QPainter &p, const DocPage &page, double pxPerMm, QPointF origin)
         case DocItem::Barcode:
             if (it.symbol)
                 it.symbol->paint(p, r.topLeft(), pxPerMm);
-            fonts.valid = false; // the symbol sets its own font
+            fonts.valid = false; // the symbol sets its own font and pen
+            fonts.penValid = false;
             break;
         }
     }

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void multiPageList();
     void followsTheViewAsItStands();
     void linesAreNeverSplit();
+    void pageNumbersInLinesThatMove();
     void twoColumns();
     void customPaperWithoutMargins();
     void landscapeAndLetter();
@@ -267,6 +268,46 @@ void TestReportLayout::linesAreNeverSplit()
     }
     QCOMPARE(rows, 90);
     QVERIFY(wrapped >= 10);
+}
+
+// A line that does not fit goes whole to the next page: it shows that page's number, the
+// page count is filled in there, and nothing of it stays on the page it left.
+void TestReportLayout::pageNumbersInLinesThatMove()
+{
+    TempStore s;
+    addProducts(s, 130);
+    Query q(s.db(), QStringLiteral("select Codigo from tbproduto order by Codigo"));
+    q.open();
+    Report r(QStringLiteral("Lista"));
+    r.setDataSet(&q);
+    ReportBand &det = r.addBand(BandType::Detail, 5);
+    det.addField(QStringLiteral("Codigo"), QStringLiteral("Codigo"))
+        .geometry(0, 0, 30, 4)
+        .mask(QStringLiteral("0000000000000"));
+    det.addPageNumber(QStringLiteral("Pagina"), QStringLiteral("Pág. ")).at(40, 0);
+    det.addPageCount(QStringLiteral("Paginas"), QStringLiteral("de ")).at(60, 0);
+    r.addBand(BandType::PageFooter, 10).addText(QStringLiteral("Rodape"), QStringLiteral("fim"));
+
+    const Document d = r.layout(m_now);
+    QCOMPARE(d.pageCount(), 3);
+    int rows = 0;
+    for (const DocPage &p : d.pages) {
+        const auto codes = p.find(QStringLiteral("Codigo"));
+        QVERIFY(!codes.isEmpty());
+        // Three items per line and one footer: no half-built line left behind.
+        QCOMPARE(p.items.size(), codes.size() * 3 + 1);
+        const QString number = QStringLiteral("Pág. %1").arg(p.number);
+        for (const DocItem *n : p.find(QStringLiteral("Pagina")))
+            QCOMPARE(n->text, number);
+        for (const DocItem *c : p.find(QStringLiteral("Paginas")))
+            QCOMPARE(c->lines, QStringList{QStringLiteral("de 3")});
+        // The first line of a page starts at the top of the content.
+        QCOMPARE(codes.first()->rect.top(), d.page.margins.top());
+        rows += int(codes.size());
+    }
+    QCOMPARE(rows, 130);
+    QCOMPARE(d.pages[1].first(QStringLiteral("Codigo"))->text,
+             QStringLiteral("%1").arg(7890000000000LL + d.pages[0].find("Codigo").size() + 1));
 }
 
 void TestReportLayout::twoColumns()
