@@ -9,6 +9,7 @@
 #include "KeyNavigation.h"
 #include "PedidoVenda.h"
 #include "PendingChanges.h"
+#include "TF_OS.h"
 #include "TF_ajudaos.h"
 #include "Table.h"
 #include "TableModel.h"
@@ -162,6 +163,8 @@ void TFormControle::ligaCabecalho()
     on(m_ui->btnAjuda, &QPushButton::clicked, &TFormControle::btnAjudaClick);
     on(m_ui->btnsair, &QPushButton::clicked, &TFormControle::btnSairClick);
     on(m_ui->btnAlterarVenda, &QPushButton::clicked, &TFormControle::btnAlterarVendaClick);
+    on(m_ui->btnImprimir, &QPushButton::clicked, &TFormControle::btnImprimirClick);
+    on(m_ui->Bt_Orcamento, &QPushButton::clicked, &TFormControle::Bt_OrcamentoClick);
     const QList<QPair<QToolButton *, void (DataSet::*)()>> navegacao{
         {m_ui->btnPrimeiro, &DataSet::first},
         {m_ui->btnAnterior, &DataSet::prior},
@@ -260,6 +263,10 @@ const QList<TFormControle::TeclaDaJanela> &TFormControle::teclasDaJanela()
          "F6",
          "Finalizar: o orçamento fica travado; a venda abre o painel de recebimento.",
          &TFormControle::Br_finalizarClick},
+        {{Qt::Key_F7},
+         "F7",
+         "Prévia do cupom em papel de 69,6 mm, de onde se imprime ou se salva em PDF ou planilha.",
+         &TFormControle::CupomNFiscalExecute},
         {{Qt::Key_F8}, "F8", "Localizar um pedido pelo número.", &TFormControle::teclaF8},
         {{Qt::Key_F9},
          "F9",
@@ -305,7 +312,6 @@ QList<QPair<QString, QString>> TFormControle::ajudaDasTeclas()
         {"Setas e Enter", "No painel de recebimento: as setas escolhem Pago / Não Pago e a forma "
                           "de pagamento; Enter confirma."},
         {"Ctrl+Alt+C", "Imprime o cupom na impressora não fiscal (como F12)."},
-        {"F7", "Mostraria a prévia do cupom: não disponível ainda nesta tela."},
     };
     for (const auto &t : outras)
         ajuda.append({QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
@@ -737,6 +743,25 @@ void TFormControle::impressao_diretaClick()
     exigePedido();
     ImpressaoDireta::imprime(m_ctx, dlg(), tabelaControle(), tabelaItem(),
                              m_ui->GroupCabecalho->vendedor(), this);
+}
+
+// The previews print the order shown, whatever its kind or progress, as the window shows it.
+void TFormControle::CupomNFiscalExecute()
+{
+    exigePedido();
+    ImpressosPedido::cupom(m_ctx, tabelaControle(), this);
+}
+
+void TFormControle::btnImprimirClick()
+{
+    exigePedido();
+    ImpressosPedido::notaPedido(m_ctx, tabelaControle(), this);
+}
+
+void TFormControle::Bt_OrcamentoClick()
+{
+    exigePedido();
+    ImpressosPedido::orcamento(m_ctx, tabelaControle(), this);
 }
 
 // ---- The supervisor's price edit ----

@@ -122,6 +122,9 @@ private:
     void teclaF11();
     void finalizaVenda(bool pago);
     void impressao_diretaClick(); // F12, Ctrl+Alt+C: the text receipt
+    void CupomNFiscalExecute();   // F7: the narrow receipt's preview
+    void btnImprimirClick();      // "Pedido": the A4 order document
+    void Bt_OrcamentoClick();     // "Orçamento": the A4 quote
 
     // The supervisor's price edit
     void AlterarPrecoUnit();

@@ -3,6 +3,8 @@
 // after a refused entry, the help's keys, and one whole sale without a click.
 #include "JanelaVenda.h"
 
+#include "ReportPreviewer.h"
+
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
@@ -121,6 +123,7 @@ void TestTeclado::teclasDaJanelaNaGrade_data()
     QTest::newRow("F9 nova venda") << int(Qt::Key_F9);
     QTest::newRow("F4 endereço de entrega") << int(Qt::Key_F4);
     QTest::newRow("F6 finaliza") << int(Qt::Key_F6);
+    QTest::newRow("F7 prévia do cupom") << int(Qt::Key_F7);
 }
 
 void TestTeclado::teclasDaJanelaNaGrade()
@@ -133,7 +136,9 @@ void TestTeclado::teclasDaJanelaNaGrade()
     leitor(t, kCabo);
     t.w("DBGrid1")->setFocus(Qt::TabFocusReason);
     t.dialogs.clear();
+    PreviewRecorder previas(t.ctx);
     t.tecla(tecla);
+    QCOMPARE(previas.count(), tecla == Qt::Key_F7 ? 1 : 0);
     switch (tecla) {
     case Qt::Key_F9:
         QCOMPARE(t.numeroAtual(), 2.0);
@@ -141,6 +146,10 @@ void TestTeclado::teclasDaJanelaNaGrade()
         break;
     case Qt::Key_F4:
         QVERIFY(t.w("PanelEndereco")->isVisible());
+        break;
+    case Qt::Key_F7:
+        QCOMPARE(previas.last().texts("Conteúdo"), QStringList{"CABO USB"});
+        QVERIFY(t.caixas().isEmpty());
         break;
     default:
         QCOMPARE(t.caixas(), QStringList{QStringLiteral("Orçamento finalizado com sucesso!")});
@@ -515,27 +524,33 @@ void TestTeclado::ajudaDizOQueAsTeclasFazem()
         return achada;
     };
     for (const char *tecla :
-         {"F2", "F3", "F4", "F5", "F6", "F8", "F9", "F10", "F11", "F12", "Ctrl+Alt+C", "Ctrl+O",
-          "Ctrl+P", "Ctrl+G",
-          "Esc", "Enter", "Ctrl+Delete", "Tab", "Shift+Tab"})
+         {"F2",     "F3",  "F4",    "F5",          "F6",         "F7",       "F8",
+          "F9",     "F10", "F11",   "F12",         "Ctrl+Alt+C", "Ctrl+O",   "Ctrl+P",
+          "Ctrl+G", "Esc", "Enter", "Ctrl+Delete", "Tab",        "Shift+Tab"})
         QVERIFY2(!descricao(QLatin1String(tecla)).isEmpty(), tecla);
     QCOMPARE(nomes.removeDuplicates(), 0);
     QVERIFY(descricao("Esc").contains(QStringLiteral("campo do código")));
     QVERIFY(descricao("F4").contains(QStringLiteral("Endereço")));
     QVERIFY(descricao("F4").contains(QStringLiteral("observações")));
     QVERIFY(descricao("F2") == descricao("F5"));
-    // F7 is the receipt's preview, not there yet; F12 and Ctrl+Alt+C print the receipt.
-    QVERIFY(descricao("F7").contains(QStringLiteral("prévia")));
-    QVERIFY(descricao("F7").contains(QStringLiteral("não disponível")));
+    // F7 is the receipt's preview; F12 and Ctrl+Alt+C print the receipt.
+    QVERIFY(descricao("F7").contains(QStringLiteral("Prévia do cupom")));
+    QVERIFY(!descricao("F7").contains(QStringLiteral("não disponível")));
     QVERIFY(descricao("F12").contains(QStringLiteral("cupom")));
     QVERIFY(descricao("Ctrl+Alt+C").contains(QStringLiteral("cupom")));
     QVERIFY(texto.contains(QStringLiteral("Ctrl+Alt+C")));
+    QVERIFY(texto.contains(QStringLiteral("F7 mostra o cupom")));
+    QVERIFY(!texto.contains(QStringLiteral("não está disponível")));
 
-    // The key said to be unavailable does nothing indeed.
+    // F7 does what the help says: the receipt's preview, and back to the code field.
     QVERIFY(t.reativa());
     t.w("EditCodigoBarra")->setFocus(Qt::TabFocusReason);
     t.dialogs.clear();
+    PreviewRecorder previas(t.ctx);
     t.tecla(Qt::Key_F7);
+    QCOMPARE(previas.count(), 1);
+    QCOMPARE(previas.last().title, QStringLiteral("Impressão para Impressoras Não Fiscal!"));
+    QCOMPARE(previas.last().texts("Nº Controle"), QStringList{"00001"});
     QVERIFY(t.caixas().isEmpty());
     QCOMPARE(foco(), QStringLiteral("EditCodigoBarra"));
     QVERIFY(t.janela->isActiveWindow());
