@@ -13,7 +13,6 @@
 #endif
 #ifdef QUILON_HAVE_PEOPLE
 #include "PeopleWindows.h"
-#include "TF_Pesquisa.h"
 #endif
 #ifdef QUILON_HAVE_SALES
 #include "SalesWindows.h"
@@ -80,10 +79,7 @@ void registerPeople(WindowRegistry &r)
 #ifdef QUILON_HAVE_PEOPLE
     r.add(QLatin1String(Janela::CadastroCliente), &PeopleWindows::abrirCadastroCliente);
     r.add(QLatin1String(Janela::Vendedores), &PeopleWindows::abrirVendedores);
-    r.add(QLatin1String(Janela::PesquisaGeral), [](AppContext &ctx, QWidget *parent) {
-        TF_Pesquisa w(ctx, parent);
-        w.exec();
-    });
+    r.add(QLatin1String(Janela::PesquisaGeral), &PeopleWindows::abrirPesquisaGeral);
 #else
     Q_UNUSED(r);
 #endif
