@@ -8,6 +8,7 @@
 
 #ifdef QUILON_HAVE_STOCK
 #include "TFGeraCodigoBarra.h"
+#include "TFRelatoriosRidovid.h"
 #include "TFReposicao.h"
 #include "TFormEntrada.h"
 #endif
@@ -68,6 +69,10 @@ void registerStock(WindowRegistry &r)
         TFReposicao w(ctx, parent);
         if (w.abrir(TFReposicao::PaginaFornecedor))
             w.exec();
+    });
+    r.add(QLatin1String(Janela::RelatoriosZoziru), [](AppContext &ctx, QWidget *parent) {
+        TFRelatoriosRidovid w(ctx, parent);
+        w.exec();
     });
 #else
     Q_UNUSED(r);
