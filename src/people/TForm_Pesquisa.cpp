@@ -88,8 +88,6 @@ TForm_Pesquisa::TForm_Pesquisa(AppContext &ctx, QWidget *parent)
             &TForm_Pesquisa::BtnImprimirClick);
     connect(m_ui->BtnSair, &QAbstractButton::clicked, this, &TForm_Pesquisa::BtnSairClick);
 
-    // The salesperson list is there for the arrows too, before it is ever opened.
-    ComboVendedorDropDown();
     ComboAndamentoChange();
 }
 

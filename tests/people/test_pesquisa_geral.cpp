@@ -205,8 +205,12 @@ void TestPesquisaGeral::filtersKeepTheStartOfTheText()
     QVERIFY(showActive(w));
     const QByteArray nome = controle.toLatin1();
     auto *campo = child(w, nome.constData());
-    if (auto *lista = qobject_cast<QComboBox *>(campo))
+    if (auto *lista = qobject_cast<QComboBox *>(campo)) {
+        // The list opened and closed first, so that it holds the salespeople.
+        lista->showPopup();
+        lista->hidePopup();
         campo = lista->lineEdit();
+    }
     // The customer case first types something, so that clearing it is a change too.
     if (texto.isEmpty())
         Gui::typeInto(campo, QStringLiteral("X"));
