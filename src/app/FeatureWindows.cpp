@@ -8,12 +8,12 @@
 
 #ifdef QUILON_HAVE_STOCK
 #include "TFGeraCodigoBarra.h"
+#include "TFRelatoriosRidovid.h"
 #include "TFReposicao.h"
 #include "TFormEntrada.h"
 #endif
 #ifdef QUILON_HAVE_PEOPLE
 #include "PeopleWindows.h"
-#include "TF_Pesquisa.h"
 #endif
 #ifdef QUILON_HAVE_SALES
 #include "SalesWindows.h"
@@ -70,6 +70,10 @@ void registerStock(WindowRegistry &r)
         if (w.abrir(TFReposicao::PaginaFornecedor))
             w.exec();
     });
+    r.add(QLatin1String(Janela::RelatoriosZoziru), [](AppContext &ctx, QWidget *parent) {
+        TFRelatoriosRidovid w(ctx, parent);
+        w.exec();
+    });
 #else
     Q_UNUSED(r);
 #endif
@@ -80,10 +84,7 @@ void registerPeople(WindowRegistry &r)
 #ifdef QUILON_HAVE_PEOPLE
     r.add(QLatin1String(Janela::CadastroCliente), &PeopleWindows::abrirCadastroCliente);
     r.add(QLatin1String(Janela::Vendedores), &PeopleWindows::abrirVendedores);
-    r.add(QLatin1String(Janela::PesquisaGeral), [](AppContext &ctx, QWidget *parent) {
-        TF_Pesquisa w(ctx, parent);
-        w.exec();
-    });
+    r.add(QLatin1String(Janela::PesquisaGeral), &PeopleWindows::abrirPesquisaGeral);
 #else
     Q_UNUSED(r);
 #endif

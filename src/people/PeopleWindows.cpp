@@ -2,6 +2,7 @@
 
 #include "TF_Pesquisa.h"
 #include "TFormCadastro.h"
+#include "TForm_Pesquisa.h"
 #include "TForm_Tecnicos.h"
 
 namespace PeopleWindows
@@ -16,6 +17,12 @@ void abrirCadastroCliente(AppContext &ctx, QWidget *parent)
 void abrirVendedores(AppContext &ctx, QWidget *parent)
 {
     TForm_Tecnicos janela(ctx, parent);
+    janela.exec();
+}
+
+void abrirPesquisaGeral(AppContext &ctx, QWidget *parent)
+{
+    TForm_Pesquisa janela(ctx, parent);
     janela.exec();
 }
 

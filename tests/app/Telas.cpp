@@ -25,6 +25,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -205,6 +206,13 @@ void estados(const QString &acao, QWidget *janela, ScriptedDialogs &dialogs, con
     } else if (acao == QLatin1String("EmitirRecibo")) {
         clica(janela, "rbRecebemos");
         visita(tela + QStringLiteral(" / busca por quem pagou"), janela);
+    } else if (acao == QLatin1String("PesquisaGeral")) {
+        clica(janela, "BtnMostrarTodas");
+        if (auto *lista = filho<QComboBox>(janela, "ComboVendedor")) {
+            lista->setEditText(QStringLiteral("JOSÉ CARLOS"));
+            settle();
+        }
+        visita(tela + QStringLiteral(" / imprimir do vendedor"), janela);
     } else if (acao == QLatin1String("CadastroProduto")) {
         clica(janela, "SpeedButton14");
         visita(tela + QStringLiteral(" / localizar produto"), janela);
@@ -307,6 +315,15 @@ void povoa(TempStore &store, const QDate &hoje)
                   {"Celular", QStringLiteral("(71) 99999-8888")},
                   {"Email", QStringLiteral("jose.carlos.pereira@provedor.com.br")},
                   {"Comissao", 2.5}});
+    store.insert(QStringLiteral("tbControle"),
+                 {{"Nº Controle", 12345},
+                  {"Data", hoje},
+                  {"Datevento", hoje},
+                  {"Nome", cheio(QStringLiteral("MARIA APARECIDA DOS SANTOS"), 50)},
+                  {"MODELO", QStringLiteral("EM ABERTO")},
+                  {"Enviado", QStringLiteral("JOSÉ CARLOS")},
+                  {"Status", QStringLiteral("Pedido de Venda")},
+                  {"Valor", 123456.78}});
     store.insert(QStringLiteral("tbfornecedor"),
                  {{"Codigo", 1},
                   {"Nome", cheio(QStringLiteral("DISTRIBUIDORA NORDESTE"), 60)},

@@ -72,6 +72,8 @@ void TestTelas::todasCabemEm1366x768()
         {QStringLiteral("TFormControle) / senha do supervisor"), {QStringLiteral("PanelSenha")}},
         {QStringLiteral("TForm1) / busca por quem pagou"), {QStringLiteral("DBGrid1")}},
         {QStringLiteral("TFormEntrada) / localizar produto"), {QStringLiteral("PLocalizar")}},
+        {QStringLiteral("TForm_Pesquisa) / imprimir do vendedor"),
+         {QStringLiteral("BtnImprimirVendedor")}},
     };
 
     QStringList erros;
