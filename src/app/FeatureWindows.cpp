@@ -129,6 +129,7 @@ void registerFinanceSettings(WindowRegistry &r)
     r.add(QLatin1String(Janela::EmitirNP), &FinanceWindows::abrirEmitirNP);
     r.add(QLatin1String(Janela::ContasReceber), &FinanceWindows::abrirContasReceber);
     r.add(QLatin1String(Janela::ContasPagar), &FinanceWindows::abrirContasPagar);
+    r.add(QLatin1String(Janela::FluxoCaixa), &FinanceWindows::abrirFluxoCaixa);
 #endif
 #ifdef QUILON_HAVE_SETTINGS
     r.add(QLatin1String(Janela::DadosEmpresa), &SettingsWindows::abrirDadosEmpresa);
