@@ -80,6 +80,7 @@ void registerPeople(WindowRegistry &r)
 #ifdef QUILON_HAVE_PEOPLE
     r.add(QLatin1String(Janela::CadastroCliente), &PeopleWindows::abrirCadastroCliente);
     r.add(QLatin1String(Janela::Vendedores), &PeopleWindows::abrirVendedores);
+    r.add(QLatin1String(Janela::RelatorioComissao), &PeopleWindows::abrirRelatorioComissao);
     r.add(QLatin1String(Janela::PesquisaGeral), [](AppContext &ctx, QWidget *parent) {
         TF_Pesquisa w(ctx, parent);
         w.exec();

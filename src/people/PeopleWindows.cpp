@@ -1,5 +1,6 @@
 #include "PeopleWindows.h"
 
+#include "TFCalculoComissao.h"
 #include "TF_Pesquisa.h"
 #include "TFormCadastro.h"
 #include "TForm_Tecnicos.h"
@@ -16,6 +17,12 @@ void abrirCadastroCliente(AppContext &ctx, QWidget *parent)
 void abrirVendedores(AppContext &ctx, QWidget *parent)
 {
     TForm_Tecnicos janela(ctx, parent);
+    janela.exec();
+}
+
+void abrirRelatorioComissao(AppContext &ctx, QWidget *parent)
+{
+    TFCalculoComissao janela(ctx, parent);
     janela.exec();
 }
 

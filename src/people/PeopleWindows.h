@@ -13,6 +13,7 @@ namespace PeopleWindows
 
 void abrirCadastroCliente(AppContext &ctx, QWidget *parent); // TFormCadastro
 void abrirVendedores(AppContext &ctx, QWidget *parent);      // TForm_Tecnicos
+void abrirRelatorioComissao(AppContext &ctx, QWidget *parent); // TFCalculoComissao
 
 // The lookup dialog (TF_Pesquisa) and the registry as the sales window opens them.
 CustomerWindows janelasDeCliente();
