@@ -7,7 +7,7 @@ PKGS=(
   libsqlite3-dev sqlite3 libsodium-dev zlib1g-dev libzint-dev libxlsxwriter-dev
   libbenchmark-dev zbar-tools poppler-utils xvfb xauth clang libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core qt6-translations-l10n
-  libcups2-dev cups-daemon cups-client qt6-charts-dev
+  libcups2-dev cups-daemon cups-client qt6-charts-dev libqt6opengl6-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

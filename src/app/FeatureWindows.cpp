@@ -84,6 +84,7 @@ void registerPeople(WindowRegistry &r)
 #ifdef QUILON_HAVE_PEOPLE
     r.add(QLatin1String(Janela::CadastroCliente), &PeopleWindows::abrirCadastroCliente);
     r.add(QLatin1String(Janela::Vendedores), &PeopleWindows::abrirVendedores);
+    r.add(QLatin1String(Janela::RelatorioComissao), &PeopleWindows::abrirRelatorioComissao);
     r.add(QLatin1String(Janela::PesquisaGeral), &PeopleWindows::abrirPesquisaGeral);
 #else
     Q_UNUSED(r);
@@ -130,6 +131,7 @@ void registerFinanceSettings(WindowRegistry &r)
     r.add(QLatin1String(Janela::EmitirNP), &FinanceWindows::abrirEmitirNP);
     r.add(QLatin1String(Janela::ContasReceber), &FinanceWindows::abrirContasReceber);
     r.add(QLatin1String(Janela::ContasPagar), &FinanceWindows::abrirContasPagar);
+    r.add(QLatin1String(Janela::FluxoCaixa), &FinanceWindows::abrirFluxoCaixa);
 #endif
 #ifdef QUILON_HAVE_SETTINGS
     r.add(QLatin1String(Janela::DadosEmpresa), &SettingsWindows::abrirDadosEmpresa);

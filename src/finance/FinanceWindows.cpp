@@ -1,6 +1,7 @@
 #include "FinanceWindows.h"
 
 #include "ReciboDeConta.h"
+#include "TFFluxo.h"
 #include "TForm1.h"
 #include "Tfpagar.h"
 #include "Tfreceber.h"
@@ -32,6 +33,13 @@ void abrirContasReceber(AppContext &ctx, QWidget *parent)
 void abrirContasPagar(AppContext &ctx, QWidget *parent)
 {
     Tfpagar janela(ctx, parent);
+    janela.abrir();
+    janela.exec();
+}
+
+void abrirFluxoCaixa(AppContext &ctx, QWidget *parent)
+{
+    TFFluxo janela(ctx, parent);
     janela.abrir();
     janela.exec();
 }

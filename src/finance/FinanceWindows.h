@@ -16,5 +16,7 @@ void abrirEmitirNP(AppContext &ctx, QWidget *parent);
 void abrirContasReceber(AppContext &ctx, QWidget *parent);
 // "Contas à Pagar": Tfpagar on its first page, new bill and amount enabled.
 void abrirContasPagar(AppContext &ctx, QWidget *parent);
+// "Fluxo de Caixa": TFFluxo on its first page, the period run once more.
+void abrirFluxoCaixa(AppContext &ctx, QWidget *parent);
 
 } // namespace FinanceWindows

@@ -1,5 +1,6 @@
 #include "PeopleWindows.h"
 
+#include "TFCalculoComissao.h"
 #include "TF_Pesquisa.h"
 #include "TFormCadastro.h"
 #include "TForm_Pesquisa.h"
@@ -23,6 +24,12 @@ void abrirVendedores(AppContext &ctx, QWidget *parent)
 void abrirPesquisaGeral(AppContext &ctx, QWidget *parent)
 {
     TForm_Pesquisa janela(ctx, parent);
+    janela.exec();
+}
+
+void abrirRelatorioComissao(AppContext &ctx, QWidget *parent)
+{
+    TFCalculoComissao janela(ctx, parent);
     janela.exec();
 }
 

@@ -14,6 +14,7 @@ namespace PeopleWindows
 void abrirCadastroCliente(AppContext &ctx, QWidget *parent); // TFormCadastro
 void abrirVendedores(AppContext &ctx, QWidget *parent);      // TForm_Tecnicos
 void abrirPesquisaGeral(AppContext &ctx, QWidget *parent);   // TForm_Pesquisa
+void abrirRelatorioComissao(AppContext &ctx, QWidget *parent); // TFCalculoComissao
 
 // The lookup dialog (TF_Pesquisa) and the registry as the sales window opens them.
 CustomerWindows janelasDeCliente();

@@ -343,6 +343,25 @@ void povoa(TempStore &store, const QDate &hoje)
                   {"Nome", cheio(QStringLiteral("COMPANHIA DE ELETRICIDADE"), 60)},
                   {"DataVencimento", hoje},
                   {"Valordocumento", 123456.78}});
+    // Money that came in and went out today, and a sale returned today: the cash flow.
+    store.insert(QStringLiteral("tbreceber"),
+                 {{"Codigo", 1},
+                  {"Fantasia", cheio(QStringLiteral("MARIA APARECIDA"), 30)},
+                  {"DataVencimento", hoje},
+                  {"DataPagamento", hoje},
+                  {"Valordocumento", 123456.78}});
+    store.insert(QStringLiteral("tbpagar"),
+                 {{"Codigo", 2},
+                  {"Fantasia", cheio(QStringLiteral("ALUGUEL"), 30)},
+                  {"DataVencimento", hoje},
+                  {"DataPagamento", hoje},
+                  {"Valordocumento", 123456.78}});
+    store.insert(QStringLiteral("tbControle"),
+                 {{"Data", hoje},
+                  {"Datadevolucao", hoje},
+                  {"Status", QStringLiteral("Pedido de Venda")},
+                  {"FormaDePagamento", cheio(QStringLiteral("CARTÃO DE CRÉDITO"), 30)},
+                  {"Valor", 123456.78}});
 }
 
 QStringList percorre(WindowRegistry &registry, AppContext &ctx, ScriptedDialogs &dialogs,

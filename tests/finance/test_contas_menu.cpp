@@ -3,6 +3,7 @@
 #include "FeatureWindows.h"
 #include "Formats.h"
 #include "TFLogin.h"
+#include "TFFluxo.h"
 #include "TFormMenu.h"
 #include "Tfpagar.h"
 #include "Tfreceber.h"
@@ -74,6 +75,7 @@ class TestContasMenu : public QObject
 private Q_SLOTS:
     void initTestCase() { Formats::installBrazilianLocale(); }
     void bothWindowsOpenFromTheMainWindow();
+    void cashFlowOpensFromTheMainWindow();
     void remindersAgree_data();
     void remindersAgree();
 };
@@ -124,6 +126,32 @@ void TestContasMenu::bothWindowsOpenFromTheMainWindow()
     QVERIFY(m.w.isVisible() && m.w.isEnabled());
     QCOMPARE(f.dialogs.texts(), QStringList{"Despesa Salva com sucesso!"});
     QVERIFY(semSobras(f));
+}
+
+void TestContasMenu::cashFlowOpensFromTheMainWindow()
+{
+    FinanceFixture f;
+    conta(f, QStringLiteral("tbreceber"), {1, "RECEBIDA HOJE", kHoje, kHoje, 10.5});
+    conta(f, QStringLiteral("tbpagar"), {1, "PAGA HOJE", kHoje, kHoje, 20});
+    Menu m(f);
+    QVERIFY(m.ativar());
+    // The button and the menu entry open it the same way.
+    int aberturas = 0;
+    auto confere = [&](TFFluxo *j) {
+        QCOMPARE(j->windowTitle(), QStringLiteral("FLUXO DE CAIXA"));
+        QCOMPARE(child<QTabWidget>(*j, "PageControl1")->currentIndex(), 0);
+        QCOMPARE(Gui::text(*j, "labelentrada"), QStringLiteral("Total das Entradas: 10,50"));
+        QCOMPARE(Gui::text(*j, "labelsaldo"), QStringLiteral("Saldo: -9,50"));
+        ++aberturas;
+        j->close();
+    };
+    whenOpen<TFFluxo>(&m.w, confere);
+    QTest::mouseClick(m.botao("btnFluxoCaixa"), Qt::LeftButton);
+    whenOpen<TFFluxo>(&m.w, confere);
+    m.w.findChild<QAction *>(QStringLiteral("FluxodeCaixa1"))->trigger();
+    QCOMPARE(aberturas, 2);
+    QVERIFY(m.w.isVisible() && m.w.isEnabled());
+    QVERIFY(f.dialogs.boxes().isEmpty());
 }
 
 void TestContasMenu::remindersAgree_data()
