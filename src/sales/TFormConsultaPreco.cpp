@@ -43,9 +43,10 @@ TFormConsultaPreco::TFormConsultaPreco(AppContext &ctx, ProductCodeReceiver &rec
     Table &t = *TabelaProduto;
     t.setIndexName(QStringLiteral("ByProduto"));
 
+    // Codes line up on the right, as numbers do in every grid of the program.
     auto *grade = new TableModel(
         &t,
-        {{kCodigo, QStringLiteral("Codigo"), kMascaraCodigo, Qt::AlignCenter},
+        {{kCodigo, QStringLiteral("Codigo"), kMascaraCodigo},
          {kProduto, QStringLiteral("Produto")},
          {Fields::TbProduto::VrVenda, QStringLiteral("Preço Venda"),
           QStringLiteral("###,###,##0.00")},
