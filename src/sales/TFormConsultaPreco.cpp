@@ -115,7 +115,10 @@ void TFormConsultaPreco::EditNomeChange()
         return;
     const QString nome = m_ui->EditNome->text();
     t.findNearest({nome});
-    // Letter case as typed: names stored in lower case are not found.
+    // Letter case as typed: names stored in lower case are not found. The rows are read once:
+    // an empty entry drops the filter before it changes.
+    if (nome.isEmpty())
+        t.setFiltered(false);
     t.setFilter(QList<FilterTerm>{{kProduto, FilterTerm::startsWith, nome}});
     t.setFiltered(!nome.isEmpty());
 }
