@@ -59,6 +59,39 @@ QString valueComparison(const FieldDef &f, const QString &op, const QVariant &st
     return cmp;
 }
 
+// The text field begins with `prefix` (not empty), case as it stands. A field with a sort key
+// is first narrowed to the keys that begin with the folded prefix, a range its index walks.
+QString prefixComparison(const FieldDef &f, const QString &prefix, const Engine &e,
+                         QVariantList &binds)
+{
+    const QString col = Engine::quote(f.name);
+    // substr counts characters, QString counts UTF-16 units.
+    const QString exact =
+        QStringLiteral("substr(%1, 1, %2) = ?").arg(col).arg(QStringView(prefix).toUcs4().size());
+    if (!f.sortKey) {
+        binds << prefix;
+        return exact;
+    }
+    // The keys beginning with the folded prefix lie from it up to the first text past every
+    // such key: the prefix with its last character raised by one (the engine compares text
+    // by code point), dropping characters that cannot be raised.
+    const QString low = ptFold(prefix);
+    QList<uint> high = QStringView(low).toUcs4();
+    while (!high.isEmpty() && high.last() >= 0x10FFFF)
+        high.removeLast();
+    QString range = e.foldedExpression(f) + QStringLiteral(" >= ?");
+    binds << low;
+    if (!high.isEmpty()) {
+        uint &c = high.last();
+        c = c + 1 == 0xD800 ? 0xE000 : c + 1; // no lone surrogates
+        range += QStringLiteral(" AND ") + e.foldedExpression(f) + QStringLiteral(" < ?");
+        binds << QString::fromUcs4(reinterpret_cast<const char32_t *>(high.constData()),
+                                   high.size());
+    }
+    binds << prefix;
+    return '(' + range + QStringLiteral(" AND ") + exact + ')';
+}
+
 struct Token {
     enum Kind { End, Ident, String, Number, Op, LParen, RParen } kind = End;
     QString text;
@@ -242,11 +275,7 @@ private:
             raw.chop(1);
             if (raw.isEmpty())
                 return QStringLiteral("1=1");
-            m_binds << raw;
-            // substr counts characters, QString counts UTF-16 units.
-            return QStringLiteral("substr(%1, 1, %2) = ?")
-                .arg(col)
-                .arg(QStringView(raw).toUcs4().size());
+            return prefixComparison(f, raw, m_e, m_binds);
         }
         if (raw.isEmpty() && lit.kind == Token::String)
             return blankComparison(col, op);
@@ -322,10 +351,16 @@ SqlCondition filterCondition(const QList<FilterTerm> &terms, const TableDef &tab
                                  .arg(t.field, table.fileName));
         if (!fields.contains(f->name))
             fields << f->name;
-        if (!isOperator(t.op))
-            throw StoreError(QStringLiteral("Operador de filtro inválido: %1").arg(t.op));
         const QString col = Engine::quote(f->name);
         const QVariant &v = t.value;
+        if (t.op == FilterTerm::startsWith && isTextField(*f)) {
+            const QString prefix = v.toString();
+            parts << (prefix.isEmpty() ? QStringLiteral("1=1")
+                                       : prefixComparison(*f, prefix, engine, binds));
+            continue;
+        }
+        if (!isOperator(t.op))
+            throw StoreError(QStringLiteral("Operador de filtro inválido: %1").arg(t.op));
         if (!v.isValid() || v.isNull() || (isTextField(*f) && v.toString().isEmpty())) {
             parts << blankComparison(col, t.op);
             continue;
@@ -378,6 +413,10 @@ QString filterText(const QList<FilterTerm> &terms)
             value = quoteFilterLiteral(t.value.toString());
         else
             value = t.value.toString();
+        if (t.op == FilterTerm::startsWith) {
+            parts << t.field + QStringLiteral(" = ") + quoteFilterLiteral(t.value.toString() + '*');
+            continue;
+        }
         parts << t.field + ' ' + t.op + ' ' + value;
     }
     return parts.join(QStringLiteral(" and "));

@@ -26,13 +26,18 @@ QString quoteFilterLiteral(const QString &value);
 SqlCondition parseFilter(const QString &text, const TableDef &table, const Engine &engine);
 
 // One comparison of a filter built in code from what the operator typed: a field, an operator
-// (= <> < > <= >=) and a value bound as it stands. Unlike a filter text, an apostrophe, a '*'
-// or a '%' in a text value is part of the value, never a pattern. Dates are given as QDate;
-// a null value (or an empty text) is a blank field, lower than every other value.
+// (= <> < > <= >=, or startsWith on a text field) and a value bound as it stands. Unlike a
+// filter text, an apostrophe, a '*' or a '%' in a text value is part of the value, never a
+// pattern. Dates are given as QDate; a null value (or an empty text) is a blank field, lower
+// than every other value.
 struct FilterTerm {
     QString field;
     QString op;
     QVariant value;
+
+    // The text field begins with the value, letter case as typed (what 'text*' says in a
+    // filter text); an empty value takes every row.
+    static inline const QString startsWith = QStringLiteral("=*");
 };
 
 // The terms joined by "and". Throws StoreError for an unknown field or operator, or a value

@@ -66,8 +66,15 @@ void AtualizaRidovid(Table &produto, EntryForm form)
         return;
     const double b = balanceOf(*produto.database(), produto.value(QStringLiteral("Codigo")), form);
     produto.edit();
-    produto.setValue(QStringLiteral("RidovidAtual"), b);
-    produto.post();
+    try {
+        produto.setValue(QStringLiteral("RidovidAtual"), b);
+        produto.post();
+    } catch (...) {
+        // A row that could not be stored stays as it was, not in edit with the new balance.
+        if (produto.isEditing())
+            produto.cancel();
+        throw;
+    }
 }
 
 void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)> &progress)

@@ -20,7 +20,8 @@ double sold(Database &db, double code);
 double balance(Database &db, double code, EntryForm form);
 
 // Recomputes the balance of the product on which `produto` (a TbProduto.DB view) stands and
-// posts it into that row's RidovidAtual.
+// posts it into that row's RidovidAtual. A view without rows gets none; a row that cannot be
+// stored is left as it was (out of edit) and the error is thrown.
 void AtualizaRidovid(Table &produto, EntryForm form);
 
 // Recomputes every product's balance at once, with the same results as AtualizaRidovid on

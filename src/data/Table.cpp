@@ -17,6 +17,7 @@ namespace
 constexpr int kFetchBefore = 16;
 constexpr int kFetchAfter = 48;
 constexpr int kCacheLimit = 4096;
+constexpr int kScansBeforeHash = 4;
 
 bool isText(const FieldDef &f)
 {
@@ -197,6 +198,7 @@ void Table::close()
     m_keptSum = KeptSum();
     m_ids.clear();
     m_positions.clear();
+    m_scans = 0;
     m_pos = -1;
     m_buffer.clear();
     m_modified = false;
@@ -351,6 +353,7 @@ void Table::reload(std::optional<qint64> keep, int fallbackPos)
                                   });
     m_ids = std::move(ids);
     m_positions.clear();
+    m_scans = 0;
     m_cache.clear();
     m_cacheGeneration = m_db->generation(m_def->sqlName);
     kept.valid = summed != nullptr;
@@ -517,7 +520,10 @@ bool Table::gotoBookmark(Bookmark b)
 
 int Table::positionOf(qint64 id) const
 {
-    if (m_ids.size() < 512)
+    // One look-up is one pass over the ids; hashing a large view costs many such passes, so
+    // the hash is built only for a view looked up again and again (a search per keystroke
+    // looks up once before its filter reads the rows anew).
+    if (m_positions.isEmpty() && (m_ids.size() < 512 || ++m_scans <= kScansBeforeHash))
         return int(m_ids.indexOf(id));
     if (m_positions.isEmpty()) {
         m_positions.reserve(m_ids.size());
@@ -1175,6 +1181,7 @@ void Table::place(qint64 id, bool inserted)
         if (!rowMatches(id)) {
             m_ids.remove(m_pos);
             m_positions.clear();
+            m_scans = 0;
             if (m_pos >= m_ids.size())
                 m_pos = int(m_ids.size()) - 1;
             return;
@@ -1184,9 +1191,11 @@ void Table::place(qint64 id, bool inserted)
         m_ids.remove(m_pos);
     } else if (!rowMatches(id)) {
         m_positions.clear();
+        m_scans = 0;
         return; // stays where it was; the view does not hold it
     }
     m_positions.clear();
+    m_scans = 0;
     int lo = 0, hi = int(m_ids.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
@@ -1317,6 +1326,7 @@ void Table::remove()
     m_cache.remove(m_ids[m_pos]);
     m_ids.remove(m_pos);
     m_positions.clear();
+    m_scans = 0;
     if (m_pos >= m_ids.size())
         m_pos = int(m_ids.size()) - 1;
     setEofBof(m_ids.isEmpty(), m_ids.isEmpty());

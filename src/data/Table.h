@@ -220,6 +220,7 @@ private:
     } m_keptSum;
     QString unitsExpression(const FieldDef &f) const;
     mutable QHash<qint64, int> m_positions; // row identity -> position, built on demand
+    mutable int m_scans = 0;                // look-ups by a pass since the ids were read
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     mutable quint64 m_cacheGeneration = 0;
 };

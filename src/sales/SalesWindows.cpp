@@ -1,6 +1,7 @@
 #include "SalesWindows.h"
 
 #include "TFormConfig.h"
+#include "TFormConsultaPreco.h"
 #include "TFormControle.h"
 
 namespace SalesWindows
@@ -10,7 +11,7 @@ Opener pedidoVenda(CustomerWindows clientes)
 {
     return [clientes](AppContext &ctx, QWidget *parent) {
         TFormControle janela(ctx, parent);
-        janela.setCustomerWindows(clientes);
+        ligaJanelaDeVenda(janela, clientes);
         janela.exec();
     };
 }
@@ -18,6 +19,19 @@ Opener pedidoVenda(CustomerWindows clientes)
 void abrirPedidoVenda(AppContext &ctx, QWidget *parent)
 {
     pedidoVenda({})(ctx, parent);
+}
+
+void ligaJanelaDeVenda(TFormControle &janela, CustomerWindows clientes)
+{
+    janela.setCustomerWindows(std::move(clientes));
+    janela.setPriceQueryOpener(&abrirConsultaPreco);
+}
+
+void abrirConsultaPreco(AppContext &ctx, ProductCodeReceiver &receptor, QWidget *parent)
+{
+    TFormConsultaPreco janela(ctx, receptor, parent);
+    if (janela.abrir())
+        janela.exec();
 }
 
 void abrirImpressoraNaoFiscal(AppContext &ctx, QWidget *parent)

@@ -18,7 +18,9 @@
 #include "TF_PesquisaClienteRec.h"
 #endif
 #ifdef QUILON_HAVE_SALES
+#include "ProductCodeReceiver.h"
 #include "TF_ajudaos.h"
+#include "TFormConsultaPreco.h"
 #endif
 
 #include <QAbstractButton>
@@ -425,6 +427,12 @@ QStringList percorre(WindowRegistry &registry, AppContext &ctx, ScriptedDialogs 
 #ifdef QUILON_HAVE_SALES
     TF_ajudaos ajuda(&menu);
     avulsa(&ajuda, QStringLiteral("Ajuda da venda (TF_ajudaos)"), visita);
+    struct SemVenda : ProductCodeReceiver {
+        void receiveProductCode(const QString &) override {}
+    } semVenda;
+    TFormConsultaPreco consulta(ctx, semVenda, &menu);
+    consulta.abrir();
+    avulsa(&consulta, QStringLiteral("Consulta de preço da venda (TFormConsultaPreco)"), visita);
 #endif
     menu.close();
     return semJanela;

@@ -194,6 +194,24 @@ void TestFilter::termsBindValuesAsTheyStand_data()
     QTest::newRow("case counts") << QList<FilterTerm>{{f, "=", QStringLiteral("ab")}}
                                  << QList<int>{};
     QTest::newRow("empty text is blank") << QList<FilterTerm>{{f, "=", QString()}} << QList<int>{7};
+    const QString &inicio = FilterTerm::startsWith;
+    QTest::newRow("begins with") << QList<FilterTerm>{{f, inicio, QStringLiteral("AB")}}
+                                 << QList<int>{2, 3, 4};
+    QTest::newRow("begins with a star")
+        << QList<FilterTerm>{{f, inicio, QStringLiteral("AB*")}} << QList<int>{2};
+    QTest::newRow("begins with a percent")
+        << QList<FilterTerm>{{f, inicio, QStringLiteral("50%")}} << QList<int>{5};
+    QTest::newRow("begins with an apostrophe")
+        << QList<FilterTerm>{{f, inicio, QStringLiteral("D'Á")}} << QList<int>{1};
+    // The folded key finds "D'ÁGUA" for "D'A"; the text as typed does not begin so.
+    QTest::newRow("begins with, accents count")
+        << QList<FilterTerm>{{f, inicio, QStringLiteral("D'A")}} << QList<int>{};
+    QTest::newRow("begins with, case counts")
+        << QList<FilterTerm>{{f, inicio, QStringLiteral("ab")}} << QList<int>{};
+    QTest::newRow("begins with an injection")
+        << QList<FilterTerm>{{f, inicio, QStringLiteral("x' OR 1=1 --")}} << QList<int>{8};
+    QTest::newRow("begins with nothing")
+        << QList<FilterTerm>{{f, inicio, QString()}} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
     // A blank date is earlier than any date.
     QTest::newRow("open before 1990")
         << QList<FilterTerm>{{p, "<", QDate(1990, 1, 1)}} << QList<int>{2, 3, 4, 6, 7, 8};

@@ -1,5 +1,6 @@
 #include "Passwords.h"
 #include "StockBalance.h"
+#include "StoreError.h"
 #include "Table.h"
 #include "TempStore.h"
 
@@ -14,6 +15,7 @@ private Q_SLOTS:
     void freshSaltEachTime();
     void balances();
     void atualizaRidovidWritesTheRow();
+    void atualizaRidovidRefusedLeavesTheRow();
     void refreshAllMatchesOneByOne();
     void blankAndZeroCodes_data();
     void blankAndZeroCodes();
@@ -149,6 +151,23 @@ void TestPasswordsStock::atualizaRidovidWritesTheRow()
     StockBalance::AtualizaRidovid(p, StockBalance::EntryForm::Product);
     QCOMPARE(p.state(), Table::State::Browse);
     QCOMPARE(s.scalar(QStringLiteral("select RidovidAtual from tbproduto")).toDouble(), 7.0);
+}
+
+void TestPasswordsStock::atualizaRidovidRefusedLeavesTheRow()
+{
+    TempStore s;
+    s.insert(QStringLiteral("TbProduto.DB"), {{QStringLiteral("Codigo"), 5},
+                                              {QStringLiteral("Qtd"), 10},
+                                              {QStringLiteral("RidovidAtual"), 99}});
+    Table p(s.db(), QStringLiteral("TbProduto.DB"));
+    p.addCheck([](const Table &) { throw StoreError(QStringLiteral("recusado")); });
+    p.open();
+    QVERIFY_THROWS_EXCEPTION(StoreError,
+                             StockBalance::AtualizaRidovid(p, StockBalance::EntryForm::Product));
+    // Out of edit with the row as stored: the next move posts nothing.
+    QCOMPARE(p.state(), Table::State::Browse);
+    QCOMPARE(p.value(QStringLiteral("RidovidAtual")).toDouble(), 99.0);
+    QCOMPARE(s.scalar(QStringLiteral("select RidovidAtual from tbproduto")).toDouble(), 99.0);
 }
 
 void TestPasswordsStock::refreshAllMatchesOneByOne()
