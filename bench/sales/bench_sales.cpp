@@ -1,21 +1,25 @@
-// A barcode scan in the sales window on a shop-size store: the product looked up, the item
-// row stored and the order's totals recomputed and stored, on an order of 300 lines with a
-// million item rows in the store.
+// A barcode scan in the real sales window on a shop-size store, as the operator feels it: the
+// reader types thirteen digits and Enter into the code field of an order of 300 lines, and the
+// scan ends when the window has handled every event and painted what changed (the grid with
+// its new line, the totals). The partner BM_Leitura_Floor runs the raw SQL of adding that line
+// to the same order: product look-up, item row, totals stored.
 #include "ShopData.h"
 
 #include "AppContext.h"
 #include "Database.h"
 #include "Formats.h"
-#include "Query.h"
 #include "StoreError.h"
 #include "TFormControle.h"
 #include "Table.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +28,16 @@ namespace
 {
 
 constexpr int kLinhas = 300;
+
+// Resident memory of the process, in MiB.
+double residenteMiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toDouble() * 4096.0 / (1 << 20) : 0;
+}
 
 // Boxes nobody answers: a benchmark runs alone.
 class Silencio : public Dialogs
@@ -52,15 +66,31 @@ public:
     }
 };
 
+// Counts the paints of a widget, so that a scan is known to have reached the screen.
+class ContaPinturas : public QObject
+{
+public:
+    int pinturas = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++pinturas;
+        return false;
+    }
+};
+
 struct Loja {
     Database db;
     Silencio dialogs;
     FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Session session;
     AppContext ctx{db, dialogs, clock, session, QString(), nullptr};
+    qint64 chavePedido = 0;
     std::unique_ptr<TFormControle> janela;
     QLineEdit *codigo = nullptr;
     QPushButton *remover = nullptr;
+    ContaPinturas grade;
+    ContaPinturas totais;
 
     explicit Loja(const QString &folder)
         : db(DatabaseOptions{QStringLiteral("sqlite"), folder})
@@ -69,16 +99,17 @@ struct Loja {
 };
 
 // An open sale of 300 lines, the highest number, so that the window opens on it.
-void pedidoDeTrezentasLinhas(Database &db)
+qint64 pedidoDeTrezentasLinhas(Database &db)
 {
     Transaction tx(db);
     QSqlQuery q(db.connection());
     q.exec(QStringLiteral("SELECT MAX(\"Nº Controle\") FROM tbcontrole"));
     q.next();
     const double numero = q.value(0).toDouble() + 1;
-    q.prepare(QStringLiteral("INSERT INTO tbcontrole (Data, Nome, \"Nº Controle\", MODELO, Status, "
-                             "Valor2, FormaDePagamento) VALUES ('2026-03-10', 'CLIENTE BANCADA', "
-                             "?, 'EM ABERTO', 'Pedido de Venda', 0, 'DINHEIRO')"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO tbcontrole (Data, Nome, \"Nº Controle\", MODELO, Status, Valor2, "
+        "FormaDePagamento) VALUES ('2026-03-10', 'CLIENTE BANCADA', ?, 'EM ABERTO', "
+        "'Pedido de Venda', 0, 'DINHEIRO')"));
     q.addBindValue(numero);
     if (!q.exec())
         throw StoreError(QStringLiteral("pedido"));
@@ -97,6 +128,16 @@ void pedidoDeTrezentasLinhas(Database &db)
             throw StoreError(QStringLiteral("item"));
     }
     tx.commit();
+    return chave;
+}
+
+// Everything the window has to do now: posted events, timers due, and the paint they ask for.
+void ateOcioso()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 Loja &loja()
@@ -107,15 +148,20 @@ Loja &loja()
         auto *nova = new Loja(folder);
         nova->db.open();
         generateShop(nova->db);
-        pedidoDeTrezentasLinhas(nova->db);
+        nova->chavePedido = pedidoDeTrezentasLinhas(nova->db);
         nova->janela = std::make_unique<TFormControle>(nova->ctx);
         nova->janela->show();
-        if (!QTest::qWaitForWindowActive(nova->janela.get()))
-            qFatal("the sales window did not become active");
+        if (!QTest::qWaitForWindowExposed(nova->janela.get()))
+            qFatal("the sales window was not shown");
+        nova->janela->activateWindow();
         nova->codigo = nova->janela->findChild<QLineEdit *>(QStringLiteral("EditCodigoBarra"));
         nova->remover = nova->janela->findChild<QPushButton *>(QStringLiteral("BtnRemoverProduto"));
+        auto *grade = nova->janela->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        grade->viewport()->installEventFilter(&nova->grade);
+        nova->janela->findChild<QLineEdit *>(QStringLiteral("DBEditTotal"))
+            ->installEventFilter(&nova->totais);
         nova->codigo->setFocus();
-        QApplication::processEvents();
+        ateOcioso();
         return nova;
     }();
     return *l;
@@ -126,48 +172,102 @@ QString codigoDeProduto(int i)
     return QString::number(productCode(i % 10000), 'f', 0);
 }
 
-void confere(benchmark::State &state, Loja &l)
+// Back to 300 lines, outside the timing.
+void removeUltima(benchmark::State &state, Loja &l)
 {
-    state.counters["linhas"] = l.janela->tabelaItem().recordCount();
+    state.PauseTiming();
+    l.remover->click();
+    l.codigo->setFocus();
+    ateOcioso();
+    state.ResumeTiming();
+}
+
+void BM_Leitura(benchmark::State &state)
+{
+
+    Loja &l = loja();
+    const double antes = residenteMiB();
+    const int pinturasGrade = l.grade.pinturas;
+    const int pinturasTotais = l.totais.pinturas;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString codigo = codigoDeProduto(++i * 17);
+        state.ResumeTiming();
+        for (QChar c : codigo) {
+            QTest::keyClick(l.codigo, c.toLatin1());
+            ateOcioso(); // a reader's keys come a few ms apart: each one is handled and painted
+        }
+        QTest::keyClick(l.codigo, Qt::Key_Return);
+        ateOcioso();
+
+        if (l.janela->tabelaItem().recordCount() != state.range(0) + 1) {
+            state.SkipWithError("the scan did not add its line");
+            break;
+        }
+        removeUltima(state, l);
+    }
+    state.counters["mem_MiB"] = residenteMiB() - antes;
     state.counters["caixas"] = l.dialogs.caixas;
-    if (l.janela->tabelaItem().recordCount() != kLinhas)
-        state.SkipWithError("the order did not keep its 300 lines");
+    // Paints per scan of the grid and of the total: the scan reached the screen.
+    state.counters["pinturas_grade"] =
+        benchmark::Counter(l.grade.pinturas - pinturasGrade, benchmark::Counter::kAvgIterations);
+    state.counters["pinturas_total"] =
+        benchmark::Counter(l.totais.pinturas - pinturasTotais, benchmark::Counter::kAvgIterations);
+    if (l.grade.pinturas == pinturasGrade || l.dialogs.caixas != 0)
+        state.SkipWithError("the scan was not painted, or raised a box");
 }
+BENCHMARK(BM_Leitura)->Arg(kLinhas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the cashier waits for after the reader's Enter: look-up, item stored, totals stored.
-void BM_LeituraEnter(benchmark::State &state)
+// The raw SQL of the same scan: the product by its code, the item row, the order's sum and
+// total stored, in one transaction.
+void BM_Leitura_Floor(benchmark::State &state)
 {
     Loja &l = loja();
+    QSqlDatabase c = l.db.connection();
+    QSqlQuery produto(c), item(c), totais(c), apaga(c);
+    produto.prepare(
+        QStringLiteral("SELECT Produto, VrVenda FROM tbproduto WHERE Codigo = ? LIMIT 1"));
+    item.prepare(
+        QStringLiteral("INSERT INTO tbitem (Codigo, \"Conteúdo\", Punitario, QTD, Valor, Link) "
+                       "VALUES (?, ?, ?, 1, ?, ?)"));
+    totais.prepare(QStringLiteral(
+        "UPDATE tbcontrole SET Pago = s, Valor = s - IFNULL(Valor2, 0) FROM (SELECT "
+        "ROUND(SUM(ROUND(QTD * Punitario, 4)), 4) AS s FROM tbitem WHERE Link = ?) "
+        "WHERE Chave = ?"));
+    apaga.prepare(QStringLiteral("DELETE FROM tbitem WHERE Chave = ?"));
+    const double antes = residenteMiB();
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        l.codigo->setText(codigoDeProduto(++i * 31));
+        const double codigo = codigoDeProduto(++i * 17).toDouble();
         state.ResumeTiming();
-        QTest::keyClick(l.codigo, Qt::Key_Return);
+        Transaction tx(l.db);
+        produto.addBindValue(codigo);
+        if (!produto.exec() || !produto.next()) {
+            state.SkipWithError("no product");
+            break;
+        }
+        item.addBindValue(codigo);
+        item.addBindValue(produto.value(0));
+        item.addBindValue(produto.value(1));
+        item.addBindValue(produto.value(1));
+        item.addBindValue(l.chavePedido);
+        totais.addBindValue(l.chavePedido);
+        totais.addBindValue(l.chavePedido);
+        if (!item.exec() || !totais.exec()) {
+            state.SkipWithError(qPrintable(item.lastError().text() + totais.lastError().text()));
+            break;
+        }
+        tx.commit();
         state.PauseTiming();
-        l.remover->click(); // back to 300 lines
+        apaga.addBindValue(item.lastInsertId());
+        apaga.exec();
         state.ResumeTiming();
     }
-    confere(state, l);
+    state.counters["mem_MiB"] = residenteMiB() - antes;
 }
-BENCHMARK(BM_LeituraEnter)->Unit(benchmark::kMillisecond);
-
-// The whole scan as the reader types it: thirteen digits, each of which recomputes the totals,
-// then Enter.
-void BM_LeituraCompleta(benchmark::State &state)
-{
-    Loja &l = loja();
-    int i = 0;
-    for (auto _ : state) {
-        QTest::keyClicks(l.codigo, codigoDeProduto(++i * 17));
-        QTest::keyClick(l.codigo, Qt::Key_Return);
-        state.PauseTiming();
-        l.remover->click();
-        state.ResumeTiming();
-    }
-    confere(state, l);
-}
-BENCHMARK(BM_LeituraCompleta)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Leitura_Floor)->Arg(kLinhas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

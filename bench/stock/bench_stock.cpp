@@ -1,5 +1,7 @@
-// The product registry on a shop-size store: the whole-catalogue refresh ("Ridovid") and one
-// navigation step, both through the window as the operator triggers them.
+// The product registry on a shop-size store, through the window as the operator triggers it:
+// one navigation step with its stock refresh, the "Ridovid" button (every product's stock
+// refreshed, then the stock report laid out) and the main menu's "Relatório Ridovid". Each has
+// a _Floor partner: the raw SQL of the same work on the same store.
 #include "../data/ShopData.h"
 
 #include "AppContext.h"
@@ -13,11 +15,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
+
+// Resident memory of the process, in MiB.
+double residentMiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1 << 20) : 0;
+}
 
 // Boxes answered at once, as an operator clicking OK and Yes.
 class QuietDialogs : public Dialogs
@@ -44,7 +58,7 @@ public:
 Database &store()
 {
     static Database *db = [] {
-        const QString folder = QDir::temp().filePath(QStringLiteral("quilon-bench-stock"));
+        const QString folder = QDir::temp().filePath(QStringLiteral("quilon-bench-stock-window"));
         const bool fresh = !QFile::exists(QDir(folder).filePath(Database::fileName()));
         auto *d = new Database(DatabaseOptions{QStringLiteral("sqlite"), folder});
         d->open();
@@ -64,39 +78,41 @@ struct Window {
     QAbstractButton *button(const char *name) { return w.findChild<QAbstractButton *>(name); }
 };
 
-// "Ridovid": the refresh of every product with its progress bar, the re-read, and the stock
-// report laid out (each line refreshing its product again), the preview recorded.
-void BM_Ridovid_WholeCatalogue(benchmark::State &state)
+void exec(QSqlQuery &q)
 {
-    Window win;
-    win.w.abrirCadastro();
-    PreviewRecorder recorder(win.ctx);
-    for (auto _ : state) {
-        win.button("SpeedButton2")->click();
-        benchmark::DoNotOptimize(recorder.count());
-    }
-    if (!win.dialogs.errors.isEmpty() || recorder.count() != int(state.iterations()))
-        state.SkipWithError("the refresh failed");
-    else
-        state.counters["report_pages"] = recorder.last().pageCount();
-    state.counters["products"] = win.w.tabelaEntrada().recordCount();
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
 }
-BENCHMARK(BM_Ridovid_WholeCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The refresh alone (WhileAtualiza and the re-read), without the report.
-void BM_Ridovid_RefreshOnly(benchmark::State &state)
+// The raw SQL of refreshing every product's stock: both sums grouped by code, and each
+// product's balance stored, in one transaction; then the product rows the report prints.
+int refreshAllFloor(Database &db)
 {
-    Window win;
-    win.w.abrirCadastro();
-    for (auto _ : state) {
-        win.w.WhileAtualiza();
-        win.w.tabelaEntrada().refresh();
-    }
+    QSqlDatabase c = db.connection();
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    Transaction tx(db);
+    q.prepare(QStringLiteral(
+        "WITH e(k, n) AS MATERIALIZED "
+        "(SELECT Codigo, SUM(Qtd) FROM tbreposicao GROUP BY Codigo), "
+        "s(k, n) AS MATERIALIZED (SELECT Codigo, SUM(QTD) FROM tbitem WHERE +Link IN "
+        "(SELECT Chave FROM tbcontrole WHERE Status = 'Pedido de Venda') GROUP BY Codigo) "
+        "UPDATE tbproduto SET RidovidAtual = "
+        "IFNULL((SELECT n FROM e WHERE e.k = tbproduto.Codigo), 0) - "
+        "IFNULL((SELECT n FROM s WHERE s.k = tbproduto.Codigo), 0)"));
+    exec(q);
+    tx.commit();
+    q.prepare(QStringLiteral(
+        "SELECT Codigo, Produto, VrCompra, RidovidAtual FROM tbproduto ORDER BY Codigo"));
+    exec(q);
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    return rows;
 }
-BENCHMARK(BM_Ridovid_RefreshOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One click on the navigator's "next": post, move, the product's stock recomputed from its
-// replenishments and sales and stored, the code lock.
+// One navigation step: post, move, the product's stock recomputed from its replenishments
+// and sales and stored, the code lock.
 void BM_NavigationStep(benchmark::State &state)
 {
     Window win;
@@ -104,16 +120,120 @@ void BM_NavigationStep(benchmark::State &state)
     QAbstractButton *next = win.button("nbNext");
     QAbstractButton *first = win.button("nbFirst");
     Table &t = win.w.tabelaEntrada();
+    const double before = residentMiB();
     for (auto _ : state) {
         if (t.recNo() >= t.recordCount() - 1)
             first->click();
         else
             next->click();
     }
+    state.counters["mem_MiB"] = residentMiB() - before;
     if (!win.dialogs.errors.isEmpty() || t.isEditing())
         state.SkipWithError("navigation failed");
 }
-BENCHMARK(BM_NavigationStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigationStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The raw SQL of one step: the two sums of one product and its balance stored.
+void BM_NavigationStep_Floor(benchmark::State &state)
+{
+    Database &db = store();
+    QSqlDatabase c = db.connection();
+    QSqlQuery codes(c), in(c), out(c), upd(c);
+    codes.setForwardOnly(true);
+    codes.prepare(QStringLiteral("SELECT Chave, Codigo FROM tbproduto ORDER BY Chave"));
+    exec(codes);
+    QList<QPair<qint64, double>> rows;
+    while (codes.next())
+        rows.append({codes.value(0).toLongLong(), codes.value(1).toDouble()});
+    in.prepare(QStringLiteral("SELECT SUM(Qtd) FROM tbreposicao WHERE Codigo = ?"));
+    out.prepare(QStringLiteral("SELECT SUM(i.QTD) FROM tbitem i JOIN tbcontrole c ON "
+                               "c.Chave = i.Link WHERE i.Codigo = ? AND "
+                               "c.Status = 'Pedido de Venda'"));
+    upd.prepare(QStringLiteral("UPDATE tbproduto SET RidovidAtual = ? WHERE Chave = ?"));
+    const double before = residentMiB();
+    int i = 0;
+    for (auto _ : state) {
+        const auto &[key, code] = rows[i++ % rows.size()];
+        in.bindValue(0, code);
+        out.bindValue(0, code);
+        exec(in);
+        exec(out);
+        const double b = (in.next() ? in.value(0).toDouble() : 0) -
+                         (out.next() ? out.value(0).toDouble() : 0);
+        in.finish();
+        out.finish();
+        upd.bindValue(0, b);
+        upd.bindValue(1, key);
+        exec(upd);
+    }
+    state.counters["mem_MiB"] = residentMiB() - before;
+}
+BENCHMARK(BM_NavigationStep_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Ridovid": the refresh of every product with its progress bar, the re-read, and the stock
+// report laid out, the preview recorded.
+void BM_Ridovid(benchmark::State &state)
+{
+    Window win;
+    win.w.abrirCadastro();
+    PreviewRecorder recorder(win.ctx);
+    const double before = residentMiB();
+    for (auto _ : state) {
+        win.button("SpeedButton2")->click();
+        benchmark::DoNotOptimize(recorder.count());
+        state.PauseTiming();
+        recorder.clear(); // the operator closes the preview
+        state.ResumeTiming();
+    }
+    state.counters["mem_MiB"] = residentMiB() - before;
+    if (!win.dialogs.errors.isEmpty())
+        state.SkipWithError("the refresh failed");
+    state.counters["products"] = win.w.tabelaEntrada().recordCount();
+}
+BENCHMARK(BM_Ridovid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_Ridovid_Floor(benchmark::State &state)
+{
+    const double before = residentMiB();
+    int rows = 0;
+    for (auto _ : state)
+        rows = refreshAllFloor(store());
+    state.counters["mem_MiB"] = residentMiB() - before;
+    state.counters["products"] = rows;
+}
+BENCHMARK(BM_Ridovid_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The main menu's "Relatório Ridovid": the registry created without being shown, every
+// product's stock as it stands at print time, the report laid out over all products in code
+// order.
+void BM_RelatorioRidovid(benchmark::State &state)
+{
+    const double before = residentMiB();
+    int pages = 0;
+    for (auto _ : state) {
+        Window win;
+        PreviewRecorder recorder(win.ctx);
+        if (!win.w.relatorioRidovid() || recorder.count() != 1) {
+            state.SkipWithError("the report failed");
+            break;
+        }
+        pages = recorder.last().pageCount();
+    }
+    state.counters["mem_MiB"] = residentMiB() - before;
+    state.counters["report_pages"] = pages;
+}
+BENCHMARK(BM_RelatorioRidovid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_RelatorioRidovid_Floor(benchmark::State &state)
+{
+    const double before = residentMiB();
+    int rows = 0;
+    for (auto _ : state)
+        rows = refreshAllFloor(store());
+    state.counters["mem_MiB"] = residentMiB() - before;
+    state.counters["products"] = rows;
+}
+BENCHMARK(BM_RelatorioRidovid_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -132,6 +132,19 @@ void Database::exec(const QString &sql, const QVariantMap &binds)
     ++m_globalGeneration; // any table may have changed
 }
 
+std::optional<Database::ChangeMark> Database::changeMark()
+{
+    QSqlDatabase c = connection();
+    const auto engine = m_engine->changeMark(c);
+    if (!engine)
+        return std::nullopt;
+    // Views and rollbacks count through the generations.
+    quint64 generation = m_globalGeneration;
+    for (quint64 g : std::as_const(m_generations))
+        generation += g;
+    return ChangeMark{*engine, generation};
+}
+
 qint64 Database::nextCode(const QString &table, const QString &field)
 {
     const TableDef *t = Schema::instance().table(table);

@@ -62,6 +62,16 @@ public:
     }
     void touch(const QString &sqlName) { ++m_generations[sqlName]; }
 
+    // Tells whether anything in the store may have changed between two marks: every write of
+    // this program (views, queries, plain statements), a rollback, another terminal's commit.
+    // Empty when the engine cannot tell: then assume it did.
+    struct ChangeMark {
+        Engine::ChangeMark engine;
+        quint64 generation = 0;
+        bool operator==(const ChangeMark &o) const = default;
+    };
+    std::optional<ChangeMark> changeMark();
+
     void attach(DataSet *set) { m_sets.insert(set); }
     void detach(DataSet *set) { m_sets.remove(set); }
 

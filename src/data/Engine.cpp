@@ -34,6 +34,11 @@ void Engine::selectIntegers(QSqlDatabase &db, const QString &sql, const QVariant
         throw StoreError(q.lastError().text());
 }
 
+std::optional<Engine::ChangeMark> Engine::changeMark(QSqlDatabase &) const
+{
+    return std::nullopt;
+}
+
 QString Engine::quote(const QString &identifier)
 {
     QString s = identifier;
@@ -272,6 +277,16 @@ public:
         }
         if (rc != SQLITE_DONE)
             throw falha();
+    }
+
+    std::optional<ChangeMark> changeMark(QSqlDatabase &db) const override
+    {
+        ChangeMark m;
+        m.ownWrites = sqlite3_total_changes64(handleOf(db));
+        // Changes with every commit of another connection to the file.
+        selectIntegers(db, QStringLiteral("PRAGMA data_version"), {}, 1,
+                       [&m](const qint64 *row) { m.othersCommits = row[0]; });
+        return m;
     }
 
     QString rowId() const override { return QStringLiteral("rowid"); }

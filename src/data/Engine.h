@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What differs between the engines the store runs on; nothing else knows the engine.
 class Engine
@@ -41,6 +42,16 @@ public:
     virtual void selectIntegers(QSqlDatabase &db, const QString &sql, const QVariantList &binds,
                                 int columns,
                                 const std::function<void(const qint64 *row)> &row) const;
+
+    // A mark of what the connection can tell of changes to the store: it differs whenever a
+    // row may have changed since an earlier mark, by this connection's statements (whatever
+    // their path) or by another terminal's commits. Empty when the engine cannot tell.
+    struct ChangeMark {
+        qint64 ownWrites = 0;
+        qint64 othersCommits = 0;
+        bool operator==(const ChangeMark &o) const = default;
+    };
+    virtual std::optional<ChangeMark> changeMark(QSqlDatabase &db) const;
 
     // Converts a value between the program's form and the stored form.
     virtual QVariant toStore(const FieldDef &f, const QVariant &v) const;

@@ -169,7 +169,9 @@ Schema::Schema()
          F("Valor", MoneyT), A("Conteúdo", 255), F("Link", Long), F("Punitario", MoneyT),
          F("QTD", Number), F("VrUnit", MoneyT), F("Total", MoneyT), F("Data", Date),
          A("Produto", 50), A("Referencia", 50), F("Codigo", Number, kCodigoProduto)},
-        {I("byLink", {"Link"}), I("ByData", {"Data"}), I("", {"Codigo"})});
+        // The stock balance adds up a product's sold quantities and the orders they belong to
+        // from the code index alone.
+        {I("byLink", {"Link"}), I("ByData", {"Data"}), I("", {"Codigo"}, {"QTD", "Link"})});
 
     add("TbProduto.DB",
         {F("Chave", AutoInc), F("Data", Date), F("Qtd", Number), F("VrCompra", MoneyT),
@@ -215,7 +217,7 @@ Schema::Schema()
          A("Referencia", 200), A("Fornecedor", 100), F("Qtd", Number), F("Preco", MoneyT),
          F("NotaFiscal", Number), A("FormaPagamento", 100), A("Status", 15), A("Vazio", 100),
          F("Vazio2", Number), F("Vazio3", Number), A("Vazio4", 100), F("Toatl2", MoneyT)},
-        {I("ByCodigo", {"Codigo"}), I("byChave", {"Chave"}), I("byData", {"Data"})});
+        {I("ByCodigo", {"Codigo"}, {"Qtd"}), I("byChave", {"Chave"}), I("byData", {"Data"})});
 
     add("tbfornecedor.db",
         {F("Chave", AutoInc), F("Codigo", Number), A("Nome", 100), A("Contato", 30),

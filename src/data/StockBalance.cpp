@@ -96,8 +96,10 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
              : QStringLiteral(
                    "SELECT \"Codigo\", SUM(\"Qtd\") FROM \"tbreposicao\" GROUP BY \"Codigo\""),
          in);
+    // Walks the code index, which holds quantity and order (the unary plus keeps the engine
+    // from walking the orders' index instead and sorting every sold line by code).
     load(QStringLiteral(
-             "SELECT \"Codigo\", SUM(\"QTD\") FROM \"tbitem\" WHERE \"Link\" IN "
+             "SELECT \"Codigo\", SUM(\"QTD\") FROM \"tbitem\" WHERE +\"Link\" IN "
              "(SELECT \"Chave\" FROM \"tbcontrole\" WHERE \"Status\" = 'Pedido de Venda') "
              "GROUP BY \"Codigo\""),
          out);

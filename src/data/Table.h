@@ -68,6 +68,8 @@ public:
     int recNo() const override;
     bool moveTo(int row) override;
     Bookmark bookmark() const;
+    // The identities of the rows in their order, for grids that follow rows.
+    QVector<Bookmark> bookmarks() const { return m_ids; }
     bool bookmarkValid(Bookmark b) const { return positionOf(b) >= 0; }
     // Post a pending change first, then step from wherever the row went.
     void next() override;

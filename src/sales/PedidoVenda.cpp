@@ -136,9 +136,7 @@ void PedidoVenda::totaliza(bool paraNoDescontoVazio)
         m_itens->post();
     }
 
-    const QList<TotaisVenda::Item> itens =
-        VendaStore::itens(m_db, m_controle->value(QStringLiteral("Chave")));
-    const TotaisVenda::Totais semDesconto = TotaisVenda::calcula(itens, std::nullopt);
+    const TotaisVenda::Totais semDesconto = somaDoPedido();
     Q_EMIT somaCalculada(semDesconto.subtotal);
 
     // The discount is read as the operator left it, only after the sum is shown.
@@ -147,12 +145,13 @@ void PedidoVenda::totaliza(bool paraNoDescontoVazio)
         escreve(Fields::tbControle::Pago, QVariant::fromValue(semDesconto.subtotal));
         m_controle->setValue(Fields::tbControle::Valor2, 0.0);
         m_controle->setValue(QStringLiteral("Valor"), QVariant::fromValue(semDesconto.total));
-        m_controle->post();
+        gravaTotais();
         if (paraNoDescontoVazio)
             throw Abort();
         return;
     }
-    const TotaisVenda::Totais t = TotaisVenda::calcula(itens, Money::fromVariant(desconto));
+    const TotaisVenda::Totais t{semDesconto.subtotal,
+                                semDesconto.subtotal - Money::fromVariant(desconto)};
     // Nothing to store when the row already holds these totals and nothing else is pending.
     if (!m_controle->isEditing() && m_controle->money(Fields::tbControle::Pago) == t.subtotal &&
         m_controle->money(QStringLiteral("Valor")) == t.total &&
@@ -160,7 +159,7 @@ void PedidoVenda::totaliza(bool paraNoDescontoVazio)
         return;
     escreve(Fields::tbControle::Pago, QVariant::fromValue(t.subtotal));
     m_controle->setValue(QStringLiteral("Valor"), QVariant::fromValue(t.total));
-    m_controle->post();
+    gravaTotais();
 }
 
 PedidoVenda::Inclusao PedidoVenda::incluiItem(const QVariant &precoUnitario,
@@ -259,6 +258,43 @@ bool PedidoVenda::finalizaVenda(bool pago)
         throw;
     }
     return duplicada;
+}
+
+TotaisVenda::Totais PedidoVenda::somaDoPedido()
+{
+    // Every key typed in the code field totals the order again: its lines are read and added
+    // up once, and again only after something may have changed them.
+    const QVariant pedido = m_controle->value(QStringLiteral("Chave"));
+    const std::optional<Database::ChangeMark> marca = m_db.changeMark();
+    if (!m_soma || !marca || m_soma->marca != *marca || m_soma->pedido != pedido ||
+        pedido.isNull()) {
+        m_soma.reset();
+        const TotaisVenda::Totais soma =
+            TotaisVenda::calcula(VendaStore::itens(m_db, pedido), std::nullopt);
+        if (marca)
+            m_soma = SomaLida{pedido, *marca, soma};
+        return soma;
+    }
+    return m_soma->totais;
+}
+
+void PedidoVenda::gravaTotais()
+{
+    const std::optional<Database::ChangeMark> antes = m_db.changeMark();
+    const quint64 itensAntes = m_db.generation(QStringLiteral("tbitem"));
+    m_controle->post();
+    if (!m_soma || !antes || m_soma->marca != *antes)
+        return;
+    // The sum read stays good when the store saw one write, the order row's, and no line
+    // changed: one row written by this program, one view's write, none to the lines.
+    const std::optional<Database::ChangeMark> depois = m_db.changeMark();
+    if (!depois || depois->engine.othersCommits != antes->engine.othersCommits ||
+        m_db.generation(QStringLiteral("tbitem")) != itensAntes)
+        return;
+    const qint64 linhas = depois->engine.ownWrites - antes->engine.ownWrites;
+    const qint64 gravacoes = qint64(depois->generation - antes->generation);
+    if (linhas == gravacoes && linhas <= 1)
+        m_soma->marca = *depois;
 }
 
 void PedidoVenda::lembraLinha()

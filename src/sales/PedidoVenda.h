@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Database.h"
 #include "Money.h"
+#include "TotaisVenda.h"
 
 #include <QObject>
 #include <QStringList>
@@ -9,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class Database;
 class QDate;
 class Table;
 
@@ -74,6 +75,10 @@ Q_SIGNALS:
     void somaCalculada(const Money &soma);
 
 private:
+    // The sum of the current order's lines as stored.
+    TotaisVenda::Totais somaDoPedido();
+    // Posts the order row with its totals.
+    void gravaTotais();
     // The transaction was rolled back: shows the order as the store has it again.
     void desfazFalha();
     // Storing the order re-reads its items from the first line; the operator's current line
@@ -91,4 +96,10 @@ private:
         qint64 item = 0; // the line's bookmark
     };
     std::optional<Linha> m_linha;
+    struct SomaLida {
+        QVariant pedido; // the order's Chave
+        Database::ChangeMark marca;
+        TotaisVenda::Totais totais; // without discount
+    };
+    std::optional<SomaLida> m_soma;
 };

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
@@ -127,7 +128,55 @@ private:
     bool m_fitting = false;
 };
 
+// The row indicator column: as wide as its widest mark whatever the rows, so that a row
+// added, removed or made current never changes the grid's width (nor makes the window lay
+// out again), and no row's text is measured for it.
+class RowIndicatorHeader : public QHeaderView
+{
+public:
+    explicit RowIndicatorHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {}
+
+    QSize sizeHint() const override
+    {
+        if (count() == 0)
+            return QHeaderView::sizeHint();
+        if (!m_hint.isValid()) {
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            QFont bold = font();
+            bold.setBold(true); // as a highlighted section shows it
+            option.fontMetrics = QFontMetrics(bold);
+            QSize hint(0, 0);
+            for (const QString &mark : TableModel::rowMarks()) {
+                option.text = mark;
+                hint = hint.expandedTo(
+                    style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this));
+            }
+            m_hint = hint;
+        }
+        return m_hint;
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            m_hint = QSize();
+        return QHeaderView::event(e);
+    }
+
+private:
+    mutable QSize m_hint;
+};
+
 } // namespace
+
+const QStringList &TableModel::rowMarks()
+{
+    static const QStringList marks{QStringLiteral("\u25B8"), QStringLiteral("*"),
+                                   QStringLiteral("I")};
+    return marks;
+}
 
 TableModel::TableModel(DataSet *data, QObject *parent) : TableModel(data, {}, parent) {}
 
@@ -177,6 +226,14 @@ int TableModel::columnOf(const QString &field) const
 
 void TableModel::reset()
 {
+    // A Table read again mostly holds the same rows, or one more or less: the grid keeps its
+    // layout and repaints what moved, instead of laying out every row anew.
+    const Table *t = table();
+    if (t && m_followsRows && !m_autoColumns && t->isOpen() && followRows(gridRows())) {
+        rowChanged();
+        syncViewToTable();
+        return;
+    }
     beginResetModel();
     if (m_autoColumns) {
         m_columns.clear();
@@ -185,8 +242,60 @@ void TableModel::reset()
                 m_columns << GridColumn{f};
     }
     m_shownCurrent = -1;
+    m_followsRows = t && t->isOpen();
+    m_shownRows = m_followsRows ? gridRows() : QVector<qint64>();
     endResetModel();
     syncViewToTable();
+}
+
+QVector<qint64> TableModel::gridRows() const
+{
+    const Table *t = table();
+    if (!t || !t->isOpen())
+        return {};
+    QVector<qint64> rows = t->bookmarks();
+    if (t->insertRow() >= 0)
+        rows.insert(std::min(t->insertRow(), int(rows.size())), -1);
+    return rows;
+}
+
+bool TableModel::followRows(const QVector<qint64> &rows)
+{
+    const QVector<qint64> &old = m_shownRows;
+    const int oldCount = int(old.size());
+    const int newCount = int(rows.size());
+    int head = rows.isSharedWith(old) ? oldCount : 0;
+    while (head < oldCount && head < newCount && old[head] == rows[head])
+        ++head;
+    int tail = 0;
+    while (tail < oldCount - head && tail < newCount - head &&
+           old[oldCount - 1 - tail] == rows[newCount - 1 - tail])
+        ++tail;
+    const int oldMiddle = oldCount - head - tail;
+    const int newMiddle = newCount - head - tail;
+    const int columns = columnCount();
+    if (oldMiddle == newMiddle) {
+        m_shownRows = rows;
+        // The same rows read again may hold other values; different rows in the same places
+        // surely do.
+        const int first = oldMiddle == 0 ? 0 : head;
+        const int last = oldMiddle == 0 ? newCount - 1 : head + oldMiddle - 1;
+        if (last >= first && columns > 0)
+            Q_EMIT dataChanged(index(first, 0), index(last, columns - 1));
+        return true;
+    }
+    // Rows that go may take a view's current cell with them, which its selection would report
+    // as the operator's move: a reset moves nothing.
+    if (oldMiddle != 0)
+        return false;
+    m_rowsBeforeChange = oldCount;
+    beginInsertRows({}, head, head + newMiddle - 1);
+    m_rowsBeforeChange = -1;
+    m_shownRows = rows;
+    endInsertRows();
+    if (m_shownCurrent >= 0 && m_shownCurrent >= head)
+        m_shownCurrent = -1; // it moved with the rows: nothing to repaint for it
+    return true;
 }
 
 void TableModel::rowChanged()
@@ -196,7 +305,15 @@ void TableModel::rowChanged()
     for (int row : {m_shownCurrent, now})
         if (row >= 0 && row < rowCount() && !m_columns.isEmpty())
             Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-    if (m_shownCurrent != now) {
+    auto *tv = qobject_cast<QTableView *>(m_view.data());
+    if (tv && tv->model() == this) {
+        // The indicator is one character: repaint its sections; the header keeps its width.
+        QHeaderView *header = tv->verticalHeader();
+        for (int row : {m_shownCurrent, now})
+            if (row >= 0 && row < rowCount())
+                header->viewport()->update(0, header->sectionViewportPosition(row),
+                                           header->viewport()->width(), header->sectionSize(row));
+    } else if (m_shownCurrent != now) {
         const int first = std::max(0, std::min(m_shownCurrent, now));
         const int last = std::max(m_shownCurrent, now);
         if (last >= 0 && last < rowCount())
@@ -209,6 +326,8 @@ int TableModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_data || !m_data->isOpen())
         return 0;
+    if (m_rowsBeforeChange >= 0)
+        return m_rowsBeforeChange;
     const Table *t = table();
     return m_data->recordCount() + (t && t->insertRow() >= 0 ? 1 : 0);
 }
@@ -367,10 +486,10 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
         return QString();
     const Table *t = table();
     if (t && t->state() == Table::State::Insert)
-        return QStringLiteral("*");
+        return rowMarks()[1];
     if (t && t->state() == Table::State::Edit)
-        return QStringLiteral("I");
-    return QStringLiteral("\u25B8");
+        return rowMarks()[2];
+    return rowMarks()[0];
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex &index) const
@@ -419,6 +538,11 @@ void TableModel::attachView(QAbstractItemView *view)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     if (auto *tv = qobject_cast<QTableView *>(view)) {
+        if (!dynamic_cast<RowIndicatorHeader *>(tv->verticalHeader())) {
+            const bool hidden = tv->verticalHeader()->isHidden();
+            tv->setVerticalHeader(new RowIndicatorHeader(tv));
+            tv->verticalHeader()->setHidden(hidden);
+        }
         tv->verticalHeader()->setDefaultSectionSize(tv->fontMetrics().height() + 6);
         // One fitter per view, for the model it shows now.
         delete tv->findChild<QObject *>(QLatin1String(ColumnFitter::kName),

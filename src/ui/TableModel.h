@@ -77,6 +77,9 @@ public:
     // up to kLongText characters (a wider text is cut there: it is the stretching column).
     QString widestText(int column) const;
     static constexpr int kLongText = 30;
+    // What the row indicator shows: the current row, the row under insert, under edit.
+    static const QStringList &rowMarks();
+
     // The column that takes what the others leave: the text column of the widest field, the
     // last column when there is none.
     int stretchColumn() const;
@@ -98,6 +101,11 @@ public:
 private:
     Table *table() const;
     void reset();
+    // The rows of a Table as the grid shows them (-1: the row under insert).
+    QVector<qint64> gridRows() const;
+    // Tells the views what changed between the rows shown and `rows` by inserting or
+    // repainting rows; false when it takes a whole reset.
+    bool followRows(const QVector<qint64> &rows);
     void rowChanged();
     void syncViewToTable();
     void viewCurrentChanged(const QModelIndex &current);
@@ -113,5 +121,8 @@ private:
     QPointer<QAbstractItemView> m_view;
     bool m_syncing = false;
     int m_shownCurrent = -1;
+    QVector<qint64> m_shownRows;
+    bool m_followsRows = false;
+    int m_rowsBeforeChange = -1; // the row count views see between begin and end of a change
     ErrorHandler m_onError;
 };

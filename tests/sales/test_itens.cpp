@@ -3,6 +3,7 @@
 #include "JanelaVenda.h"
 
 #include <QAction>
+#include <QSqlQuery>
 
 namespace
 {
@@ -30,6 +31,8 @@ private slots:
     void desconto();
     void remocaoDeItens();
     void remocaoNaoSeSeparaDosTotais();
+    void totaisSeguemOGravado_data();
+    void totaisSeguemOGravado();
     void gradeComTeclasDaJanela();
     void edicaoDePreco();
     void rajadaDeLeituras();
@@ -369,6 +372,67 @@ void TestItens::remocaoNaoSeSeparaDosTotais()
     QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(40000));
     QCOMPARE(t.money(t.pedido("Pago")), soma());
     QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("4,00"));
+}
+
+// Every key in the code field totals the order again: a line changed in the store by any path
+// (another terminal, a plain statement of this program) shows in the totals at the next key,
+// and the grid shows the lines as stored after scans and removals.
+void TestItens::totaisSeguemOGravado_data()
+{
+    QTest::addColumn<bool>("outroTerminal");
+    QTest::newRow("outro terminal") << true;
+    QTest::newRow("comando direto") << false;
+}
+
+void TestItens::totaisSeguemOGravado()
+{
+    QFETCH(bool, outroTerminal);
+    JanelaVenda t;
+    t.produto(kCabo.toDouble(), "CABO USB", 4);
+    t.produto(kMouse.toDouble(), "MOUSE", 10);
+    QVERIFY(t.abre());
+    t.novoPedido();
+    t.escaneia(kCabo);
+    t.escaneia(kMouse);
+    t.escaneia(kCabo);
+    auto *grade = t.w<QTableView>("DBGrid1");
+    auto celula = [grade](int linha, int coluna) {
+        return grade->model()->index(linha, coluna).data().toString();
+    };
+    QCOMPARE(grade->model()->rowCount(), 3);
+    QCOMPARE(celula(2, 1), QStringLiteral("CABO USB"));
+    QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("18,00"));
+    t.digita("EditCodigoBarra", "7");
+    QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("18,00"));
+
+    const QString sql = QStringLiteral("UPDATE tbitem SET QTD = 3 WHERE Conteúdo = 'MOUSE'");
+    if (outroTerminal) {
+        const QString nome = QStringLiteral("outro-terminal");
+        {
+            QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            outro.setDatabaseName(t.store.db().databaseFile());
+            QVERIFY(outro.open());
+            QSqlQuery q(outro);
+            QVERIFY(q.exec(sql));
+        }
+        QSqlDatabase::removeDatabase(nome);
+    } else {
+        QSqlQuery q(t.store.db().connection());
+        QVERIFY(q.exec(sql));
+    }
+    t.digita("EditCodigoBarra", "8");
+    QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(380000));
+    QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("38,00"));
+
+    // A line removed from the middle through the grid's menu: the grid follows the store.
+    grade->setCurrentIndex(grade->model()->index(1, 1));
+    t.janela->findChild<QAction *>("DeletarItemSelecionado")->trigger();
+    QCOMPARE(grade->model()->rowCount(), 2);
+    QCOMPARE(celula(0, 1), QStringLiteral("CABO USB"));
+    QCOMPARE(celula(1, 1), QStringLiteral("CABO USB"));
+    t.digita("EditCodigoBarra", "9");
+    QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("8,00"));
+    QVERIFY(t.caixas().isEmpty());
 }
 
 void TestItens::gradeComTeclasDaJanela()

@@ -1,4 +1,5 @@
 #include "StockFixture.h"
+#include "StockBalance.h"
 
 #include <QTableView>
 
@@ -510,6 +511,73 @@ private Q_SLOTS:
         QCOMPARE(recorder.last().texts("Produto"), (QStringList{"A", "B", "C"}));
         QCOMPARE(recorder.last().texts("RidovidAtual"), (QStringList{"05", "10", "00"}));
         QCOMPARE(recorder.last().texts("TotalItens"), QStringList{"15"});
+    }
+
+    // The main menu's report prints each product's balance as it stands at print time, the
+    // same figures whether the lines are refreshed one by one (a small catalogue) or all at
+    // once (a large one): sales of any progress count, quotes, orders without a kind, lines
+    // of no order or without quantity do not.
+    void reportPrintsBalancesAtPrintTime_data()
+    {
+        QTest::addColumn<int>("produtos");
+        QTest::newRow("line by line") << 20;
+        QTest::newRow("all at once") << 320;
+    }
+
+    void reportPrintsBalancesAtPrintTime()
+    {
+        QFETCH(int, produtos);
+        StockFixture f;
+        for (int i = 1; i <= produtos; ++i)
+            f.produto(i, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')),
+                      {{"RidovidAtual", 99}, {"VrCompra", 2}});
+        f.reposicao(1, 4);
+        f.reposicao(1, 6, QStringLiteral("PAGO"));
+        f.venda(1, 3);
+        f.venda(1, 2, QStringLiteral("Orçamento"));
+        f.reposicao(2, 5);
+        const qint64 cancelada =
+            f.store.insert("tbControle", {{"Status", "Pedido de Venda"}, {"MODELO", "CANCELADO"}});
+        f.store.insert("tbItem", {{"Link", cancelada}, {"Codigo", 2}, {"QTD", 1}});
+        f.reposicao(3, 5);
+        f.venda(3, 2);
+        f.reposicao(4, 2.5);
+        f.venda(4, 0.5);
+        f.reposicao(5, 1);
+        f.store.insert("tbItem", {{"Link", 999999}, {"Codigo", 5}, {"QTD", 4}}); // no order
+        f.store.insert("tbItem", {{"Codigo", 6}, {"QTD", 3}});                  // no link
+        f.reposicao(7, 3);
+        f.venda(7, 0);
+        f.store.db().exec(QStringLiteral("UPDATE tbItem SET QTD = NULL WHERE Codigo = 7"));
+        f.reposicao(8, 5);
+        const qint64 duas = f.store.insert("tbControle", {{"Status", "Pedido de Venda"}});
+        f.store.insert("tbItem", {{"Link", duas}, {"Codigo", 8}, {"QTD", 1}});
+        f.store.insert("tbItem", {{"Link", duas}, {"Codigo", 8}, {"QTD", 1}});
+        f.reposicao(9, 1);
+        const qint64 semTipo = f.store.insert("tbControle", {{"MODELO", "EM ABERTO"}});
+        f.store.insert("tbItem", {{"Link", semTipo}, {"Codigo", 9}, {"QTD", 1}});
+
+        PreviewRecorder recorder(f.ctx);
+        TFormEntrada w(f.ctx);
+        QVERIFY(w.relatorioRidovid());
+        QCOMPARE(recorder.count(), 1);
+        const Document &doc = recorder.last();
+        const QList<double> saldos{7, 4, 3, 2, 1, 0, 3, 3, 1};
+        QStringList esperado;
+        for (int i = 0; i < produtos; ++i)
+            esperado << (i < saldos.size() ? QStringLiteral("%1").arg(int(saldos[i]), 2, 10,
+                                                                      QLatin1Char('0'))
+                                           : QStringLiteral("00"));
+        QCOMPARE(doc.texts("RidovidAtual"), esperado);
+        QCOMPARE(doc.texts("TotalRidovid").mid(0, 3),
+                 (QStringList{"R$ 14,00", "R$ 8,00", "R$ 6,00"}));
+        QCOMPARE(doc.texts("TotalItens"), QStringList{"24"});
+        QCOMPARE(doc.texts("TotalGeral"), QStringList{"R$ 48,00"});
+        // What was printed is what the store holds, each product as its own refresh finds it.
+        for (int i = 1; i <= produtos; ++i)
+            QCOMPARE(f.campo("SELECT RidovidAtual FROM TbProduto WHERE Codigo = :c", {{"c", i}}),
+                     StockBalance::balance(f.store.db(), i,
+                                           StockBalance::EntryForm::Replenishment));
     }
 
     void largeCatalogueRefreshedBeforePrinting()
