@@ -319,7 +319,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(qPrintable("Receber/" + f.nome), [f](benchmark::State &s) {
             filtra<Tfreceber>(s, f);
         })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(qPrintable("Receber/" + f.nome + "/SQL"),
+        benchmark::RegisterBenchmark(qPrintable("Receber_Floor/" + f.nome),
                                      [f](benchmark::State &s) { piso(s, "tbreceber", f.condicao); })
             ->Unit(benchmark::kMillisecond);
     }
@@ -328,7 +328,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(qPrintable("Pagar/" + f.nome), [f](benchmark::State &s) {
             filtra<Tfpagar>(s, f);
         })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(qPrintable("Pagar/" + f.nome + "/SQL"),
+        benchmark::RegisterBenchmark(qPrintable("Pagar_Floor/" + f.nome),
                                      [f](benchmark::State &s) { piso(s, "tbpagar", f.condicao); })
             ->Unit(benchmark::kMillisecond);
     }
