@@ -26,7 +26,7 @@ bench: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target benchmarks
 	@rm -rf $(BUILD)/bench/results && mkdir -p $(BUILD)/bench/results
 	@for b in $(BUILD)/bench/bench_*; do \
-	    [ -x "$$b" ] || continue; n=$$(basename $$b); echo "== $$n"; \
+	    [ -f "$$b" ] && [ -x "$$b" ] || continue; n=$$(basename $$b); echo "== $$n"; \
 	    QT_QPA_PLATFORM=offscreen $$b --benchmark_format=console \
 	        --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json \
 	        $(BENCH_ARGS) || echo "$$n failed"; \
