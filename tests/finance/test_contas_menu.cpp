@@ -1,3 +1,4 @@
+#include "MenuDoSupervisor.h"
 #include "ContasTeste.h"
 
 #include "FeatureWindows.h"
@@ -22,35 +23,7 @@ namespace
 {
 
 
-// The main window after its first activation, logged in as the supervisor.
-struct Menu {
-    explicit Menu(FinanceFixture &f) : login(f.ctx), w(f.ctx, registro, login)
-    {
-        f.store.insert(QStringLiteral("USUARIOS.DB"), {{"LOGIN", QStringLiteral("SUP")},
-                                                       {"NOME", QStringLiteral("SUP")},
-                                                       {"STATUS", QStringLiteral("S")},
-                                                       {"SENHA", QStringLiteral("sup")}});
-        featureHooks().registerWindows(registro);
-    }
-    bool ativar()
-    {
-        bool logado = false;
-        whenOpen<TFLogin>(&w, [&logado](TFLogin *d) {
-            QTest::keyClicks(child<QLineEdit>(*d, "ValorNome"), "sup");
-            QTest::keyClicks(child<QLineEdit>(*d, "ValorSenha"), "sup");
-            QTest::mouseClick(child<QPushButton>(*d, "Button1"), Qt::LeftButton);
-            logado = true;
-        });
-        w.FormActivate();
-        w.show();
-        return logado && QTest::qWaitForWindowExposed(&w);
-    }
-    QToolButton *botao(const char *nome) { return child<QToolButton>(w, nome); }
-
-    WindowRegistry registro;
-    TFLogin login;
-    TFormMenu w;
-};
+using Menu = MenuDoSupervisor;
 
 // Rows of a reminder grid as "name value", sorted: the two windows keep different orders.
 QStringList linhas(QTableView *grade, int colunaValor)

@@ -1,3 +1,4 @@
+#include "MenuDoSupervisor.h"
 #include "PeopleFixture.h"
 
 #include "FeatureWindows.h"
@@ -85,35 +86,7 @@ MaskedEdit *data(TForm_Pesquisa &w, const char *nome)
     return child<MaskedEdit>(w, nome);
 }
 
-// The main window after its first activation, logged in as the supervisor, with the windows
-// the program registers.
-struct Menu {
-    explicit Menu(PeopleFixture &f) : login(f.ctx), w(f.ctx, registro, login)
-    {
-        f.store.insert(QStringLiteral("USUARIOS.DB"), {{"LOGIN", QStringLiteral("SUP")},
-                                                       {"NOME", QStringLiteral("SUP")},
-                                                       {"STATUS", QStringLiteral("S")},
-                                                       {"SENHA", QStringLiteral("sup")}});
-        featureHooks().registerWindows(registro);
-    }
-    bool ativar()
-    {
-        bool logado = false;
-        Gui::whenOpen<TFLogin>(&w, [&logado](TFLogin *d) {
-            QTest::keyClicks(child<QLineEdit>(*d, "ValorNome"), "sup");
-            QTest::keyClicks(child<QLineEdit>(*d, "ValorSenha"), "sup");
-            QTest::mouseClick(child<QPushButton>(*d, "Button1"), Qt::LeftButton);
-            logado = true;
-        });
-        w.FormActivate();
-        w.show();
-        return logado && QTest::qWaitForWindowExposed(&w);
-    }
-
-    WindowRegistry registro;
-    TFLogin login;
-    TFormMenu w;
-};
+using Menu = MenuDoSupervisor;
 
 } // namespace
 

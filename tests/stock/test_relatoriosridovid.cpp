@@ -1,3 +1,4 @@
+#include "MenuDoSupervisor.h"
 #include "StockFixture.h"
 
 #include "FeatureWindows.h"
@@ -59,33 +60,7 @@ QStringList linha(const Document &doc, int i)
             doc.texts("QtdVendida").value(i), doc.texts("ValorTotal").value(i)};
 }
 
-struct Menu {
-    explicit Menu(StockFixture &f) : login(f.ctx), w(f.ctx, registro, login)
-    {
-        f.store.insert(QStringLiteral("USUARIOS.DB"), {{"LOGIN", QStringLiteral("SUP")},
-                                                       {"NOME", QStringLiteral("SUP")},
-                                                       {"STATUS", QStringLiteral("S")},
-                                                       {"SENHA", QStringLiteral("sup")}});
-        featureHooks().registerWindows(registro);
-    }
-    bool ativar()
-    {
-        bool logado = false;
-        Gui::whenOpen<TFLogin>(&w, [&logado](TFLogin *d) {
-            QTest::keyClicks(child<QLineEdit>(*d, "ValorNome"), "sup");
-            QTest::keyClicks(child<QLineEdit>(*d, "ValorSenha"), "sup");
-            QTest::mouseClick(child<QPushButton>(*d, "Button1"), Qt::LeftButton);
-            logado = true;
-        });
-        w.FormActivate();
-        w.show();
-        return logado && QTest::qWaitForWindowExposed(&w);
-    }
-
-    WindowRegistry registro;
-    TFLogin login;
-    TFormMenu w;
-};
+using Menu = MenuDoSupervisor;
 
 } // namespace
 
