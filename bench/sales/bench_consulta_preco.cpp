@@ -3,6 +3,7 @@
 // the grid shown, then the stock of the row found recomputed and stored by a click on it.
 // The floor is the raw SQL of the same work: the products beginning with the letter read by
 // their name index, the two stock sums of the first and its update.
+#include "BenchDialogs.h"
 #include "ShopData.h"
 
 #include "AppContext.h"
@@ -31,40 +32,13 @@
 namespace
 {
 
-// Boxes nobody answers: a benchmark runs alone.
-class Silencio : public Dialogs
-{
-public:
-    int caixas = 0;
-    void message(const QString &, const QString &, Kind, QWidget *) override { ++caixas; }
-    void showError(const QString &, QWidget *) override { ++caixas; }
-    bool question(const QString &, const QString &, QWidget *) override
-    {
-        ++caixas;
-        return false;
-    }
-    bool prompt(const QString &, const QString &, QString &, bool, QWidget *) override
-    {
-        ++caixas;
-        return false;
-    }
-    QString openFile(const QString &, const QString &, const QString &, QWidget *) override
-    {
-        return {};
-    }
-    QString saveFile(const QString &, const QString &, const QString &, QWidget *) override
-    {
-        return {};
-    }
-};
-
 struct Recebe : ProductCodeReceiver {
     void receiveProductCode(const QString &) override {}
 };
 
 struct Loja {
     Database db;
-    Silencio dialogs;
+    BenchDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Session session;
     AppContext ctx{db, dialogs, clock, session, QString(), nullptr};
@@ -131,7 +105,7 @@ void BM_ConsultaPreco_Tecla(benchmark::State &state)
             state.SkipWithError("the grid is not on a product of that letter");
     }
     state.counters["linhas"] = benchmark::Counter(double(linhas), benchmark::Counter::kAvgIterations);
-    state.counters["caixas"] = l.dialogs.caixas;
+    state.counters["caixas"] = l.dialogs.boxes;
 }
 BENCHMARK(BM_ConsultaPreco_Tecla)
     ->Arg(10000)

@@ -3,6 +3,8 @@
 // scan ends when the window has handled every event and painted what changed (the grid with
 // its new line, the totals). The partner BM_Leitura_Floor runs the raw SQL of adding that line
 // to the same order: product look-up, item row, totals stored.
+#include "BenchDialogs.h"
+#include "PeakMemory.h"
 #include "ShopData.h"
 
 #include "AppContext.h"
@@ -29,43 +31,6 @@ namespace
 
 constexpr int kLinhas = 300;
 
-// Resident memory of the process, in MiB.
-double residenteMiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campos = f.readAll().split(' ');
-    return campos.size() > 1 ? campos[1].toDouble() * 4096.0 / (1 << 20) : 0;
-}
-
-// Boxes nobody answers: a benchmark runs alone.
-class Silencio : public Dialogs
-{
-public:
-    int caixas = 0;
-    void message(const QString &, const QString &, Kind, QWidget *) override { ++caixas; }
-    void showError(const QString &, QWidget *) override { ++caixas; }
-    bool question(const QString &, const QString &, QWidget *) override
-    {
-        ++caixas;
-        return false;
-    }
-    bool prompt(const QString &, const QString &, QString &, bool, QWidget *) override
-    {
-        ++caixas;
-        return false;
-    }
-    QString openFile(const QString &, const QString &, const QString &, QWidget *) override
-    {
-        return {};
-    }
-    QString saveFile(const QString &, const QString &, const QString &, QWidget *) override
-    {
-        return {};
-    }
-};
-
 // Counts the paints of a widget, so that a scan is known to have reached the screen.
 class ContaPinturas : public QObject
 {
@@ -81,7 +46,7 @@ public:
 
 struct Loja {
     Database db;
-    Silencio dialogs;
+    BenchDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Session session;
     AppContext ctx{db, dialogs, clock, session, QString(), nullptr};
@@ -186,7 +151,8 @@ void BM_Leitura(benchmark::State &state)
 {
 
     Loja &l = loja();
-    const double antes = residenteMiB();
+    PeakMemory memoria;
+    memoria.start();
     const int pinturasGrade = l.grade.pinturas;
     const int pinturasTotais = l.totais.pinturas;
     int i = 0;
@@ -207,14 +173,14 @@ void BM_Leitura(benchmark::State &state)
         }
         removeUltima(state, l);
     }
-    state.counters["mem_MiB"] = residenteMiB() - antes;
-    state.counters["caixas"] = l.dialogs.caixas;
+    state.counters["mem_MiB"] = memoria.growthMiB();
+    state.counters["caixas"] = l.dialogs.boxes;
     // Paints per scan of the grid and of the total: the scan reached the screen.
     state.counters["pinturas_grade"] =
         benchmark::Counter(l.grade.pinturas - pinturasGrade, benchmark::Counter::kAvgIterations);
     state.counters["pinturas_total"] =
         benchmark::Counter(l.totais.pinturas - pinturasTotais, benchmark::Counter::kAvgIterations);
-    if (l.grade.pinturas == pinturasGrade || l.dialogs.caixas != 0)
+    if (l.grade.pinturas == pinturasGrade || l.dialogs.boxes != 0)
         state.SkipWithError("the scan was not painted, or raised a box");
 }
 BENCHMARK(BM_Leitura)->Arg(kLinhas)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -236,7 +202,8 @@ void BM_Leitura_Floor(benchmark::State &state)
         "ROUND(SUM(ROUND(QTD * Punitario, 4)), 4) AS s FROM tbitem WHERE Link = ?) "
         "WHERE Chave = ?"));
     apaga.prepare(QStringLiteral("DELETE FROM tbitem WHERE Chave = ?"));
-    const double antes = residenteMiB();
+    PeakMemory memoria;
+    memoria.start();
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -265,7 +232,7 @@ void BM_Leitura_Floor(benchmark::State &state)
         apaga.exec();
         state.ResumeTiming();
     }
-    state.counters["mem_MiB"] = residenteMiB() - antes;
+    state.counters["mem_MiB"] = memoria.growthMiB();
 }
 BENCHMARK(BM_Leitura_Floor)->Arg(kLinhas)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,6 +2,8 @@
 // one navigation step with its stock refresh, the "Ridovid" button (every product's stock
 // refreshed, then the stock report laid out) and the main menu's "Relatório Ridovid". Each has
 // a _Floor partner: the raw SQL of the same work on the same store.
+#include "../data/BenchDialogs.h"
+#include "../data/PeakMemory.h"
 #include "../data/ShopData.h"
 
 #include "AppContext.h"
@@ -17,60 +19,29 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
 
-// Resident memory of the process, in MiB.
-double residentMiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1 << 20) : 0;
-}
-
-// Boxes answered at once, as an operator clicking OK and Yes.
-class QuietDialogs : public Dialogs
-{
-public:
-    void message(const QString &, const QString &, Kind, QWidget *) override {}
-    void showError(const QString &text, QWidget *) override { errors << text; }
-    bool question(const QString &, const QString &, QWidget *) override { return true; }
-    bool prompt(const QString &, const QString &, QString &, bool, QWidget *) override
-    {
-        return false;
-    }
-    QString openFile(const QString &, const QString &, const QString &, QWidget *) override
-    {
-        return {};
-    }
-    QString saveFile(const QString &, const QString &, const QString &, QWidget *) override
-    {
-        return {};
-    }
-    QStringList errors;
-};
-
+// A copy of the shop-size store of this generator's version: the refreshes write stock, and
+// every run starts from the same rows.
 Database &store()
 {
+    static QTemporaryDir work;
     static Database *db = [] {
-        const QString folder = QDir::temp().filePath(QStringLiteral("quilon-bench-stock-window"));
-        const bool fresh = !QFile::exists(QDir(folder).filePath(Database::fileName()));
-        auto *d = new Database(DatabaseOptions{QStringLiteral("sqlite"), folder});
+        copyShopStore(work.path());
+        auto *d = new Database(DatabaseOptions{QStringLiteral("sqlite"), work.path()});
         d->open();
-        if (fresh)
-            generateShop(*d);
         return d;
     }();
     return *db;
 }
 
 struct Window {
-    QuietDialogs dialogs;
+    BenchDialogs dialogs{true}; // an operator clicking OK and Yes
     SystemClock clock;
     Session session;
     AppContext ctx{store(), dialogs, clock, session, QString(), nullptr};
@@ -120,14 +91,15 @@ void BM_NavigationStep(benchmark::State &state)
     QAbstractButton *next = win.button("nbNext");
     QAbstractButton *first = win.button("nbFirst");
     Table &t = win.w.tabelaEntrada();
-    const double before = residentMiB();
+    PeakMemory memory;
+    memory.start();
     for (auto _ : state) {
         if (t.recNo() >= t.recordCount() - 1)
             first->click();
         else
             next->click();
     }
-    state.counters["mem_MiB"] = residentMiB() - before;
+    state.counters["mem_MiB"] = memory.growthMiB();
     if (!win.dialogs.errors.isEmpty() || t.isEditing())
         state.SkipWithError("navigation failed");
 }
@@ -150,7 +122,8 @@ void BM_NavigationStep_Floor(benchmark::State &state)
                                "c.Chave = i.Link WHERE i.Codigo = ? AND "
                                "c.Status = 'Pedido de Venda'"));
     upd.prepare(QStringLiteral("UPDATE tbproduto SET RidovidAtual = ? WHERE Chave = ?"));
-    const double before = residentMiB();
+    PeakMemory memory;
+    memory.start();
     int i = 0;
     for (auto _ : state) {
         const auto &[key, code] = rows[i++ % rows.size()];
@@ -166,7 +139,7 @@ void BM_NavigationStep_Floor(benchmark::State &state)
         upd.bindValue(1, key);
         exec(upd);
     }
-    state.counters["mem_MiB"] = residentMiB() - before;
+    state.counters["mem_MiB"] = memory.growthMiB();
 }
 BENCHMARK(BM_NavigationStep_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -177,7 +150,8 @@ void BM_Ridovid(benchmark::State &state)
     Window win;
     win.w.abrirCadastro();
     PreviewRecorder recorder(win.ctx);
-    const double before = residentMiB();
+    PeakMemory memory;
+    memory.start();
     for (auto _ : state) {
         win.button("SpeedButton2")->click();
         benchmark::DoNotOptimize(recorder.count());
@@ -185,7 +159,7 @@ void BM_Ridovid(benchmark::State &state)
         recorder.clear(); // the operator closes the preview
         state.ResumeTiming();
     }
-    state.counters["mem_MiB"] = residentMiB() - before;
+    state.counters["mem_MiB"] = memory.growthMiB();
     if (!win.dialogs.errors.isEmpty())
         state.SkipWithError("the refresh failed");
     state.counters["products"] = win.w.tabelaEntrada().recordCount();
@@ -194,11 +168,12 @@ BENCHMARK(BM_Ridovid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
 
 void BM_Ridovid_Floor(benchmark::State &state)
 {
-    const double before = residentMiB();
+    PeakMemory memory;
+    memory.start();
     int rows = 0;
     for (auto _ : state)
         rows = refreshAllFloor(store());
-    state.counters["mem_MiB"] = residentMiB() - before;
+    state.counters["mem_MiB"] = memory.growthMiB();
     state.counters["products"] = rows;
 }
 BENCHMARK(BM_Ridovid_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -208,7 +183,8 @@ BENCHMARK(BM_Ridovid_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 // order.
 void BM_RelatorioRidovid(benchmark::State &state)
 {
-    const double before = residentMiB();
+    PeakMemory memory;
+    memory.start();
     int pages = 0;
     for (auto _ : state) {
         Window win;
@@ -219,18 +195,19 @@ void BM_RelatorioRidovid(benchmark::State &state)
         }
         pages = recorder.last().pageCount();
     }
-    state.counters["mem_MiB"] = residentMiB() - before;
+    state.counters["mem_MiB"] = memory.growthMiB();
     state.counters["report_pages"] = pages;
 }
 BENCHMARK(BM_RelatorioRidovid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_RelatorioRidovid_Floor(benchmark::State &state)
 {
-    const double before = residentMiB();
+    PeakMemory memory;
+    memory.start();
     int rows = 0;
     for (auto _ : state)
         rows = refreshAllFloor(store());
-    state.counters["mem_MiB"] = residentMiB() - before;
+    state.counters["mem_MiB"] = memory.growthMiB();
     state.counters["products"] = rows;
 }
 BENCHMARK(BM_RelatorioRidovid_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -242,7 +219,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Formats::installBrazilianLocale();
-    store(); // generated once, outside the timings
+    store(); // copied once, outside the timings
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
