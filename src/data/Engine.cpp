@@ -39,6 +39,37 @@ std::optional<Engine::ChangeMark> Engine::changeMark(QSqlDatabase &) const
     return std::nullopt;
 }
 
+namespace
+{
+
+void runPlain(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw StoreError(q.lastError().text());
+}
+
+} // namespace
+
+void Engine::beginWrite(QSqlDatabase &db) const
+{
+    if (!db.transaction())
+        throw StoreError(db.lastError().text());
+}
+
+void Engine::lockNumbering(QSqlDatabase &, const QString &) const {}
+
+void Engine::lockRow(QSqlDatabase &, const TableDef &, const QString &, const QVariant &) const
+{
+}
+
+void Engine::beginSnapshot(QSqlDatabase &db) const
+{
+    runPlain(db, QStringLiteral("BEGIN"));
+}
+
+void Engine::resetIdentity(QSqlDatabase &, const TableDef &) const {}
+
 QString Engine::quote(const QString &identifier)
 {
     QString s = identifier;

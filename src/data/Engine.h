@@ -53,6 +53,23 @@ public:
     };
     virtual std::optional<ChangeMark> changeMark(QSqlDatabase &db) const;
 
+    // Begins a transaction that will write. SQLite takes the write lock at once (BEGIN
+    // IMMEDIATE), so that two terminals queue on the busy time-out instead of one failing
+    // when it upgrades a read; a server engine begins as usual.
+    virtual void beginWrite(QSqlDatabase &db) const;
+    // Serialises the taking of the next number named by `key` (a table and field) among
+    // terminals until the surrounding transaction ends. SQLite's write lock already does.
+    virtual void lockNumbering(QSqlDatabase &db, const QString &key) const;
+    // Locks the row of `table` whose `field` is `value` until the transaction ends (SELECT
+    // ... FOR UPDATE on a server). SQLite's write lock already does.
+    virtual void lockRow(QSqlDatabase &db, const TableDef &table, const QString &field,
+                         const QVariant &value) const;
+    // Begins a read-only transaction that sees one consistent state of the whole store.
+    virtual void beginSnapshot(QSqlDatabase &db) const;
+    // After rows were copied in with their identities: the next identity given follows the
+    // highest stored.
+    virtual void resetIdentity(QSqlDatabase &db, const TableDef &table) const;
+
     // Converts a value between the program's form and the stored form.
     virtual QVariant toStore(const FieldDef &f, const QVariant &v) const;
     virtual QVariant fromStore(const FieldDef &f, const QVariant &v) const;
