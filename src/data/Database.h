@@ -17,6 +17,9 @@ class DataSet;
 struct DatabaseOptions {
     QString engine = QStringLiteral("sqlite");
     QString dataFolder; // where the SQLite file lives
+    // The server of a server engine, as a libpq connection string ("dados/servidor"); empty
+    // leaves it to libpq's environment (PGHOST, PGPORT, PGDATABASE, PGUSER) and ~/.pgpass.
+    QString server;
 };
 
 // The one store of the program: opens the engine, creates missing tables, and is

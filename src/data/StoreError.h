@@ -24,3 +24,11 @@ class MoneyOverflow : public StoreError
 public:
     using StoreError::StoreError;
 };
+
+// The database server could not be reached, or the connection to it was lost. The action
+// failed whole; the next one connects again.
+class ConnectionError : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};

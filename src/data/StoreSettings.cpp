@@ -21,6 +21,7 @@ DatabaseOptions fromSettings(const QString &dataFolder)
                        ? s.value(QStringLiteral("dados/pasta"), defaultDataFolder()).toString()
                        : dataFolder;
     o.dataFolder = QDir(o.dataFolder).absolutePath();
+    o.server = s.value(QStringLiteral("dados/servidor")).toString();
     return o;
 }
 
