@@ -48,6 +48,19 @@ void Database::open()
     if (!QDir().mkpath(m_options.dataFolder))
         throw StoreError(QStringLiteral("Não foi possível criar a pasta de dados \"%1\".")
                              .arg(m_options.dataFolder));
+    if (m_engine->driverName() == QLatin1String("QSQLITE")) {
+        const NetworkFolder::FileSystem fs = m_options.fileSystemProbe
+                                                 ? m_options.fileSystemProbe(m_options.dataFolder)
+                                                 : NetworkFolder::probe(m_options.dataFolder);
+        const QString network = NetworkFolder::networkName(fs);
+        if (!network.isEmpty())
+            throw StoreError(
+                QStringLiteral("A pasta de dados \"%1\" fica numa pasta de rede (%2). O banco de "
+                               "dados SQLite não funciona em pasta de rede. Para usar vários "
+                               "terminais, use um servidor PostgreSQL: configure "
+                               "dados/motor=postgresql.")
+                    .arg(QDir::toNativeSeparators(m_options.dataFolder), network));
+    }
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(m_engine->driverName(), m_connectionName);
@@ -162,12 +175,41 @@ qint64 Database::nextCode(const QString &table, const QString &field)
     return 1;
 }
 
+void Database::lockNumbering(const TableDef &table, const QString &field)
+{
+    QSqlDatabase c = connection();
+    m_engine->lockNumbering(c, table.sqlName + QLatin1Char('.') + field);
+}
+
+void Database::lockRow(const TableDef &table, const QString &field, const QVariant &value)
+{
+    QSqlDatabase c = connection();
+    m_engine->lockRow(c, table, field, value);
+}
+
+bool Database::isDuplicateKey(const QSqlError &error)
+{
+    // SQLite's SQLITE_CONSTRAINT_UNIQUE and _PRIMARYKEY; PostgreSQL's unique_violation.
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("2067") || code == QLatin1String("1555") ||
+           code == QLatin1String("23505") ||
+           error.text().contains(QLatin1String("UNIQUE constraint failed"));
+}
+
 void Database::begin()
 {
     if (m_txDepth == 0) {
         m_txFailed = false;
-        if (!connection().transaction())
-            throw StoreError(connection().lastError().text());
+        QSqlDatabase c = connection();
+        try {
+            m_engine->beginWrite(c);
+        } catch (const StoreError &e) {
+            // A read-only store or a full disk already refuses the write lock.
+            const QString why = describeWriteError(QSqlError(QString(), e.message()));
+            if (why != e.message())
+                throw StoreError(why);
+            throw;
+        }
     }
     ++m_txDepth;
 }

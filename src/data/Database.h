@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine.h"
+#include "NetworkFolder.h"
 #include "Schema.h"
 
 #include <QHash>
@@ -20,6 +21,9 @@ struct DatabaseOptions {
     // The server of a server engine, as a libpq connection string ("dados/servidor"); empty
     // leaves it to libpq's environment (PGHOST, PGPORT, PGDATABASE, PGUSER) and ~/.pgpass.
     QString server;
+    // Tells the file system of the data folder (SQLite refuses a network one); empty: ask
+    // the system.
+    NetworkFolder::Probe fileSystemProbe;
 };
 
 // The one store of the program: opens the engine, creates missing tables, and is
@@ -43,8 +47,21 @@ public:
     const Engine &engine() const { return *m_engine; }
     QSqlDatabase connection(); // opens again on demand after closeAllConnections
 
-    // Highest value of a code field + 1, or 1 on an empty table.
+    const DatabaseOptions &options() const { return m_options; }
+
+    // Highest value of a code field + 1, or 1 on an empty table. Read outside a write
+    // transaction it is only a proposal (another terminal may store it first): a row's own
+    // number is taken where it is stored, under lockNumbering (Table::setNumberedField).
     qint64 nextCode(const QString &table, const QString &field);
+
+    // Within a write transaction: serialises the numbering of `field` of `table` among
+    // terminals until the transaction ends (Engine::lockNumbering).
+    void lockNumbering(const TableDef &table, const QString &field);
+    // Within a write transaction: locks the row of `table` whose `field` is `value` until the
+    // transaction ends, so that what is read of it next stays true (Engine::lockRow).
+    void lockRow(const TableDef &table, const QString &field, const QVariant &value);
+    // The engine refused a row because a unique index already holds its key.
+    static bool isDuplicateKey(const QSqlError &error);
 
     // What a failed write means for the operator: a read-only store or a full disk is said
     // plainly, naming the data folder; other errors keep the engine's text.
@@ -53,7 +70,9 @@ public:
     // Runs a statement with bound values; throws StoreError on failure.
     void exec(const QString &sql, const QVariantMap &binds = {});
 
-    // Transactions nest; only the outermost commits. Prefer the Transaction guard.
+    // Transactions nest; only the outermost commits. Prefer the Transaction guard. Every
+    // transaction is a write transaction (Engine::beginWrite): it holds the engine's write
+    // lock from its start, so what it reads stays true until it writes.
     void begin();
     void commit();
     void rollback();

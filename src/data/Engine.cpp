@@ -200,6 +200,21 @@ void run(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
         throw StoreError(q.lastError().text());
 }
 
+constexpr int kBusyTimeoutMs = 30000;
+
+// A unique index whose key the stored rows already repeat (a store written before the index
+// was unique) is kept as a plain one, so that the store still opens and nothing is renumbered
+// behind the operator's back; it becomes unique at the first open after the repeats are gone.
+bool keyRepeats(QSqlQuery &q, const TableDef &t, const QStringList &cols)
+{
+    run(q, QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL GROUP BY %3 "
+                          "HAVING count(*) > 1 LIMIT 1")
+               .arg(Engine::quote(t.sqlName), cols.first(), cols.join(QStringLiteral(", "))));
+    const bool repeats = q.next();
+    q.finish();
+    return repeats;
+}
+
 class SqliteEngine : public Engine
 {
 public:
@@ -212,7 +227,10 @@ public:
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+        // A terminal waits this long for another's write to end before it gives up. Every write
+        // begins IMMEDIATE (beginWrite), so the wait applies: a deferred transaction that read
+        // first would fail at once, without waiting, when it came to write.
+        q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
         // A view over a large table reads it whole on each filter: keep the pages here
         // (up to 64 MiB) rather than asking the system for each one again.
@@ -251,6 +269,16 @@ public:
             q.exec(QStringLiteral("ROLLBACK"));
             throw;
         }
+    }
+
+    // BEGIN IMMEDIATE through the connection's driver: the write lock is taken (or waited for,
+    // up to the busy time-out) before anything is read, so no read of the transaction can go
+    // stale before its write.
+    void beginWrite(QSqlDatabase &db) const override
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw StoreError(q.lastError().text());
     }
 
     // Straight through the library: a view of many rows reads its identities here, and
@@ -349,14 +377,21 @@ private:
                 steps.append({&t, true, {}});
                 continue; // rebuilt with its indexes
             }
-            for (const auto &ix : indexes(t)) {
-                const auto index = stored.constFind(QStringLiteral("index:") + ix.first.toLower());
-                const QString sql = createIndex(t, ix.first, ix.second, false);
-                if (index != stored.constEnd() && *index == sql)
+            const bool tableStored = table != stored.constEnd();
+            for (const Index &ix : indexes(t)) {
+                const auto index = stored.constFind(QStringLiteral("index:") + ix.name.toLower());
+                const bool present = index != stored.constEnd();
+                if (present && *index == createIndex(t, ix, ix.unique, false))
                     continue;
-                if (index != stored.constEnd())
-                    steps.append({&t, false, QStringLiteral("DROP INDEX ") + quote(ix.first)});
-                steps.append({&t, false, createIndex(t, ix.first, ix.second, true)});
+                bool unique = ix.unique;
+                if (unique && tableStored && repeatsKey(q, t, ix)) {
+                    if (present && *index == createIndex(t, ix, false, false))
+                        continue; // stays plain while the rows repeat the key
+                    unique = false;
+                }
+                if (present)
+                    steps.append({&t, false, QStringLiteral("DROP INDEX ") + quote(ix.name)});
+                steps.append({&t, false, createIndex(t, ix, unique, true)});
             }
         }
         return steps;
@@ -406,10 +441,17 @@ private:
                  (cols + keys).join(QStringLiteral(", ")));
     }
 
+    struct Index {
+        QString name;
+        QStringList columns;
+        int keyColumns = 0; // the columns before the included ones
+        bool unique = false;
+    };
+
     // Name and columns of each index; a text field sorts by its key, ties by its text.
-    static QList<QPair<QString, QStringList>> indexes(const TableDef &t)
+    static QList<Index> indexes(const TableDef &t)
     {
-        QList<QPair<QString, QStringList>> out;
+        QList<Index> out;
         int n = 0;
         for (const IndexDef &ix : t.indexes) {
             if (ix.primary)
@@ -421,19 +463,26 @@ private:
                     cols << quote(sortKeyColumn(f->name));
                 cols << quote(f->name);
             }
+            const int keyColumns = int(cols.size());
             for (const QString &name : ix.included)
                 cols << quote(t.field(name)->name);
-            out.append({t.sqlName + QStringLiteral("_ix") + QString::number(n++), cols});
+            out.append({t.sqlName + QStringLiteral("_ix") + QString::number(n++), cols,
+                        keyColumns, ix.unique});
         }
         return out;
     }
 
-    static QString createIndex(const TableDef &t, const QString &name, const QStringList &cols,
-                               bool ifNotExists)
+    static QString createIndex(const TableDef &t, const Index &ix, bool unique, bool ifNotExists)
     {
-        return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
-            .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quote(name),
-                 quote(t.sqlName), cols.join(QStringLiteral(", ")));
+        return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+            .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
+                 ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quote(ix.name),
+                 quote(t.sqlName), ix.columns.join(QStringLiteral(", ")));
+    }
+
+    static bool repeatsKey(QSqlQuery &q, const TableDef &t, const Index &ix)
+    {
+        return keyRepeats(q, t, ix.columns.mid(0, ix.keyColumns));
     }
 
     // The statement that made a table or index as the file keeps it; null when absent.
@@ -490,8 +539,8 @@ private:
                     .arg(quote(t.autoIncField()), table),
                 {t.sqlName, sequence});
         }
-        for (const auto &ix : indexes(t))
-            run(q, createIndex(t, ix.first, ix.second, false));
+        for (const Index &ix : indexes(t))
+            run(q, createIndex(t, ix, ix.unique && !repeatsKey(q, t, ix), false));
     }
 };
 

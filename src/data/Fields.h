@@ -161,6 +161,7 @@ inline const QString NumeroContaTerc = QStringLiteral("NumeroContaTerc");
 inline const QString ValorChequeTerc = QStringLiteral("ValorChequeTerc");
 inline const QString Codfatura = QStringLiteral("Codfatura");
 inline const QString Tipopgto = QStringLiteral("Tipopgto");
+inline const QString ChavePedido = QStringLiteral("ChavePedido"); // the sale's order (Chave)
 } // namespace tbreceber
 
 namespace tbpagar

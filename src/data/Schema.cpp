@@ -31,6 +31,14 @@ IndexDef I(const char *name, std::initializer_list<const char *> fields,
     return d;
 }
 
+// An index on the key that numbers the table's rows.
+IndexDef U(const char *name, std::initializer_list<const char *> fields)
+{
+    IndexDef d = I(name, fields);
+    d.unique = true;
+    return d;
+}
+
 // A product code: up to 13 digits (an EAN-13 value), shown zero-padded.
 constexpr int kCodigoProduto = 13;
 
@@ -162,7 +170,7 @@ Schema::Schema()
          F("Mensagem01", Memo, 1),
          F("Codigo", Long),
          A("FormaDePagamento", 30)},
-        {I("bycontrole", {"Nº Controle"}), I("byData", {"Data"}), I("", {"Nome"})});
+        {U("bycontrole", {"Nº Controle"}), I("byData", {"Data"}), I("", {"Nome"})});
 
     add("tbItem.db",
         {F("Chave", AutoInc), F("Curso", Number), F("Inicio", Date), F("Termino", Date),
@@ -178,7 +186,7 @@ Schema::Schema()
          F("VrVenda", MoneyT), A("Produto", 45), A("Referencia", 30), A("Modelo", 15),
          A("Modulo", 15), F("PorcetagemVenda", Number), F("RidovidAtual", Number),
          F("Codigo", Number, kCodigoProduto)},
-        {I("byCodigo", {"Codigo"}), I("ByProduto", {"Produto"}), I("byData", {"Data"})});
+        {U("byCodigo", {"Codigo"}), I("ByProduto", {"Produto"}), I("byData", {"Data"})});
 
     add("tbCadastro.DB",
         {F("Chave", AutoInc), F("Data", Date), A("Produto", 45), A("Referencia", 30),
@@ -192,21 +200,25 @@ Schema::Schema()
          A("Cidade", 40),     A("CEP", 9),       A("CARRO", 30),      A("MODELO", 30),
          A("ANO", 30),        A("PLACA", 10),    A("FABRICANTE", 30), F("Msg", Memo, 240),
          A("Celular", 20)},
-        {I("byData", {"Data"}), I("byCodigo", {"Codigo"}), I("byNome", {"Nome"})});
+        {I("byData", {"Data"}), U("byCodigo", {"Codigo"}), I("byNome", {"Nome"})});
 
     // The due and payment dates carry what the receivables and payables windows filter and
     // add up, so that their filters and totals over many rows read the indexes alone.
-    add("tbreceber.DB", receberFields(),
+    // A sale's receivable holds its order's key (ChavePedido): one receivable per order. Its
+    // Codigo is the order's number, which a manual entry may hold as well, so it repeats.
+    auto receber = receberFields();
+    receber << F("ChavePedido", Long);
+    add("tbreceber.DB", receber,
         {I("ByCodigo", {"Codigo"}),
          I("BydataVenc", {"DataVencimento"}, {"DataPagamento", "Valordocumento"}),
          I("Bydatapagamento", {"DataPagamento"}, {"DataVencimento", "Valordocumento"}),
-         I("byfantasia", {"Fantasia"})});
+         I("byfantasia", {"Fantasia"}), U("byPedido", {"ChavePedido"})});
 
     {
         auto pagar = receberFields();
         pagar << A("Checkbox", 3);
         add("tbpagar.DB", pagar,
-            {I("ByCodigo", {"Codigo"}),
+            {U("ByCodigo", {"Codigo"}),
              I("Bydataven", {"DataVencimento"}, {"DataPagamento", "Valordocumento"}),
              I("byfantasia", {"Fantasia"})});
     }
@@ -273,7 +285,7 @@ Schema::Schema()
          F("Data2", Number),
          A("Mes", 30),
          A("Obs_recibo", 255)},
-        {I("byCodigo", {"Codigo"}), I("bynome", {"Reci"}), I("ByEmitente", {"Emitente"})});
+        {U("byCodigo", {"Codigo"}), I("bynome", {"Reci"}), I("ByEmitente", {"Emitente"})});
 
     add("Db_Nota.DB",
         {F("Chave", AutoInc),
@@ -297,7 +309,7 @@ Schema::Schema()
          A("Importancia", 200),
          A("Pagarei", 255),
          A("DataeMes", 200)},
-        {I("byCodigo", {"Codigo"})});
+        {U("byCodigo", {"Codigo"})});
 
     add("empresa.DB",
         {F("Chave", AutoInc), A("Empresa", 50), A("End", 100), A("Cidade", 50), A("Telefone", 20),

@@ -23,6 +23,9 @@ struct IndexDef {
     // Fields the index also holds after its key, taking no part in the order: filters and
     // sums over them then read the index alone, not the rows.
     QStringList included = {};
+    // No two rows share the key (blank keys excepted): the numbering of the table. A store
+    // whose rows already repeat a key keeps a plain index there (see Engine::prepareSchema).
+    bool unique = false;
 };
 
 struct TableDef {

@@ -18,6 +18,8 @@ constexpr int kFetchBefore = 16;
 constexpr int kFetchAfter = 48;
 constexpr int kCacheLimit = 4096;
 constexpr int kScansBeforeHash = 4;
+// Numbers tried after a collision before the post gives up.
+constexpr int kNumberAttempts = 20;
 
 bool isText(const FieldDef &f)
 {
@@ -965,6 +967,13 @@ void Table::insert()
     m_buffer = QVector<QVariant>(m_def->fields.size());
     if (m_master)
         m_buffer[m_def->fieldIndex(m_detailField)] = link;
+    m_numberGiven = QVariant();
+    if (m_numberedField >= 0) {
+        // Shown until the post, which takes the number again where it stores the row.
+        const QString &name = m_def->fields[m_numberedField].name;
+        m_numberGiven = double(m_db->nextCode(m_def->sqlName, name));
+        m_buffer[m_numberedField] = m_numberGiven;
+    }
     setState(State::Insert);
     try {
         if (onNewRecord)
@@ -975,7 +984,8 @@ void Table::insert()
         setState(State::Browse);
         throw;
     }
-    m_modified = false;
+    // A numbered row counts as typed: leaving it stores it with its number.
+    m_modified = m_numberedField >= 0;
     Q_EMIT rowsReset();
     Q_EMIT afterInsert();
 }
@@ -1079,6 +1089,8 @@ void Table::post()
     const Engine &engine = m_db->engine();
     QStringList cols, marks;
     QVariantList binds;
+    const bool numbering = inserting && takesNumber();
+    int numberBind = -1;
     for (int i = 0; i < m_def->fields.size(); ++i) {
         const FieldDef &f = m_def->fields[i];
         if (f.type == FieldType::AutoInc)
@@ -1087,13 +1099,14 @@ void Table::post()
         if (!inserting && m_buffer[i] == m_original.value(i) &&
             m_buffer[i].isNull() == m_original.value(i).isNull())
             continue;
+        if (numbering && i == m_numberedField)
+            numberBind = int(binds.size());
         cols << Engine::quote(f.name);
         marks << QStringLiteral("?");
         binds << engine.toStore(f, m_buffer[i]);
     }
     const qint64 editedId = inserting ? -1 : m_ids[m_pos];
     if (inserting || !cols.isEmpty()) {
-        QSqlQuery q(m_db->connection());
         QString sql;
         if (inserting) {
             sql = cols.isEmpty()
@@ -1109,12 +1122,46 @@ void Table::post()
                       .arg(Engine::quote(m_def->sqlName), sets.join(','), engine.rowId());
             binds << editedId;
         }
+        Transaction tx(*m_db);
+        QSqlQuery q(m_db->connection());
         if (!q.prepare(sql))
             throw StoreError(q.lastError().text());
-        bindAll(q, binds);
-        if (!q.exec()) {
+        bool stored = false;
+        if (numbering) {
+            // The number is taken where the row is stored, under the numbering lock: two
+            // terminals never store the same one. Should a writer that ignores the lock have
+            // stored it meanwhile, the next one is taken instead.
+            const FieldDef &f = m_def->fields[m_numberedField];
+            m_db->lockNumbering(*m_def, f.name);
+            qint64 number = m_db->nextCode(m_def->sqlName, f.name);
+            for (int attempt = 0;; ++attempt, ++number) {
+                binds[numberBind] = engine.toStore(f, double(number));
+                bindAll(q, binds);
+                QSqlQuery savepoint(m_db->connection());
+                if (!savepoint.exec(QStringLiteral("SAVEPOINT numero")))
+                    throw StoreError(m_db->describeWriteError(savepoint.lastError()));
+                if (q.exec()) {
+                    savepoint.exec(QStringLiteral("RELEASE SAVEPOINT numero"));
+                    m_buffer[m_numberedField] = double(number);
+                    m_numberGiven = double(number);
+                    stored = true;
+                    break;
+                }
+                const QSqlError err = q.lastError();
+                savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT numero"));
+                savepoint.exec(QStringLiteral("RELEASE SAVEPOINT numero"));
+                if (!Database::isDuplicateKey(err) || attempt >= kNumberAttempts)
+                    break;
+            }
+        } else {
+            bindAll(q, binds);
+            stored = q.exec();
+        }
+        if (!stored) {
             const QString err = q.lastError().text();
-            if (err.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+            if (Database::isDuplicateKey(q.lastError()) && !m_duplicateKeyMessage.isEmpty())
+                throw StoreError(m_duplicateKeyMessage);
+            if (Database::isDuplicateKey(q.lastError()))
                 throw StoreError(QStringLiteral("Violação de chave: já existe um registro com essa "
                                                 "chave na tabela %1 (%2).")
                                      .arg(m_def->fileName, err));
@@ -1127,6 +1174,8 @@ void Table::post()
         if (!inserting && q.numRowsAffected() == 0)
             throw StoreError(QStringLiteral("O registro foi excluído por outro usuário."));
         const qint64 newId = inserting ? q.lastInsertId().toLongLong() : editedId;
+        q.finish();
+        tx.commit();
         // Only this row changed: the rest of what this view read stays good.
         const bool cacheWasCurrent = m_cacheGeneration == m_db->generation(m_def->sqlName);
         m_db->touch(m_def->sqlName);
@@ -1271,6 +1320,29 @@ void Table::cancel()
     scrolled();
 }
 
+void Table::setNumberedField(const QString &field)
+{
+    m_numberedField = field.isEmpty() ? -1 : requireField(field);
+}
+
+void Table::proposeNumber()
+{
+    if (m_numberedField < 0 || m_state != State::Insert)
+        return;
+    const QString &name = m_def->fields[m_numberedField].name;
+    setValue(name, double(m_db->nextCode(m_def->sqlName, name)));
+    m_numberGiven = m_buffer[m_numberedField];
+}
+
+bool Table::takesNumber() const
+{
+    if (m_numberedField < 0 || m_state != State::Insert)
+        return false;
+    const QVariant &v = m_buffer.value(m_numberedField);
+    // A number typed in place of the one shown is kept.
+    return v.isNull() || (!m_numberGiven.isNull() && v.toDouble() == m_numberGiven.toDouble());
+}
+
 void Table::requireFields(const QStringList &fields, const QString &message)
 {
     for (const QString &f : fields)
@@ -1314,13 +1386,18 @@ void Table::remove()
         m_modified = false;
         setState(State::Browse);
     }
-    QSqlQuery q(m_db->connection());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                  .arg(Engine::quote(m_def->sqlName), m_db->engine().rowId()));
-    q.bindValue(0, m_ids[m_pos]);
-    if (!q.exec())
-        throw StoreError(QStringLiteral("Erro ao excluir da tabela %1: %2")
-                             .arg(m_def->fileName, m_db->describeWriteError(q.lastError())));
+    {
+        Transaction tx(*m_db);
+        QSqlQuery q(m_db->connection());
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(Engine::quote(m_def->sqlName), m_db->engine().rowId()));
+        q.bindValue(0, m_ids[m_pos]);
+        if (!q.exec())
+            throw StoreError(QStringLiteral("Erro ao excluir da tabela %1: %2")
+                                 .arg(m_def->fileName, m_db->describeWriteError(q.lastError())));
+        q.finish();
+        tx.commit();
+    }
     m_db->touch(m_def->sqlName);
     m_keptSum.valid = false;
     m_cache.remove(m_ids[m_pos]);

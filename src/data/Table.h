@@ -138,6 +138,24 @@ public:
     // Row under edit in insert state, for grids: position where it shows.
     int insertRow() const { return m_state == State::Insert ? m_insertPos : -1; }
 
+    // The field that numbers the table's rows: highest stored + 1, or 1. A row inserted here
+    // shows the next number at once, but only as a proposal: its post takes the number again
+    // inside the write transaction that stores the row, under the engine's numbering lock
+    // (and, should a writer that ignores the lock have stored it meanwhile, the next free
+    // one), so two terminals never store the same number and the view then shows the one
+    // stored. A number put in place of the one proposed (typed by the operator) is kept.
+    void setNumberedField(const QString &field);
+    QString numberedField() const
+    {
+        return m_numberedField < 0 ? QString() : m_def->fields[m_numberedField].name;
+    }
+    // Proposes the next number again to the row being inserted (another terminal may have
+    // stored the one shown).
+    void proposeNumber();
+    // What a post says when a unique index refuses the row's key (a key typed that another
+    // row holds); empty: the engine's own words.
+    void setDuplicateKeyMessage(const QString &message) { m_duplicateKeyMessage = message; }
+
     // Checks every post runs, whatever caused it (a save button, a move, a search, a grid
     // click, a change of order, range or filter), after the values are read and before
     // anything is written. A check throws StoreError to refuse; the row stays in edit with
@@ -189,8 +207,13 @@ private:
                     qint64 bId) const;
     static int compareValues(const FieldDef &f, const QVariant &a, const QVariant &b);
 
+    bool takesNumber() const;
+
     const TableDef *m_def;
     State m_state = State::Inactive;
+    int m_numberedField = -1;
+    QVariant m_numberGiven; // the number proposed to the row being inserted
+    QString m_duplicateKeyMessage;
     QString m_indexName;
     QStringList m_orderFields;
     std::optional<QVariantList> m_rangeStart, m_rangeEnd;

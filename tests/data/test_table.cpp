@@ -816,7 +816,7 @@ void TestTable::failingNewRecordHookLeavesBrowse()
 void TestTable::compositeRange()
 {
     TempStore s;
-    for (auto [name, code] : {std::pair{"A", 1}, {"B", 20}, {"C", 9}, {"C", 10}, {"D", 1}})
+    for (auto [name, code] : {std::pair{"A", 1}, {"B", 20}, {"C", 9}, {"C", 10}, {"D", 2}})
         s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Nome"), QString::fromLatin1(name)}, {QStringLiteral("Codigo"), code}});
     Table t(s.db(), QStringLiteral("tbCliente.DB"));
     t.setIndexFieldNames(QStringLiteral("Nome;Codigo"));
