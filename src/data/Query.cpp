@@ -587,6 +587,9 @@ int Query::exec()
     if (!m_db)
         throw StoreError(QStringLiteral("O banco de dados foi fechado."));
     const Rewritten r = Rewriter(m_sql, m_db->engine()).run();
+    // A write transaction of its own (or the caller's): the write lock is waited for, never
+    // refused because a read of this connection went stale.
+    Transaction tx(*m_db);
     QSqlQuery q(m_db->connection());
     if (!q.prepare(r.sql))
         throw StoreError(QStringLiteral("Erro no comando: %1").arg(q.lastError().text()));
@@ -597,9 +600,12 @@ int Query::exec()
             throw StoreError(why);
         throw StoreError(QStringLiteral("Erro no comando: %1").arg(why));
     }
+    const int rows = q.numRowsAffected();
+    q.finish();
+    tx.commit();
     for (const QString &t : r.tables)
         m_db->touch(t);
-    return q.numRowsAffected();
+    return rows;
 }
 
 void Query::close()

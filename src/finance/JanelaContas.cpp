@@ -52,6 +52,8 @@ JanelaContas::JanelaContas(AppContext &ctx, const QString &tabela, QWidget *pare
     : QDialog(parent), m_ctx(ctx), m_tabela(std::make_unique<Table>(ctx.db, tabela)),
       m_hoje(ctx.clock.today())
 {
+    // Numbered where the entry is stored: two terminals never store the same number.
+    m_tabela->setNumberedField(Fields::tbreceber::Codigo);
     m_binder = new FormBinder(m_tabela.get(), this, &ctx.dialogs);
 }
 
@@ -250,15 +252,13 @@ bool JanelaContas::novaConta()
         QVariant codigo;
         if (!t.isEmpty() || t.isEditing())
             codigo = t.value(F::Codigo);
-        qint64 proximo = 1;
         if (!vazio(codigo)) {
             // Changing the order posts a pending change first, with every rule of the table.
             t.setIndexName(QStringLiteral("byCodigo"));
             t.last();
-            proximo = qint64(std::trunc(t.value(F::Codigo).toDouble())) + 1;
         }
+        // The next number of the whole table, taken again where the entry is stored.
         t.insert();
-        t.setValue(F::Codigo, proximo);
         t.setValue(F::DataEmissao, m_hoje);
         t.setValue(F::DataVencimento, m_hoje);
     });

@@ -118,8 +118,9 @@ protected:
     // Sizes the grid's columns from its fields' widths and titles; money to the right.
     static void dimensiona(QTableView *grade);
 
-    // New entry: the next code of the view in byCodigo order (1 on an empty view or a row
-    // without code), issue and due dates today. False when the pending row was refused.
+    // New entry: the next code of the whole table (taken again where the entry is stored),
+    // in byCodigo order unless the view is empty, issue and due dates today. False when the
+    // pending row was refused.
     bool novaConta();
     // A required field left blank: the message, the focus on the control, true.
     bool faltando(const QString &campo, const QString &mensagem, QWidget *foco);

@@ -123,6 +123,10 @@ TForm1::TForm1(AppContext &ctx, QWidget *parent)
       m_recibo(std::make_unique<Table>(ctx.db, QStringLiteral("cadastro")))
 {
     m_ui->setupUi(this);
+    // Receipts and notes are numbered where they are stored: two terminals never store the
+    // same number.
+    m_nota->setNumberedField(QStringLiteral("Codigo"));
+    m_recibo->setNumberedField(QStringLiteral("Codigo"));
     m_empresa->open();
     m_nota->open();
     m_recibo->open();
@@ -391,7 +395,6 @@ bool TForm1::aceitaValorPendente(bool silencioso)
 
 void TForm1::novoRegistro(Table &t)
 {
-    const QString tabela = t.def().sqlName;
     const QString campo = QStringLiteral("Codigo");
     if (t.state() == Table::State::Insert) {
         // A new row that has nothing but (or not even) its number takes the next number
@@ -401,17 +404,15 @@ void TForm1::novoRegistro(Table &t)
             if (f != campo && t.fieldDef(f)->type != FieldType::AutoInc && !t.isNull(f))
                 vazio = false;
         if (vazio || t.isNull(campo)) {
-            t.setValue(campo, m_ctx.db.nextCode(tabela, campo));
+            t.proposeNumber();
             return;
         }
     }
     // Changing the order posts a pending change first, with every rule of the table.
     t.setIndexName(QStringLiteral("byCodigo"));
     t.last();
-    // Highest of the whole table, whatever a search filter shows.
-    const qint64 codigo = m_ctx.db.nextCode(tabela, campo);
+    // Highest of the whole table, whatever a search filter shows; taken again at the post.
     t.append();
-    t.setValue(campo, codigo);
 }
 
 void TForm1::gravar(Table &t)

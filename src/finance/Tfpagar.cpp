@@ -282,10 +282,8 @@ Tfpagar::Repeticao Tfpagar::AddMesSeguinte(const Lembrados &conta)
         t.last();
         try {
             Transaction tx(ctx().db);
-            // The highest code of the whole table, read where the copy is stored.
-            const qint64 codigo = ctx().db.nextCode(t.tableName(), F::Codigo);
+            // Numbered where the copy is stored (the view's numbering).
             t.insert();
-            t.setValue(F::Codigo, codigo);
             t.setValue(F::Fantasia, conta.fantasia);
             t.setValue(F::Nome, conta.nome);
             t.setValue(F::Valordocumento, conta.valor);

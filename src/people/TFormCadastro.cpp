@@ -81,6 +81,8 @@ TFormCadastro::TFormCadastro(AppContext &ctx, QWidget *parent)
     connect(m_tabela.get(), &DataSet::afterScroll, this, &TFormCadastro::atualizaNavegacao);
 
     m_tabela->setIndexName(QStringLiteral("byCodigo"));
+    // Numbered where the customer is stored: two terminals never store the same code.
+    m_tabela->setNumberedField(QStringLiteral("Codigo"));
     m_tabela->open();
     m_tabela->last();
 
@@ -211,10 +213,7 @@ void TFormCadastro::btnNovoClick()
     const bool ok = guarded(m_ctx.dialogs, this, [this] {
         m_tabela->setIndexName(QStringLiteral("byCodigo"));
         m_tabela->last();
-        const qint64 codigo =
-            m_ctx.db.nextCode(QStringLiteral("tbCliente"), QStringLiteral("Codigo"));
-        m_tabela->append();
-        m_tabela->setValue(QStringLiteral("Codigo"), codigo);
+        m_tabela->append(); // shows the next code, taken again when the customer is stored
         m_tabela->setValue(QStringLiteral("Data"), m_ctx.clock.today());
     });
     if (!ok)

@@ -36,6 +36,8 @@ TForm_Tecnicos::TForm_Tecnicos(AppContext &ctx, QWidget *parent)
     forceUpperCase(m_ui->EditBuscar);
 
     m_atendentes->open();
+    // Numbered where the salesperson is stored; a code typed over the one shown is kept.
+    m_tecnicos->setNumberedField(QStringLiteral("Codigo"));
     m_tecnicos->open();
     // Every post runs it (Gravar, the grid, the search box, Novo): the short name is what
     // the sales orders print.
@@ -100,10 +102,7 @@ void TForm_Tecnicos::btnNovoClick()
     const bool ok = guarded(m_ctx.dialogs, this, [this] {
         m_tecnicos->setIndexName(QStringLiteral("byCodigo"));
         m_tecnicos->last();
-        const qint64 codigo =
-            m_ctx.db.nextCode(QStringLiteral("tbtecnicos"), QStringLiteral("Codigo"));
         m_tecnicos->append();
-        m_tecnicos->setValue(QStringLiteral("Codigo"), codigo);
     });
     if (!ok)
         return;

@@ -36,6 +36,7 @@ PedidoVenda::PedidoVenda(Database &db, QObject *parent)
       m_produtos(std::make_unique<Table>(db, QStringLiteral("TbProduto.DB")))
 {
     m_controle->setIndexName(QStringLiteral("bycontrole"));
+    m_controle->setNumberedField(QStringLiteral("Nº Controle"));
     m_itens->setIndexName(QStringLiteral("byLink"));
     m_itens->setMaster(m_controle.get(), QStringLiteral("Chave"), QStringLiteral("Link"));
     m_itens->addCalculatedField(QStringLiteral("subtotal"), [](const Table::Row &r) {
@@ -107,10 +108,8 @@ void PedidoVenda::novo(const QDate &hoje)
     // its items and totals would go to the order left in view.
     if (m_controle->filtered())
         m_controle->setFiltered(false);
-    const qint64 numero =
-        m_db.nextCode(QStringLiteral("tbControle.DB"), QStringLiteral("Nº Controle"));
+    // The number shown is the next one now; the order's first post takes it for good.
     m_controle->append();
-    m_controle->setValue(QStringLiteral("Nº Controle"), numero);
     m_controle->setValue(Fields::tbControle::MODELO, QStringLiteral("EM ABERTO"));
     m_controle->setValue(QStringLiteral("FormaDePagamento"), QStringLiteral("DINHEIRO"));
     m_controle->setValue(Fields::tbControle::Pago, QVariant::fromValue(Money()));
@@ -246,6 +245,10 @@ bool PedidoVenda::finalizaVenda(bool pago)
     bool duplicada = false;
     try {
         Transaction tx(m_db);
+        // Another terminal finishing the same order waits here until this one is done, and
+        // then finds its receivable.
+        const QString chave = QStringLiteral("Chave");
+        m_db.lockRow(m_controle->def(), chave, m_controle->value(chave));
         escreve(Fields::tbControle::MODELO, Finalizado);
         totaliza(false);
         const auto conta = VendaStore::ContaReceber::daVenda(*m_controle, pago);

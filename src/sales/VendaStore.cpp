@@ -13,20 +13,6 @@ namespace
 
 constexpr int kFantasiaMax = 30;
 
-// Whether some tbreceber row holds the value in the field; a blank value matches blanks.
-bool existe(Database &db, const QString &field, const QVariant &value)
-{
-    Query q(db);
-    if (value.isNull()) {
-        q.setSql(QStringLiteral("SELECT 1 FROM tbreceber WHERE [%1] IS NULL LIMIT 1").arg(field));
-    } else {
-        q.setSql(QStringLiteral("SELECT 1 FROM tbreceber WHERE [%1] = :v LIMIT 1").arg(field));
-        q.bind(QStringLiteral("v"), value);
-    }
-    q.open();
-    return !q.isEmpty();
-}
-
 QVariant dateOrNull(const QDate &d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
@@ -66,6 +52,7 @@ ContaReceber ContaReceber::daVenda(const Table &controle, bool pago)
     const QDate data = controle.value(QStringLiteral("Data")).toDate();
     c.dataEmissao = data;
     c.dataVencimento = data;
+    c.pedido = controle.value(QStringLiteral("Chave"));
     c.codigo = controle.value(QStringLiteral("Nº Controle"));
     c.fantasia = controle.value(QStringLiteral("Nome")).toString().left(kFantasiaMax);
     c.nome = pago ? QStringLiteral("Pedido de Venda") : QStringLiteral("PEDIDO DE VENDA");
@@ -78,17 +65,41 @@ ContaReceber ContaReceber::daVenda(const Table &controle, bool pago)
 
 bool contaJaExiste(Database &db, const ContaReceber &conta)
 {
-    return existe(db, QStringLiteral("Codigo"), conta.codigo) &&
-           existe(db, QStringLiteral("DataVencimento"), dateOrNull(conta.dataVencimento)) &&
-           existe(db, QStringLiteral("Fantasia"), textOrNull(conta.fantasia));
+    Query q(db, QStringLiteral("SELECT 1 FROM tbreceber WHERE ChavePedido = :pedido LIMIT 1"));
+    q.bind(QStringLiteral("pedido"), conta.pedido);
+    q.open();
+    if (!q.isEmpty())
+        return true;
+    // A receivable of an earlier version: the sale wrote the number, date and name together.
+    QString sql = QStringLiteral("SELECT 1 FROM tbreceber WHERE ChavePedido IS NULL "
+                                 "AND Nome IN ('Pedido de Venda', 'PEDIDO DE VENDA')");
+    QVariantMap binds;
+    const QList<QPair<QString, QVariant>> campos = {
+        {QStringLiteral("Codigo"), conta.codigo},
+        {QStringLiteral("DataVencimento"), dateOrNull(conta.dataVencimento)},
+        {QStringLiteral("Fantasia"), textOrNull(conta.fantasia)}};
+    for (const auto &[campo, valor] : campos) {
+        if (valor.isNull()) {
+            sql += QStringLiteral(" AND %1 IS NULL").arg(campo);
+        } else {
+            sql += QStringLiteral(" AND %1 = :%1").arg(campo);
+            binds.insert(campo, valor);
+        }
+    }
+    Query antiga(db, sql + QStringLiteral(" LIMIT 1"));
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+        antiga.bind(it.key(), it.value());
+    antiga.open();
+    return !antiga.isEmpty();
 }
 
 void incluiConta(Database &db, const ContaReceber &conta)
 {
     Query q(db, QStringLiteral(
                     "INSERT INTO tbreceber (DataEmissao, DataVencimento, Codigo, Fantasia, Nome, "
-                    "Valordocumento, DataPagamento, Emitente) VALUES (:emissao, :vencimento, "
-                    ":codigo, :fantasia, :nome, :valor, :pagamento, :emitente)"));
+                    "Valordocumento, DataPagamento, Emitente, ChavePedido) VALUES (:emissao, "
+                    ":vencimento, :codigo, :fantasia, :nome, :valor, :pagamento, :emitente, "
+                    ":pedido)"));
     q.bind(QStringLiteral("emissao"), dateOrNull(conta.dataEmissao));
     q.bind(QStringLiteral("vencimento"), dateOrNull(conta.dataVencimento));
     q.bind(QStringLiteral("codigo"), conta.codigo);
@@ -97,6 +108,7 @@ void incluiConta(Database &db, const ContaReceber &conta)
     q.bind(QStringLiteral("valor"), conta.valorDocumento.toDouble());
     q.bind(QStringLiteral("pagamento"), dateOrNull(conta.dataPagamento));
     q.bind(QStringLiteral("emitente"), textOrNull(conta.emitente));
+    q.bind(QStringLiteral("pedido"), conta.pedido);
     q.exec();
 }
 

@@ -22,6 +22,7 @@ QList<TotaisVenda::Item> itens(Database &db, const QVariant &link);
 struct ContaReceber {
     QDate dataEmissao;
     QDate dataVencimento;
+    QVariant pedido;  // the order's key (Chave): its identity, whatever its number
     QVariant codigo;  // the order number
     QString fantasia; // the customer's name, cut to the field's 30 characters
     QString nome;     // "Pedido de Venda" (paid) or "PEDIDO DE VENDA" (not paid)
@@ -33,8 +34,9 @@ struct ContaReceber {
     static ContaReceber daVenda(const Table &controle, bool pago);
 };
 
-// The duplicate test: three independent look-ups in tbreceber, by number, by due date and by
-// name. True (a duplicate is assumed) only when each of the three finds some row.
+// The duplicate test: whether the order already has its receivable, found by the order's key
+// (ChavePedido). A receivable written before the key was kept has none: for those, one row
+// that a sale wrote with the order's number, due date and customer name counts.
 bool contaJaExiste(Database &db, const ContaReceber &conta);
 void incluiConta(Database &db, const ContaReceber &conta);
 

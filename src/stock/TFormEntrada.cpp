@@ -61,6 +61,9 @@ TFormEntrada::TFormEntrada(AppContext &ctx, QWidget *parent)
                                        .times(r.value(kRidovid).toDouble()));
     });
     TbRepocisao->setIndexName(QStringLiteral("ByCodigo"));
+    // The check below reads before the write; the unique index refuses the code should
+    // another terminal store it in between, with the same words.
+    t.setDuplicateKeyMessage(QStringLiteral("Esse Codigo de Produto Já foi Cadastrado!"));
     // Every post runs these, whatever caused it (Gravar, a move, the search, the grid): a
     // product never goes in without its code and name, nor with another product's code.
     t.addCheck([this](const Table &tab) {

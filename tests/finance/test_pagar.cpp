@@ -135,9 +135,10 @@ void TestPagar::numbering()
     Janela j(f);
     QVERIFY(j.mostra());
     QCOMPARE(codes(j.w.tabela()), QList<int>{5});
-    // Insert keeps the filter: the highest code of the view.
+    // Insert keeps the filter, but numbers after the highest code of the whole table: the
+    // bills the filter hides hold numbers too.
     key(Qt::Key_Insert);
-    QCOMPARE(edit(j.w, "EditCod_Cliente")->text(), QStringLiteral("000006"));
+    QCOMPARE(edit(j.w, "EditCod_Cliente")->text(), QStringLiteral("000011"));
     QCOMPARE(QApplication::focusWidget(), child<QComboBox>(j.w, "SaidaNome"));
     click(j.w, "btncancelar");
     // "Nova Saída" shows every bill first.

@@ -134,9 +134,9 @@ void TestReceber::numbering_data()
     QTest::newRow("empty table") << QList<int>{} << QList<int>{} << false << 1;
     QTest::newRow("after 3, 1, 2") << QList<int>{3, 1, 2} << QList<int>{} << false << 4;
     QTest::newRow("after a sale's number") << QList<int>{1200} << QList<int>{7} << false << 1201;
-    // The highest code of the view: a filter limits the rows considered.
-    QTest::newRow("view filtered") << QList<int>{5} << QList<int>{10} << true << 6;
-    QTest::newRow("view empty") << QList<int>{} << QList<int>{10} << true << 1;
+    // The highest code of the whole table: the rows a filter hides hold numbers too.
+    QTest::newRow("view filtered") << QList<int>{5} << QList<int>{10} << true << 11;
+    QTest::newRow("view empty") << QList<int>{} << QList<int>{10} << true << 11;
 }
 
 void TestReceber::numbering()
@@ -156,7 +156,8 @@ void TestReceber::numbering()
         click(j.w, "rbNaoPaga");
     click(j.w, "btnnovo");
     QCOMPARE(j.w.tabela()->state(), Table::State::Insert);
-    QCOMPARE(j.w.tabela()->indexName(), expected == 1 ? QString() : QStringLiteral("ByCodigo"));
+    const bool vistaVazia = open.isEmpty() && (onlyOpen || paid.isEmpty());
+    QCOMPARE(j.w.tabela()->indexName(), vistaVazia ? QString() : QStringLiteral("ByCodigo"));
     QCOMPARE(edit(j.w, "EditCod_Cliente")->text(),
              QStringLiteral("%1").arg(expected, 6, 10, QLatin1Char('0')));
     QCOMPARE(child<MaskedEdit>(j.w, "EditData_Emissao")->maskedText(),

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void receiptNumbering_data();
     void receiptNumbering();
     void noteNumberingLeavesNoEmptyNote();
+    void anotherTerminalsNumberIsNotStoredAgain();
     void amount_data();
     void amount();
     void noteAmount_data();
@@ -178,6 +179,44 @@ void TestRecibos::noteNumberingLeavesNoEmptyNote()
     QCOMPARE(f.dialogs.lastText(), QStringLiteral("Deseja salvar as alterações?"));
     QCOMPARE(f.count("Db_Nota"), 1);
     QVERIFY(f.dialogs.unexpected().isEmpty());
+}
+
+void TestRecibos::anotherTerminalsNumberIsNotStoredAgain()
+{
+    FinanceFixture f;
+    Database outro(f.store.db().options()); // another terminal on the same store
+    outro.open();
+    auto outroGuarda = [&outro](const char *tabela) {
+        Table t(outro, QString::fromLatin1(tabela));
+        t.setNumberedField(QStringLiteral("Codigo"));
+        t.open();
+        t.append();
+        t.post();
+        return t.value(QStringLiteral("Codigo")).toInt();
+    };
+    TForm1 w(f.ctx);
+    QVERIFY(showActive(w));
+    click(w, "rbRecebemos");
+    click(w, "Btnovo");
+    QCOMPARE(edit(w, "DB_ReciboNumero")->text(), QStringLiteral("000001"));
+    QCOMPARE(outroGuarda("cadastro"), 1);
+    typeInto(edit(w, "Recebemos"), "maria");
+    click(w, "gravar");
+    // Stored with the next number, and the window shows the one stored.
+    QCOMPARE(f.sql("select count(*) from cadastro where Codigo = 2 and Reci = 'MARIA'").toInt(),
+             1);
+    QCOMPARE(edit(w, "DB_ReciboNumero")->text(), QStringLiteral("000002"));
+
+    w.abrir(TForm1::Pagina::Nota, false);
+    click(w, "Bt_nota");
+    QCOMPARE(edit(w, "DBEdit10")->text(), QStringLiteral("00001"));
+    QCOMPARE(outroGuarda("Db_Nota"), 1);
+    typeInto(edit(w, "DBEdit18"), "ana");
+    click(w, "bnota_Gravar");
+    QCOMPARE(f.sql("select count(*) from Db_Nota where Codigo = 2 and Emitente = 'ANA'").toInt(),
+             1);
+    QCOMPARE(edit(w, "DBEdit10")->text(), QStringLiteral("00002"));
+    QVERIFY2(f.dialogs.boxes().isEmpty(), qPrintable(f.dialogs.texts().join('\n')));
 }
 
 void TestRecibos::amount_data()

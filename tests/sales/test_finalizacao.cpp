@@ -12,10 +12,14 @@ const QString kPilha = QStringLiteral("7891000100127");   // 2,50
 const QString kTeclado = QStringLiteral("7891000100134"); // 18,30
 const QString kFone = QStringLiteral("7891000100141");    // 37,40
 
+// A receivable already stored. A sale's own (Nome "Pedido de Venda") written by an earlier
+// version has no order key.
 struct Conta {
     int codigo;
     QDate vencimento;
     QString fantasia;
+    QString nome = QStringLiteral("Pedido de Venda");
+    QVariant pedido = QVariant(); // ChavePedido
 };
 } // namespace
 
@@ -407,11 +411,25 @@ void TestFinalizacao::duplicidade_data()
     QTest::addColumn<bool>("duplicada");
     const QDate hoje = JanelaVenda::hoje;
     const QDate outroDia = hoje.addDays(-3);
+    const QString manual = QStringLiteral("ALUGUEL");
     QTest::newRow("nenhuma conta") << QList<Conta>{} << false;
-    QTest::newRow("a mesma venda já lançada") << QList<Conta>{{5, hoje, "ANA PAULA"}} << true;
+    // The order's key (2; 1 is another order's) finds its receivable, whatever its number,
+    // date or name now.
+    QTest::newRow("a mesma venda, pela chave")
+        << QList<Conta>{{7, outroDia, "BIA", "Pedido de Venda", 2}} << true;
+    QTest::newRow("outra venda, com o mesmo número")
+        << QList<Conta>{{5, hoje, "ANA PAULA", "Pedido de Venda", 1}} << false;
+    // A receivable that an earlier version wrote for this sale: one row with all three.
+    QTest::newRow("a mesma venda já lançada antes") << QList<Conta>{{5, hoje, "ANA PAULA"}}
+                                                    << true;
+    QTest::newRow("lançada antes, não paga")
+        << QList<Conta>{{5, hoje, "ANA PAULA", "PEDIDO DE VENDA"}} << true;
+    // Number, date and name found only in different rows are no receivable of this sale.
     QTest::newRow("os três em contas diferentes")
         << QList<Conta>{{5, outroDia, "BIA"}, {9, hoje, "CAIO"}, {8, outroDia, "ANA PAULA"}}
-        << true;
+        << false;
+    QTest::newRow("uma conta lançada à mão com os três")
+        << QList<Conta>{{5, hoje, "ANA PAULA", manual}} << false;
     QTest::newRow("número e data, outro nome") << QList<Conta>{{5, hoje, "BIA"}} << false;
     QTest::newRow("só o número") << QList<Conta>{{5, outroDia, "BIA"}} << false;
     QTest::newRow("nome e data, outro número") << QList<Conta>{{6, hoje, "ANA PAULA"}} << false;
@@ -427,10 +445,14 @@ void TestFinalizacao::duplicidade()
         t.store.insert("tbreceber", {{"Codigo", c.codigo},
                                      {"DataVencimento", c.vencimento},
                                      {"Fantasia", c.fantasia},
+                                     {"Nome", c.nome},
+                                     {"ChavePedido", c.pedido},
                                      {"Valordocumento", 1.0}});
-    t.pedidoGravado(
+    t.pedidoGravado(2, {{"Status", "Pedido de Venda"}, {"Nome", "OUTRA"}});
+    const qint64 chave = t.pedidoGravado(
         5,
         {{"Status", "Pedido de Venda"}, {"Nome", "ANA PAULA"}, {"FormaDePagamento", "DINHEIRO"}});
+    QCOMPARE(chave, 2); // the order's key the rows of the table name (1 is the other order)
     QVERIFY(t.abre());
     t.dialogs.answerYes();
     t.tecla(Qt::Key_F6);
@@ -466,9 +488,24 @@ void TestFinalizacao::refinalizarNaoDuplica()
     t.dialogs.answerYes();
     t.tecla(Qt::Key_F6);
     t.tecla(Qt::Key_F11);
-    QCOMPARE(contas(t), 1); // same number, date and name: no second row
+    QCOMPARE(contas(t), 1); // the same order: no second row
     QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
     QCOMPARE(t.money(t.pedido("Valor")), Money::fromUnits(140000));
+
+    // Nor after its customer's name changed: the receivable is found by the order's key.
+    t.clica("btnAlterarVenda");
+    t.digita("EditSenha", QStringLiteral("sup"));
+    t.clica("BtnOkSenha");
+    t.tecla(Qt::Key_G, Qt::ControlModifier);
+    t.store.db().exec(QStringLiteral("UPDATE tbcontrole SET Nome = 'OUTRO NOME'"));
+    t.dialogs.answerYes();
+    t.tecla(Qt::Key_F6);
+    t.dialogs.clear();
+    t.tecla(Qt::Key_F11);
+    QCOMPARE(contas(t), 1);
+    QCOMPARE(t.caixas().last(),
+             QStringLiteral("Essa Venda ja foi inclusa em contas a receber ou ja existe uma "
+                            "conta com esse numéro da venda!"));
 }
 
 void TestFinalizacao::troco_data()
