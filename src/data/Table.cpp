@@ -968,12 +968,6 @@ void Table::insert()
     if (m_master)
         m_buffer[m_def->fieldIndex(m_detailField)] = link;
     m_numberGiven = QVariant();
-    if (m_numberedField >= 0) {
-        // Shown until the post, which takes the number again where it stores the row.
-        const QString &name = m_def->fields[m_numberedField].name;
-        m_numberGiven = double(m_db->nextCode(m_def->sqlName, name));
-        m_buffer[m_numberedField] = m_numberGiven;
-    }
     setState(State::Insert);
     try {
         if (onNewRecord)
@@ -984,8 +978,7 @@ void Table::insert()
         setState(State::Browse);
         throw;
     }
-    // A numbered row counts as typed: leaving it stores it with its number.
-    m_modified = m_numberedField >= 0;
+    m_modified = false;
     Q_EMIT rowsReset();
     Q_EMIT afterInsert();
 }

@@ -139,7 +139,7 @@ public:
     int insertRow() const { return m_state == State::Insert ? m_insertPos : -1; }
 
     // The field that numbers the table's rows: highest stored + 1, or 1. A row inserted here
-    // shows the next number at once, but only as a proposal: its post takes the number again
+    // without a number, or with the one proposeNumber showed, takes its number at its post,
     // inside the write transaction that stores the row, under the engine's numbering lock
     // (and, should a writer that ignores the lock have stored it meanwhile, the next free
     // one), so two terminals never store the same number and the view then shows the one
@@ -149,8 +149,8 @@ public:
     {
         return m_numberedField < 0 ? QString() : m_def->fields[m_numberedField].name;
     }
-    // Proposes the next number again to the row being inserted (another terminal may have
-    // stored the one shown).
+    // Shows the next number on the row being inserted, as a value typed (the post takes it
+    // again there).
     void proposeNumber();
     // What a post says when a unique index refuses the row's key (a key typed that another
     // row holds); empty: the engine's own words.

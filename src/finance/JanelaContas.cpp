@@ -259,6 +259,7 @@ bool JanelaContas::novaConta()
         }
         // The next number of the whole table, taken again where the entry is stored.
         t.insert();
+        t.proposeNumber();
         t.setValue(F::DataEmissao, m_hoje);
         t.setValue(F::DataVencimento, m_hoje);
     });

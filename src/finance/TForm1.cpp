@@ -413,6 +413,7 @@ void TForm1::novoRegistro(Table &t)
     t.last();
     // Highest of the whole table, whatever a search filter shows; taken again at the post.
     t.append();
+    t.proposeNumber();
 }
 
 void TForm1::gravar(Table &t)

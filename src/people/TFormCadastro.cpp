@@ -213,7 +213,8 @@ void TFormCadastro::btnNovoClick()
     const bool ok = guarded(m_ctx.dialogs, this, [this] {
         m_tabela->setIndexName(QStringLiteral("byCodigo"));
         m_tabela->last();
-        m_tabela->append(); // shows the next code, taken again when the customer is stored
+        m_tabela->append();
+        m_tabela->proposeNumber(); // taken again when the customer is stored
         m_tabela->setValue(QStringLiteral("Data"), m_ctx.clock.today());
     });
     if (!ok)

@@ -103,6 +103,7 @@ void TForm_Tecnicos::btnNovoClick()
         m_tecnicos->setIndexName(QStringLiteral("byCodigo"));
         m_tecnicos->last();
         m_tecnicos->append();
+        m_tecnicos->proposeNumber();
     });
     if (!ok)
         return;

@@ -110,6 +110,7 @@ void PedidoVenda::novo(const QDate &hoje)
         m_controle->setFiltered(false);
     // The number shown is the next one now; the order's first post takes it for good.
     m_controle->append();
+    m_controle->proposeNumber();
     m_controle->setValue(Fields::tbControle::MODELO, QStringLiteral("EM ABERTO"));
     m_controle->setValue(QStringLiteral("FormaDePagamento"), QStringLiteral("DINHEIRO"));
     m_controle->setValue(Fields::tbControle::Pago, QVariant::fromValue(Money()));

@@ -77,6 +77,11 @@ QString indexSql(TempStore &s, const QString &table)
         .toString();
 }
 
+// The checks that look at SQLite's own locks, triggers and index statements.
+#define SO_NO_SQLITE(s)                                                                        \
+    if (s.db().options().engine.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) != 0)   \
+    QSKIP("SQLite's own locks and statements")
+
 } // namespace
 
 class TestNumeracao : public QObject
@@ -107,7 +112,9 @@ void TestNumeracao::twoTerminalsShownTheSameNumberStoreTwo()
     QList<double> guardados;
     for (int volta = 0; volta < 5; ++volta) {
         a.append();
+        a.proposeNumber();
         b.append();
+        b.proposeNumber();
         // Both terminals propose the same next number...
         QCOMPARE(a.value(kNumero), b.value(kNumero));
         a.setValue(QStringLiteral("Nome"), QStringLiteral("A"));
@@ -133,14 +140,21 @@ void TestNumeracao::aNumberTypedInPlaceOfTheProposalIsKept()
     t.setNumberedField(kNumero);
     t.open();
     t.append();
+    t.proposeNumber();
     QCOMPARE(t.value(kNumero).toInt(), 8);
     t.setValue(kNumero, 100); // the initial number of the sales window
     t.post();
     QCOMPARE(t.value(kNumero).toInt(), 100);
     t.append();
+    t.proposeNumber();
     QCOMPARE(t.value(kNumero).toInt(), 101);
     t.post();
-    QCOMPARE(s.scalar(QStringLiteral("SELECT max([Nº Controle]) FROM tbcontrole")).toInt(), 101);
+    // A row given no number takes one too.
+    t.append();
+    t.setValue(QStringLiteral("Nome"), QStringLiteral("SEM NÚMERO"));
+    t.post();
+    QCOMPARE(t.value(kNumero).toInt(), 102);
+    QCOMPARE(s.scalar(QStringLiteral("SELECT max([Nº Controle]) FROM tbcontrole")).toInt(), 102);
 }
 
 void TestNumeracao::aRowUnderTheInsertItselfTakesTheNextNumber()
@@ -149,6 +163,7 @@ void TestNumeracao::aRowUnderTheInsertItselfTakesTheNextNumber()
     // a row with the number taken under the insert: the post takes the next number instead
     // of failing.
     TempStore s;
+    SO_NO_SQLITE(s);
     s.insert(kPedidos, {{kNumero, 1}});
     s.db().exec(QStringLiteral(
         "CREATE TEMP TRIGGER intruso BEFORE INSERT ON main.tbcontrole "
@@ -170,6 +185,7 @@ void TestNumeracao::aRowUnderTheInsertItselfTakesTheNextNumber()
 void TestNumeracao::writeTransactionsHoldTheWriteLockFromTheirStart()
 {
     TempStore s;
+    SO_NO_SQLITE(s);
     Espia espia(s.db().databaseFile());
     QVERIFY(espia.run(QStringLiteral("BEGIN IMMEDIATE")).isEmpty());
     QVERIFY(espia.run(QStringLiteral("ROLLBACK")).isEmpty());
@@ -241,6 +257,7 @@ void TestNumeracao::uniqueIndexRefusesATypedDuplicate()
 void TestNumeracao::storeWithRepeatedNumbersStillOpens()
 {
     TempStore s;
+    SO_NO_SQLITE(s);
     const QString file = s.db().databaseFile();
     // The store as an earlier version left it: a plain index, and two orders numbered 2.
     {

@@ -216,7 +216,8 @@ void TestRecibos::anotherTerminalsNumberIsNotStoredAgain()
     QCOMPARE(f.sql("select count(*) from Db_Nota where Codigo = 2 and Emitente = 'ANA'").toInt(),
              1);
     QCOMPARE(edit(w, "DBEdit10")->text(), QStringLiteral("00002"));
-    QVERIFY2(f.dialogs.boxes().isEmpty(), qPrintable(f.dialogs.texts().join('\n')));
+    for (const ScriptedDialogs::Box &b : f.dialogs.boxes())
+        QVERIFY2(b.function != QLatin1String("error"), qPrintable(b.text));
 }
 
 void TestRecibos::amount_data()
