@@ -330,9 +330,10 @@ void TestStoreFile::storedOrderAgreesWithCompare()
 void TestStoreFile::orderedViewsUseTheirIndex()
 {
     TempStore s;
+    int codigo = 0; // customer codes are unique
     for (const QString &n : trickyNames())
         s.insert(QStringLiteral("tbCliente.DB"),
-                 {{QStringLiteral("Nome"), n}, {QStringLiteral("Codigo"), 1}});
+                 {{QStringLiteral("Nome"), n}, {QStringLiteral("Codigo"), ++codigo}});
     sqlite3 *h = handleOf(s.db().connection());
     QStringList statements;
     sqlite3_trace_v2(
