@@ -51,8 +51,8 @@ QByteArray escaped(const QString &field)
 
 bool proprioSomente(const QString &file)
 {
-    return QFile::permissions(file) == (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                        QFile::WriteUser);
+    return QFile::permissions(file) ==
+           (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 } // namespace
@@ -104,8 +104,7 @@ QString save(const QString &file, const Chave &chave, const QString &password)
                 .arg(file, f.errorString());
         antes = f.readAll();
     } else {
-        const int fd = ::open(nomeLocal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              0600);
+        const int fd = ::open(nomeLocal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0)
             return QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(file);
         ::close(fd);

@@ -54,7 +54,8 @@ TFConexaoServidor::TFConexaoServidor(Dialogs &dialogs, ConnectionTester &tester,
       m_ui(std::make_unique<Ui::TFConexaoServidor>())
 {
     m_ui->setupUi(this);
-    m_ui->LabelErro->setText(erro);
+    // libpq indents its hints with a tab.
+    m_ui->LabelErro->setText(QString(erro).replace(QStringLiteral("\n\t"), QStringLiteral("\n")));
     m_ui->LabelErro->setVisible(!erro.isEmpty());
 
     // A string that cannot be read is replaced on OK; the environment fills the boxes.
@@ -83,9 +84,8 @@ TFConexaoServidor::TFConexaoServidor(Dialogs &dialogs, ConnectionTester &tester,
         QStringLiteral("A senha fica no arquivo %1, que só o seu usuário pode ler.")
             .arg(arquivoDeSenhas()));
 
-    KeyNavigation::install(this)->restrictTo({m_ui->EditServidor, m_ui->EditPorta,
-                                              m_ui->EditBanco, m_ui->EditUsuario,
-                                              m_ui->EditSenha});
+    KeyNavigation::install(this)->restrictTo(
+        {m_ui->EditServidor, m_ui->EditPorta, m_ui->EditBanco, m_ui->EditUsuario, m_ui->EditSenha});
     connect(m_ui->btnTestar, &QPushButton::clicked, this, &TFConexaoServidor::btnTestarClick);
     connect(m_ui->btnOK, &QPushButton::clicked, this, &TFConexaoServidor::btnOKClick);
     connect(m_ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -133,8 +133,8 @@ bool TFConexaoServidor::portaValida()
     const int n = porta.toInt(&ok);
     if (porta.isEmpty() || (ok && n >= 1 && n <= 65535))
         return true;
-    m_dialogs.message(QStringLiteral("A porta deve ser um número de 1 a 65535."),
-                      caption(), Dialogs::Kind::Warning, this);
+    m_dialogs.message(QStringLiteral("A porta deve ser um número de 1 a 65535."), caption(),
+                      Dialogs::Kind::Warning, this);
     m_ui->EditPorta->setFocus(Qt::OtherFocusReason);
     m_ui->EditPorta->selectAll();
     return false;
@@ -149,8 +149,8 @@ void TFConexaoServidor::btnTestarClick()
     const QString erro = m_tester.testar(parametros(), m_ui->EditSenha->text());
     QApplication::restoreOverrideCursor();
     if (erro.isEmpty())
-        m_dialogs.message(QStringLiteral("Conexão estabelecida com sucesso."),
-                          caption(), Dialogs::Kind::Information, this);
+        m_dialogs.message(QStringLiteral("Conexão estabelecida com sucesso."), caption(),
+                          Dialogs::Kind::Information, this);
     else
         m_dialogs.message(QStringLiteral("Não foi possível conectar ao servidor:\n\n%1").arg(erro),
                           caption(), Dialogs::Kind::Error, this);

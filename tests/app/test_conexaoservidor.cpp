@@ -18,8 +18,8 @@
 namespace
 {
 
-const char *const kVariaveis[] = {"PGHOST", "PGPORT", "PGDATABASE", "PGUSER", "PGPASSWORD",
-                                  "PGPASSFILE"};
+const char *const kVariaveis[] = {"PGHOST", "PGPORT",     "PGDATABASE",
+                                  "PGUSER", "PGPASSWORD", "PGPASSFILE"};
 
 // Answers as told and remembers what it was asked.
 struct TestadorFalso : ConnectionTester {
@@ -34,7 +34,8 @@ struct TestadorFalso : ConnectionTester {
 
 int modo(const QString &file)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
@@ -108,12 +109,14 @@ void TestConexaoServidor::showsTheErrorAndFillsFromStringAndEnvironment()
     qputenv("PGDATABASE", "loja");
     qputenv("PGUSER", "ana");
     TFConexaoServidor dlg(f.dialogs, f.testador, f.settings,
-                          "connection to server at \"srv\" failed: Connection refused",
+                          "connection to server at \"srv\" failed: Connection refused\n\tIs the "
+                          "server running?",
                           "host='servidor 1' port=5433 sslmode=require");
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Conexão com o servidor"));
     QCOMPARE(Gui::text(dlg, "LabelErro"),
-             QStringLiteral("connection to server at \"srv\" failed: Connection refused"));
+             QStringLiteral("connection to server at \"srv\" failed: Connection refused\n"
+                            "Is the server running?"));
     QCOMPARE(Gui::text(dlg, "EditServidor"), QStringLiteral("servidor 1")); // the string wins
     QCOMPARE(Gui::text(dlg, "EditPorta"), QStringLiteral("5433"));
     QCOMPARE(Gui::text(dlg, "EditBanco"), QStringLiteral("loja"));
@@ -133,8 +136,8 @@ void TestConexaoServidor::testButtonTriesTheTypedValuesAndSavesNothing_data()
     QTest::addColumn<QString>("resposta");
     QTest::addColumn<QString>("caixa");
     QTest::addColumn<Dialogs::Kind>("kind");
-    QTest::newRow("server answers") << QString() << "Conexão estabelecida com sucesso."
-                                    << Dialogs::Kind::Information;
+    QTest::newRow("server answers")
+        << QString() << "Conexão estabelecida com sucesso." << Dialogs::Kind::Information;
     QTest::newRow("server refuses")
         << "FATAL:  password authentication failed for user \"caixa\""
         << "Não foi possível conectar ao servidor:\n\nFATAL:  password authentication failed "
@@ -150,8 +153,9 @@ void TestConexaoServidor::testButtonTriesTheTypedValuesAndSavesNothing()
     Conexao f;
     f.testador.resposta = resposta;
     f.settings.setValue("dados/servidor", "host=antigo application_name=quilon");
-    TFConexaoServidor dlg(f.dialogs, f.testador, f.settings, "falhou", "host=antigo "
-                                                                       "application_name=quilon");
+    TFConexaoServidor dlg(f.dialogs, f.testador, f.settings, "falhou",
+                          "host=antigo "
+                          "application_name=quilon");
     dlg.show();
     Gui::typeInto(dlg, "EditServidor", "novo");
     Gui::typeInto(dlg, "EditPorta", "6543");
@@ -196,9 +200,8 @@ void TestConexaoServidor::okSavesPasswordFileAndStringWithoutPassword()
     QVERIFY(f.dialogs.boxes().isEmpty());
     QVERIFY(f.testador.pedidos.isEmpty());
     const QString gravado = f.servidorGravado();
-    QCOMPARE(gravado,
-             QStringLiteral("host=srv sslmode=require port=5433 dbname='loja = 1' "
-                            "user='o\\'neil'"));
+    QCOMPARE(gravado, QStringLiteral("host=srv sslmode=require port=5433 dbname='loja = 1' "
+                                     "user='o\\'neil'"));
     QCOMPARE(dlg.servidor(), gravado);
     QCOMPARE(conteudo(f.pgpass()), QByteArray("srv:5433:loja = 1:o'neil:p\\:a\\\\ss\n"));
     QCOMPARE(modo(f.pgpass()), 0600);
@@ -377,9 +380,8 @@ void TestConexaoServidor::startupAsksUntilTheServerAnswers()
     DatabaseOptions o;
     o.engine = QStringLiteral("postgresql");
     o.server = QStringLiteral("host=inicial sslmode=require");
-    const std::unique_ptr<Database> db =
-        Shell::openStore(o, f.dialogs, abre, Shell::serverDialog(f.dialogs, f.testador,
-                                                                 f.settings));
+    const std::unique_ptr<Database> db = Shell::openStore(
+        o, f.dialogs, abre, Shell::serverDialog(f.dialogs, f.testador, f.settings));
     QVERIFY(db);
     QVERIFY(db->isOpen());
     QCOMPARE(erros, (QStringList{"recusada 1", "recusada 2"}));
@@ -506,11 +508,10 @@ void TestConexaoServidor::realServer()
     ConnInfo::Params comoPapel = servidor;
     ConnInfo::set(comoPapel, QStringLiteral("user"), papel);
     const QString semArquivo = tester.testar(comoPapel, QString());
-    const QString erro =
-        PgPass::save(arquivo,
-                     {m_servidor.value("PGHOST"), m_servidor.value("PGPORT"),
-                      m_servidor.value("PGDATABASE"), papel},
-                     senha);
+    const QString erro = PgPass::save(arquivo,
+                                      {m_servidor.value("PGHOST"), m_servidor.value("PGPORT"),
+                                       m_servidor.value("PGDATABASE"), papel},
+                                      senha);
     const QString comArquivo = tester.testar(comoPapel, QString());
     {
         QSqlDatabase adm = QSqlDatabase::database("adm");

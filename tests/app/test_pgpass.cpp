@@ -16,7 +16,8 @@ namespace
 
 int modo(const QString &file)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
@@ -86,14 +87,22 @@ void TestPgPass::quote_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("quoted");
-    QTest::newRow("plain") << "servidor.loja" << "servidor.loja";
-    QTest::newRow("empty") << "" << "''";
-    QTest::newRow("space") << "loja 1" << "'loja 1'";
-    QTest::newRow("tab") << "a\tb" << "'a\tb'";
-    QTest::newRow("quote") << "d'ávila" << "'d\\'ávila'";
-    QTest::newRow("backslash") << "c:\\x" << "'c:\\\\x'";
-    QTest::newRow("equals") << "a=b" << "'a=b'";
-    QTest::newRow("all of them") << "'a \\=" << "'\\'a \\\\='";
+    QTest::newRow("plain") << "servidor.loja"
+                           << "servidor.loja";
+    QTest::newRow("empty") << ""
+                           << "''";
+    QTest::newRow("space") << "loja 1"
+                           << "'loja 1'";
+    QTest::newRow("tab") << "a\tb"
+                         << "'a\tb'";
+    QTest::newRow("quote") << "d'ávila"
+                           << "'d\\'ávila'";
+    QTest::newRow("backslash") << "c:\\x"
+                               << "'c:\\\\x'";
+    QTest::newRow("equals") << "a=b"
+                            << "'a=b'";
+    QTest::newRow("all of them") << "'a \\="
+                                 << "'\\'a \\\\='";
 }
 
 void TestPgPass::quote()
@@ -133,20 +142,17 @@ void TestPgPass::parse_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Params>("params"); // empty with an error expected: not a string
     QTest::addColumn<bool>("ok");
-    QTest::newRow("blanks around =") << " host = srv\tport=5433 " << Params{{"host", "srv"},
-                                                                        {"port", "5433"}}
-                                      << true;
-    QTest::newRow("quoted with escapes") << "dbname='it\\'s a \\\\ test' user=x"
-                                         << Params{{"dbname", "it's a \\ test"}, {"user", "x"}}
-                                         << true;
-    QTest::newRow("escape in a plain value") << "dbname=a\\ b" << Params{{"dbname", "a b"}}
-                                             << true;
-    QTest::newRow("quote inside a plain value") << "user=o'neil" << Params{{"user", "o'neil"}}
-                                                << true;
-    QTest::newRow("= inside a plain value") << "options=-ca=b" << Params{{"options", "-ca=b"}}
-                                            << true;
-    QTest::newRow("empty quoted") << "password='' host=h" << Params{{"password", ""},
-                                                                  {"host", "h"}}
+    QTest::newRow("blanks around =")
+        << " host = srv\tport=5433 " << Params{{"host", "srv"}, {"port", "5433"}} << true;
+    QTest::newRow("quoted with escapes")
+        << "dbname='it\\'s a \\\\ test' user=x"
+        << Params{{"dbname", "it's a \\ test"}, {"user", "x"}} << true;
+    QTest::newRow("escape in a plain value") << "dbname=a\\ b" << Params{{"dbname", "a b"}} << true;
+    QTest::newRow("quote inside a plain value")
+        << "user=o'neil" << Params{{"user", "o'neil"}} << true;
+    QTest::newRow("= inside a plain value")
+        << "options=-ca=b" << Params{{"options", "-ca=b"}} << true;
+    QTest::newRow("empty quoted") << "password='' host=h" << Params{{"password", ""}, {"host", "h"}}
                                   << true;
     QTest::newRow("empty string") << "  " << Params{} << true;
     QTest::newRow("no =") << "host srv" << Params{} << false;
@@ -199,9 +205,9 @@ void TestPgPass::save_data()
     QTest::newRow("a lone * is not a wildcard")
         << QByteArray() << 0 << QStringList{"srv", "5432", "*", "caixa"} << "*"
         << QByteArray("srv:5432:\\*:caixa:\\*\n");
-    QTest::newRow("accents in UTF-8") << QByteArray() << 0
-                                      << QStringList{"srv", "5432", "São João", "joão"} << "ç"
-                                      << QString("srv:5432:São João:joão:ç\n").toUtf8();
+    QTest::newRow("accents in UTF-8")
+        << QByteArray() << 0 << QStringList{"srv", "5432", "São João", "joão"} << "ç"
+        << QString("srv:5432:São João:joão:ç\n").toUtf8();
     QTest::newRow("replaces the line of the same key, keeps the rest")
         << QByteArray("# servidores da loja\nsrv:5432:outra:caixa:x\n"
                       "srv:5432:loja:caixa:velha\n\nsrv:5433:loja:caixa:y\n")
@@ -209,8 +215,8 @@ void TestPgPass::save_data()
         << QByteArray("# servidores da loja\nsrv:5432:outra:caixa:x\n"
                       "srv:5432:loja:caixa:nova\n\nsrv:5433:loja:caixa:y\n");
     QTest::newRow("an escaped line of the same key is replaced")
-        << QByteArray("a:1:b\\:c:d:velha\n") << 0600 << QStringList{"a", "1", "b:c", "d"}
-        << "nova" << QByteArray("a:1:b\\:c:d:nova\n");
+        << QByteArray("a:1:b\\:c:d:velha\n") << 0600 << QStringList{"a", "1", "b:c", "d"} << "nova"
+        << QByteArray("a:1:b\\:c:d:nova\n");
     QTest::newRow("every old line of the key goes")
         << QByteArray("srv:5432:loja:caixa:1\nx:1:y:z:w\nsrv:5432:loja:caixa:2\n") << 0600 << k
         << "3" << QByteArray("srv:5432:loja:caixa:3\nx:1:y:z:w\n");
@@ -283,8 +289,7 @@ void TestPgPass::refusesLineBreaks()
 void TestPgPass::missingFolderIsAnErrorNotAFile()
 {
     QTemporaryDir dir;
-    const QString erro = PgPass::save(dir.filePath("nao/existe/pgpass"), {"h", "1", "d", "u"},
-                                      "s");
+    const QString erro = PgPass::save(dir.filePath("nao/existe/pgpass"), {"h", "1", "d", "u"}, "s");
     QVERIFY(erro.contains(QStringLiteral("nao/existe/pgpass")));
 }
 
