@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "AppIcons.h"
+#include "ConnectionTester.h"
 #include "DateFormat.h"
 #include "ProgramArguments.h"
 #include "QtDialogs.h"
@@ -10,6 +11,7 @@
 #include "StoreError.h"
 #include "StoreSettings.h"
 #include "TFAlteraSenha.h"
+#include "TFConexaoServidor.h"
 #include "TFLogin.h"
 #include "TFUsuarios.h"
 #include "TFormInicial.h"
@@ -55,6 +57,13 @@ public:
     }
     void showError(const QString &text, QWidget *) override { escreverErro(text); }
 };
+
+std::unique_ptr<Database> openDatabase(const DatabaseOptions &options)
+{
+    auto db = std::make_unique<Database>(options);
+    db->open();
+    return db;
+}
 
 void nomesDoPrograma()
 {
@@ -130,14 +139,43 @@ QString versao()
 
 std::unique_ptr<Database> openStore(const DatabaseOptions &options, Dialogs &dialogs)
 {
-    try {
-        auto db = std::make_unique<Database>(options);
-        db->open();
-        return db;
-    } catch (const StoreError &e) {
-        dialogs.error(e.message());
+    return openStore(options, dialogs, openDatabase, ServerPrompt());
+}
+
+bool isServerEngine(const QString &engine)
+{
+    return engine.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+std::unique_ptr<Database> openStore(DatabaseOptions options, Dialogs &dialogs,
+                                    const StoreOpener &opener, const ServerPrompt &ask)
+{
+    while (true) {
+        try {
+            return opener(options);
+        } catch (const ConnectionError &e) {
+            if (!ask || !isServerEngine(options.engine)) {
+                dialogs.error(e.message());
+                return nullptr;
+            }
+            if (!ask(options, e.message()))
+                return nullptr;
+        } catch (const StoreError &e) {
+            dialogs.error(e.message());
+            return nullptr;
+        }
     }
-    return nullptr;
+}
+
+ServerPrompt serverDialog(Dialogs &dialogs, ConnectionTester &tester, QSettings &settings)
+{
+    return [&dialogs, &tester, &settings](DatabaseOptions &options, const QString &erro) {
+        TFConexaoServidor dlg(dialogs, tester, settings, erro, options.server);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        options.server = dlg.servidor();
+        return true;
+    };
 }
 
 void registerShellWindows(WindowRegistry &registry)
@@ -218,12 +256,16 @@ int run(int argc, char **argv, const ShellHooks &hooks)
     QtDialogs qtDialogs(titulo());
     Dialogs &dialogs = qtDialogs;
     MensagensNoTerminal terminal;
+    QSettings settings(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
+    // An unreachable server is asked for in the window; given up, the program ends quietly.
+    QpsqlTester testador;
     const std::unique_ptr<Database> banco =
-        openStore(dados, mensagensNoTerminal() ? static_cast<Dialogs &>(terminal) : dialogs);
+        mensagensNoTerminal()
+            ? openStore(dados, terminal)
+            : openStore(dados, dialogs, openDatabase, serverDialog(dialogs, testador, settings));
     if (!banco)
         return 1;
     Database &db = *banco;
-    QSettings settings(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
     SystemClock clock;
     Session session;
     AppContext ctx{db, dialogs, clock, session, QCoreApplication::applicationDirPath(), &settings};

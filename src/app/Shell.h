@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 
+class ConnectionTester;
 class Dialogs;
+class QSettings;
 class WindowRegistry;
 
 // What the executable adds to the shell: the feature windows it was built with and the
@@ -35,6 +37,25 @@ QString versao();
 // The store the settings name, opened. Null when it cannot be (an engine this build lacks, a
 // folder or file that does not open), after the reason was shown in the error box.
 std::unique_ptr<Database> openStore(const DatabaseOptions &options, Dialogs &dialogs);
+
+// The store named by the options, opened; throws StoreError (ConnectionError when the server
+// did not answer).
+using StoreOpener = std::function<std::unique_ptr<Database>(const DatabaseOptions &options)>;
+// Asked when the server of a server engine could not be reached (erro: why): true with
+// options.server as the operator set it, false when the operator gave up.
+using ServerPrompt = std::function<bool(DatabaseOptions &options, const QString &erro)>;
+
+// Whether the engine works through a database server (PostgreSQL) rather than a file.
+bool isServerEngine(const QString &engine);
+
+// As above, but a server that cannot be reached is asked for again through `ask` until the
+// store opens; null when the operator gave up (no box then) or the store failed otherwise
+// (after its error box). Without `ask` an unreachable server is an error like any other.
+std::unique_ptr<Database> openStore(DatabaseOptions options, Dialogs &dialogs,
+                                    const StoreOpener &opener, const ServerPrompt &ask);
+
+// The "Conexão com o servidor" dialog as the start-up asks it.
+ServerPrompt serverDialog(Dialogs &dialogs, ConnectionTester &tester, QSettings &settings);
 
 // The login, users and password windows and the two actions that open them.
 void registerShellWindows(WindowRegistry &registry);

@@ -1,10 +1,12 @@
 #include "Telas.h"
 
 #include "AppContext.h"
+#include "ConnectionTester.h"
 #include "Formats.h"
 #include "Passwords.h"
 #include "ScriptedDialogs.h"
 #include "Shell.h"
+#include "TFConexaoServidor.h"
 #include "TFLogin.h"
 #include "TFormMenu.h"
 #include "TableModel.h"
@@ -33,6 +35,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
@@ -371,6 +374,21 @@ QStringList percorre(WindowRegistry &registry, AppContext &ctx, ScriptedDialogs 
 {
     TFLogin login(ctx);
     avulsa(&login, QStringLiteral("Login (TFLogin)"), visita);
+
+    // Asked at start-up, before any other window, when the server does not answer.
+    struct SemServidor : ConnectionTester {
+        QString testar(const ConnInfo::Params &, const QString &) override { return {}; }
+    } semServidor;
+    QSettings semConfiguracao(QDir(ctx.programFolder).filePath(QStringLiteral("conexao.ini")),
+                              QSettings::IniFormat);
+    TFConexaoServidor conexao(
+        dialogs, semServidor, ctx.settings ? *ctx.settings : semConfiguracao,
+        QStringLiteral("connection to server at \"servidor-da-loja.local\" (192.168.100.200), "
+                       "port 5432 failed: Connection refused\n\tIs the server running on that "
+                       "host and accepting TCP/IP connections?"),
+        QStringLiteral("host=servidor-da-loja.local port=5432 dbname=quilon_loja_matriz "
+                       "user=caixa_terminal_01 sslmode=prefer"));
+    avulsa(&conexao, QStringLiteral("Conexão com o servidor (TFConexaoServidor)"), visita);
 
     TFormMenu menu(ctx, registry, login);
     logaEm(login);

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void storeThatCannotOpen();
     void engineNotBuilt_data();
     void engineNotBuilt();
+    void commandsNeverAskForTheServer_data();
+    void commandsNeverAskForTheServer();
     void leftoverOfKilledRestoreGoesAtStart_data();
     void leftoverOfKilledRestoreGoesAtStart();
 };
@@ -605,6 +607,44 @@ void TestStartup::engineNotBuilt()
              qPrintable(saida));
     QVERIFY(!saida.contains(QStringLiteral("sucesso")));
     QVERIFY(!QFileInfo::exists(amb.raiz.filePath("dados/quilon.sqlite")));
+}
+
+void TestStartup::commandsNeverAskForTheServer_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("backup") << QStringList{"backup", "@copia.bck"};
+    QTest::newRow("restore") << QStringList{"restaurar", "@copia.bck"};
+}
+
+// A server that does not answer: the commands say why and end with a failure status, with
+// no window (none could be answered here: the boxes are not sent to the terminal).
+void TestStartup::commandsNeverAskForTheServer()
+{
+    QFETCH(QStringList, args);
+#ifndef QUILON_HAVE_BACKUP
+    QSKIP("built without the backup commands");
+#endif
+    Ambiente amb;
+    amb.env.remove("QUILON_MENSAGENS_STDERR");
+    amb.env.insert("PGPASSFILE", amb.raiz.filePath("home/pgpass"));
+    QDir().mkpath(amb.raiz.filePath("config/Quilon"));
+    QFile conf(amb.raiz.filePath("config/Quilon/Quilon.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("[dados]\nmotor=postgresql\n"
+               "servidor=host=127.0.0.1 port=1 dbname=quilon connect_timeout=2\n");
+    conf.close();
+    for (QString &a : args)
+        a.replace(QLatin1String("@"), amb.raiz.path() + QLatin1Char('/'));
+    QFile(amb.raiz.filePath("copia.bck")).open(QIODevice::WriteOnly);
+
+    auto p = amb.iniciar(args);
+    QVERIFY2(p->waitForFinished(60000), "o comando ficou esperando");
+    const QString saida = erros(*p);
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p->exitCode() != 0, qPrintable(saida));
+    QVERIFY2(!saida.trimmed().isEmpty(), "sem mensagem");
+    QVERIFY(!saida.contains(QStringLiteral("sucesso")));
+    QVERIFY(!QFileInfo::exists(amb.raiz.filePath("home/pgpass")));
 }
 
 void TestStartup::leftoverOfKilledRestoreGoesAtStart_data()
