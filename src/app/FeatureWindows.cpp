@@ -137,6 +137,8 @@ void registerFinanceSettings(WindowRegistry &r)
     r.add(QLatin1String(Janela::DadosEmpresa), &SettingsWindows::abrirDadosEmpresa);
     r.add(QLatin1String(Janela::Empresa), &SettingsWindows::abrirEmpresa);
     r.add(QLatin1String(Janela::LogoMarca), &SettingsWindows::abrirLogoMarca);
+    r.add(QLatin1String(Janela::MapsGoogle), &SettingsWindows::abrirMapsGoogle);
+    r.add(QLatin1String(Janela::CorreiosEncomenda), &SettingsWindows::abrirCorreiosEncomenda);
 #endif
     Q_UNUSED(r);
 }

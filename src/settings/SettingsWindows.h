@@ -14,5 +14,9 @@ void abrirDadosEmpresa(AppContext &ctx, QWidget *parent);
 void abrirEmpresa(AppContext &ctx, QWidget *parent);
 // "&Logo Marca": TF_LogoEmpresa (the main window switches the skin off around it).
 void abrirLogoMarca(AppContext &ctx, QWidget *parent);
+// "Utilitários" → "Maps Google": TF_GoMaps, centred on the screen.
+void abrirMapsGoogle(AppContext &ctx, QWidget *parent);
+// "Utilitários" → "Correios Encomenda": TFormRastrear, centred on the screen.
+void abrirCorreiosEncomenda(AppContext &ctx, QWidget *parent);
 
 } // namespace SettingsWindows

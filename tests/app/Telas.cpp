@@ -221,6 +221,24 @@ void estados(const QString &acao, QWidget *janela, ScriptedDialogs &dialogs, con
     } else if (acao == QLatin1String("CadastroProduto")) {
         clica(janela, "SpeedButton14");
         visita(tela + QStringLiteral(" / localizar produto"), janela);
+    } else if (acao == QLatin1String("MapsGoogle")) {
+        digita(janela, "EditCidade", cheio(QStringLiteral("SAO JOSE DOS CAMPOS"), 60));
+        if (auto *estado = filho<QComboBox>(janela, "ComboEstado")) {
+            estado->setEditText(QStringLiteral("SP"));
+            settle();
+        }
+        digita(janela, "EditRua", cheio(QStringLiteral("AVENIDA DOUTOR NELSON D'AVILA"), 120));
+#ifdef QUILON_WEBENGINE
+        // Without the embedded browser a search would start the desktop's browser.
+        clica(janela, "BtnBuscar");
+#endif
+        visita(tela + QStringLiteral(" / mapa"), janela);
+    } else if (acao == QLatin1String("CorreiosEncomenda")) {
+        digita(janela, "EditCodigo", QStringLiteral("SS123456789BR"));
+#ifdef QUILON_WEBENGINE
+        clica(janela, "BtnRastrear");
+#endif
+        visita(tela + QStringLiteral(" / rastreamento"), janela);
     }
 }
 

@@ -9,6 +9,10 @@
 #include "TempStore.h"
 #include "Theme.h"
 #include "WindowRegistry.h"
+#ifdef QUILON_HAVE_SETTINGS
+#include "BrowserView.h"
+#include "EnderecosWeb.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +47,13 @@ void TestTelas::todasCabemEm1366x768()
                        QSettings::IniFormat);
     AppContext ctx{store.db(), dialogs, clock, session, programa.path(), &settings};
     Telas::povoa(store, clock.today());
+#ifdef QUILON_HAVE_SETTINGS
+    // The maps and tracking pages from a port of this machine where nothing answers: the
+    // browser shows its error page, with no outside network.
+    settings.setValue(QLatin1String(EnderecosWeb::kChaveMapas), QStringLiteral("127.0.0.1:9"));
+    settings.setValue(QLatin1String(EnderecosWeb::kChaveRastreamento),
+                      QStringLiteral("127.0.0.1:9"));
+#endif
     WindowRegistry registry;
     Shell::registerShellWindows(registry);
     featureHooks().registerWindows(registry);
@@ -74,6 +85,8 @@ void TestTelas::todasCabemEm1366x768()
         {QStringLiteral("TFormEntrada) / localizar produto"), {QStringLiteral("PLocalizar")}},
         {QStringLiteral("TForm_Pesquisa) / imprimir do vendedor"),
          {QStringLiteral("BtnImprimirVendedor")}},
+        {QStringLiteral("TF_GoMaps) / mapa"), {QStringLiteral("Navegador")}},
+        {QStringLiteral("TFormRastrear) / rastreamento"), {QStringLiteral("Navegador")}},
     };
 
     QStringList erros;
@@ -110,6 +123,9 @@ int main(int argc, char **argv)
     // The screen the windows must fit, before the application picks its platform.
     QTemporaryDir pasta;
     Telas::telaOffscreen(QSize(1366, 768), pasta.path());
+#ifdef QUILON_HAVE_SETTINGS
+    EmbeddedBrowser::prepareProcess();
+#endif
     QApplication app(argc, argv);
     TestTelas t;
     return QTest::qExec(&t, argc, argv);

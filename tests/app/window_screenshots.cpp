@@ -11,6 +11,9 @@
 #include "TempStore.h"
 #include "Theme.h"
 #include "WindowRegistry.h"
+#ifdef QUILON_HAVE_SETTINGS
+#include "BrowserView.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +34,9 @@ int main(int argc, char **argv)
     QTemporaryDir programa;
     if (medida.size() == 2)
         Telas::telaOffscreen(QSize(medida[0].toInt(), medida[1].toInt()), programa.path());
+#ifdef QUILON_HAVE_SETTINGS
+    EmbeddedBrowser::prepareProcess();
+#endif
     QApplication app(argc, argv);
     Theme::install();
     Formats::installBrazilianLocale();
