@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build run test bench format clean
+.PHONY: deps configure build run test bench format clean deb
 
 deps:
 	@scripts/install-deps.sh
@@ -32,6 +32,14 @@ bench: configure
 	        $(BENCH_ARGS) || echo "$$n failed"; \
 	done
 	@$(BUILD)/bench/quilon_bench_summary $(BUILD)/bench/results/*.json
+
+# The Debian package, copied here for `sudo apt install ./quilon_*.deb`.
+deb: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target quilon quilon_package_files
+	@rm -f $(BUILD)/quilon_*.deb quilon_*.deb
+	@cd $(BUILD) && cpack -G DEB
+	@cp $(BUILD)/quilon_*.deb .
+	@ls quilon_*.deb
 
 format:
 	@cmake --build $(BUILD) --target format

@@ -9,6 +9,12 @@ PKGS=(
   fonts-liberation fonts-dejavu-core qt6-translations-l10n
   libcups2-dev cups-daemon cups-client qt6-charts-dev libqt6opengl6-dev
   qt6-webengine-dev
+  qt6-svg-dev
+  dpkg-dev
+  file
+  lintian
+  desktop-file-utils
+  appstream
 )
 missing=()
 for p in "${PKGS[@]}"; do

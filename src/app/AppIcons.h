@@ -3,8 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program's own glyphs, drawn rather than shipped, so they are sharp at any size and
-// need no icon theme on the shop's machine.
+// The program's own glyphs: SVG files built into the program (icons.qrc), so they are sharp
+// at any size and need no icon theme on the shop's machine.
 namespace AppIcons
 {
 
@@ -33,6 +33,8 @@ enum class Glyph {
     Backup,
 };
 
+// The glyph's SVG among the program's resources (":/icons/venda.svg").
+QString resourceOf(Glyph glyph);
 QIcon icon(Glyph glyph);
 QPixmap pixmap(Glyph glyph, int size, qreal devicePixelRatio = 1.0);
 // The picture of the splash window and the designed background of the main window.

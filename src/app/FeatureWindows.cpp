@@ -28,6 +28,7 @@
 #endif
 #ifdef QUILON_HAVE_BACKUP
 #include "BackupCommand.h"
+#include "ProgramFiles.h"
 #include "DatabaseArchive.h"
 #include "TFBackup.h"
 #endif
@@ -158,7 +159,7 @@ ShellHooks featureHooks()
 #ifdef QUILON_HAVE_BACKUP
     hooks.commandLine = [](const QStringList &args, const DatabaseOptions &store) {
         QTextStream err(stderr);
-        return BackupCommand::run(args, store, err);
+        return BackupCommand::run(args, store, err, ProgramFiles::folder());
     };
     hooks.tidyUp = [](const DatabaseOptions &store) {
         DatabaseArchive::removeLeftovers(store.dataFolder);

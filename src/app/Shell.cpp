@@ -5,6 +5,7 @@
 #include "ConnectionTester.h"
 #include "DateFormat.h"
 #include "ProgramArguments.h"
+#include "ProgramFiles.h"
 #include "QtDialogs.h"
 #include "ShellActions.h"
 #include "SingleInstance.h"
@@ -137,6 +138,14 @@ QString versao()
     return QStringLiteral("Quilon %1").arg(QStringLiteral(QUILON_VERSION));
 }
 
+bool loadQtTranslations(QTranslator &translator)
+{
+    // Qt's own folder (/usr/share/qt6/translations on Debian), wherever the program lies.
+    return translator.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                           QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 std::unique_ptr<Database> openStore(const DatabaseOptions &options, Dialogs &dialogs)
 {
     return openStore(options, dialogs, openDatabase, ServerPrompt());
@@ -246,8 +255,7 @@ int run(int argc, char **argv, const ShellHooks &hooks)
     // Qt's own buttons and dialogs in Portuguese ("Cancelar", "Sim"), when the translations
     // are installed.
     QTranslator qtPortugues;
-    if (qtPortugues.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (loadQtTranslations(qtPortugues))
         QCoreApplication::installTranslator(&qtPortugues);
     // The skin is active from the start; the logo window switches it off while it is open.
     Theme::install();
@@ -266,9 +274,16 @@ int run(int argc, char **argv, const ShellHooks &hooks)
     if (!banco)
         return 1;
     Database &db = *banco;
+    // The program's own files live in the user's folder; earlier versions kept CONFIG.INI
+    // beside the executable and the pick lists in the data folder.
+    const QString proprios = ProgramFiles::folder();
+    const ProgramFiles::Adoption copia = ProgramFiles::adoptOldFiles(
+        proprios, {dados.dataFolder, QCoreApplication::applicationDirPath()}, settings);
+    for (const QString &erro : copia.errors)
+        (mensagensNoTerminal() ? static_cast<Dialogs &>(terminal) : dialogs).error(erro);
     SystemClock clock;
     Session session;
-    AppContext ctx{db, dialogs, clock, session, QCoreApplication::applicationDirPath(), &settings};
+    AppContext ctx{db, dialogs, clock, session, proprios, &settings};
 
     WindowRegistry registry;
     registerShellWindows(registry);

@@ -11,6 +11,7 @@
 class ConnectionTester;
 class Dialogs;
 class QSettings;
+class QTranslator;
 class WindowRegistry;
 
 // What the executable adds to the shell: the feature windows it was built with and the
@@ -33,6 +34,10 @@ QString titulo(); // "QUILON RIDOVID & ZOZIRU": the application title and the lo
 
 // What --version prints.
 QString versao();
+
+// Qt's own texts in Brazilian Portuguese (qt6-translations-l10n) from Qt's translations
+// folder; false when they are not installed.
+bool loadQtTranslations(QTranslator &translator);
 
 // The store the settings name, opened. Null when it cannot be (an engine this build lacks, a
 // folder or file that does not open), after the reason was shown in the error box.

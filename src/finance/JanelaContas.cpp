@@ -156,7 +156,7 @@ bool JanelaContas::pergunta(const QString &texto)
 
 QString JanelaContas::pastaDasListas() const
 {
-    return m_ctx.db.dataFolder();
+    return m_ctx.programFolder;
 }
 
 // ---- grids -----------------------------------------------------------------------------

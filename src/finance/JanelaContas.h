@@ -48,7 +48,7 @@ public:
     Money total() const { return m_total; }
     // The one text every prompt of the window starts from.
     QString buffer() const { return m_buffer; }
-    // Where the pick-list files lie: the data folder.
+    // Where the pick-list files lie: the folder of the program's own files.
     QString pastaDasListas() const;
 
     // Shared handlers, with their design names.

@@ -1,11 +1,12 @@
 #include "ConfigIni.h"
 
+#include "ProgramFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <array>
@@ -229,10 +230,5 @@ bool ConfigIni::write(const QString &iniFile, QString *error) const
 
 QString ConfigIni::pathFor(const QString &programFolder)
 {
-    const QString beside = QDir(programFolder).filePath(QStringLiteral("CONFIG.INI"));
-    const QFileInfo folder(programFolder);
-    if (QFileInfo::exists(beside) || (folder.isDir() && folder.isWritable()))
-        return beside;
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return QDir(user).filePath(QStringLiteral("CONFIG.INI"));
+    return ProgramFiles::configIni(programFolder);
 }

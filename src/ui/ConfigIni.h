@@ -31,7 +31,7 @@ struct ConfigIni {
     // folder) when missing. False with the reason in `error` when it cannot be written.
     bool write(const QString &iniFile, QString *error = nullptr) const;
 
-    // CONFIG.INI in the program folder; when that folder cannot be written (an installation
-    // under /usr, say) and holds no CONFIG.INI, the one in the user's configuration folder.
+    // CONFIG.INI in the folder of the program's own files (AppContext::programFolder: the
+    // user's configuration folder, see ProgramFiles).
     static QString pathFor(const QString &programFolder);
 };

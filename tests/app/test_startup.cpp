@@ -11,12 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 #include <utility>
@@ -46,7 +48,9 @@ private Q_SLOTS:
     void badCommandLine();
     void configIni_data();
     void configIni();
-    void configIniBesideTheProgramOrInTheUsersFolder();
+    void configIniInTheFolderOfOwnFiles();
+    void ownFilesInTheUsersFolder();
+    void qtTranslationsFromQtsOwnFolder();
     void lockInOneProcess();
     void twoCopiesStartedTogether();
     void commandLineBackupTakesTheLockToo();
@@ -323,14 +327,10 @@ void TestStartup::configIni()
     QVERIFY(f.dialogs.boxes().isEmpty());
 }
 
-void TestStartup::configIniBesideTheProgramOrInTheUsersFolder()
+void TestStartup::configIniInTheFolderOfOwnFiles()
 {
     QTemporaryDir dir;
     QCOMPARE(ConfigIni::pathFor(dir.path()), QDir(dir.path()).filePath("CONFIG.INI"));
-    const QString semPasta = dir.filePath("nao-existe");
-    const QString usuario = ConfigIni::pathFor(semPasta);
-    QVERIFY(!usuario.startsWith(semPasta));
-    QVERIFY(usuario.endsWith("/CONFIG.INI"));
 }
 
 void TestStartup::lockInOneProcess()
@@ -434,6 +434,36 @@ void TestStartup::twoCopiesStartedTogether()
     QCOMPARE(d->state(), QProcess::Running);
     d->kill();
     d->waitForFinished(30000);
+}
+
+void TestStartup::ownFilesInTheUsersFolder()
+{
+    // The installed program's folder is read-only: its own files live in the user's folder,
+    // and the pick lists an earlier version kept in the data folder are copied there once.
+    Ambiente amb;
+    QFile lista(amb.raiz.filePath("dados/lista_saida.txt"));
+    QVERIFY(lista.open(QIODevice::WriteOnly));
+    lista.write("CEMIG\n");
+    lista.close();
+    auto p = amb.iniciar();
+    QString saida;
+    QVERIFY2(rodando(*p, saida), qPrintable(saida));
+    const QString proprios = amb.raiz.filePath("config/Quilon/Quilon");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(proprios + "/Priv").isDir(), 30000);
+    QFile copia(proprios + "/lista_saida.txt");
+    QVERIFY(copia.open(QIODevice::ReadOnly));
+    QCOMPARE(copia.readAll(), QByteArray("CEMIG\n"));
+    p->kill();
+    QVERIFY(p->waitForFinished(30000));
+}
+
+void TestStartup::qtTranslationsFromQtsOwnFolder()
+{
+    // Found where Qt lies (/usr), not beside the program.
+    QTranslator t;
+    QVERIFY2(Shell::loadQtTranslations(t), "qtbase_pt_BR.qm: qt6-translations-l10n");
+    QVERIFY(t.filePath().startsWith(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCOMPARE(t.translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
 }
 
 void TestStartup::commandLineBackupTakesTheLockToo()

@@ -651,7 +651,9 @@ void TestPagar::reminderShowsAndHidesItself()
 void TestPagar::pickLists()
 {
     FinanceFixture f;
-    const QString pasta = f.store.folder();
+    const QString pasta = f.programDir.path();
+    // The lists are the program's own files: the data folder's are not read.
+    writeFile(f.store.folder() + "/lista_saida.txt", "CEMIG\n");
     {
         Janela j(f);
         QVERIFY(j.mostra());

@@ -794,8 +794,11 @@ void TestReceber::reminder()
 void TestReceber::pickListsOff()
 {
     FinanceFixture f;
-    // The list files alone do nothing without "lista_saida.txt".
-    writeFile(f.store.folder() + "/lista_receber.txt", "ANA\nBRUNO\n");
+    // The list files alone do nothing without "lista_saida.txt"...
+    writeFile(f.programDir.filePath("lista_receber.txt"), "ANA\nBRUNO\n");
+    // ...and the lists are the program's own files: the data folder's are not read.
+    writeFile(f.store.folder() + "/lista_saida.txt", "");
+    writeFile(f.store.folder() + "/receber_credor.txt", "LOJA A\n");
     Janela j(f);
     QVERIFY(j.mostra());
     QVERIFY(!child<QPushButton>(j.w, "bt_salvar")->isVisible());
@@ -809,7 +812,7 @@ void TestReceber::pickListsOff()
 void TestReceber::pickLists()
 {
     FinanceFixture f;
-    const QString pasta = f.store.folder();
+    const QString pasta = f.programDir.path();
     writeFile(pasta + "/lista_saida.txt", "");
     // Lists written by earlier installations are Latin-1.
     writeFile(pasta + "/lista_receber.txt", QByteArray("ANA\r\nJO\xc3O\r\n"));
