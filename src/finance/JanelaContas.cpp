@@ -11,6 +11,7 @@
 #include "ListaNomes.h"
 #include "MaskedEdit.h"
 #include "PainelLembrete.h"
+#include "PastaDasListas.h"
 #include "PendingChanges.h"
 #include "Report.h"
 #include "StoreError.h"
@@ -154,7 +155,7 @@ bool JanelaContas::pergunta(const QString &texto)
 
 QString JanelaContas::pastaDasListas() const
 {
-    return m_ctx.db.dataFolder();
+    return ::pastaDasListas(m_ctx.db);
 }
 
 // ---- grids -----------------------------------------------------------------------------
