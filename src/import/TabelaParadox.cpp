@@ -130,6 +130,61 @@ unsigned long somaDaSenha(const QByteArray &senha)
     return soma;
 }
 
+quint16 le16(const unsigned char *p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
+// pxlib follows the chain of data blocks the header starts without bounds: a damaged chain
+// that loops or leaves the file keeps it reading for ever. The chain is walked here first.
+// Empty when the file can be handed to pxlib; otherwise what is wrong.
+QString cadeiaDeBlocos(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("não foi possível abrir o arquivo");
+    const qint64 bytes = f.size();
+    const QByteArray cab = f.read(0x60);
+    if (cab.size() < 0x60)
+        return QStringLiteral("arquivo truncado");
+    const auto *h = reinterpret_cast<const unsigned char *>(cab.constData());
+    const int tamanhoRegistro = le16(h);
+    const qint64 tamanhoCabecalho = le16(h + 2);
+    const int kb = h[5];
+    if (tamanhoRegistro == 0 || tamanhoCabecalho < 0x58 || tamanhoCabecalho > bytes ||
+        (kb != 1 && kb != 2 && kb != 3 && kb != 4 && kb != 8 && kb != 16 && kb != 32))
+        return QStringLiteral("cabeçalho inválido");
+    const qint64 tamanhoBloco = qint64(kb) * 1024;
+    const qint64 blocos = (bytes - tamanhoCabecalho) / tamanhoBloco;
+    const int usados = le16(h + 0x0A);
+    const int primeiro = le16(h + 0x0E);
+    if (le16(h + 0x0C) > blocos + 1 || usados > blocos + 1 || le16(h + 0x10) > blocos)
+        return QStringLiteral("arquivo truncado");
+    // At most 255 fields, their descriptions inside the header; every record in a block.
+    const int campos = le16(h + 0x21);
+    if (campos < 1 || campos > 255 || 0x78 + 2 * qint64(campos) > tamanhoCabecalho)
+        return QStringLiteral("cabeçalho inválido");
+    const qint64 registros = qint64(le16(h + 6)) | qint64(le16(h + 8)) << 16;
+    if (registros > blocos * std::max<qint64>(1, (tamanhoBloco - 6) / tamanhoRegistro))
+        return QStringLiteral("arquivo truncado");
+    // A protected table's blocks are enciphered, their links too: pxlib deciphers them.
+    if (le16(h + 0x5C) != 0 || le16(h + 0x5E) != 0)
+        return QString();
+    QList<bool> visto(blocos + 1, false);
+    for (int bloco = primeiro, passos = 0; bloco != 0; ++passos) {
+        if (bloco > blocos || visto[bloco] || passos > blocos)
+            return QStringLiteral("cadeia de blocos danificada");
+        visto[bloco] = true;
+        if (!f.seek(tamanhoCabecalho + (bloco - 1) * tamanhoBloco))
+            return QStringLiteral("arquivo truncado");
+        const QByteArray b = f.read(6);
+        if (b.size() != 6)
+            return QStringLiteral("arquivo truncado");
+        bloco = le16(reinterpret_cast<const unsigned char *>(b.constData()));
+    }
+    return QString();
+}
+
 } // namespace
 
 struct TabelaParadox::Doc {
@@ -189,6 +244,10 @@ TabelaParadox::~TabelaParadox() = default;
 
 bool TabelaParadox::protegida(const QString &arquivoDb)
 {
+    if (const QString porque = cadeiaDeBlocos(arquivoDb); !porque.isEmpty())
+        throw ErroParadox(ErroParadox::Ilegivel,
+                          QStringLiteral("O arquivo %1 não é uma tabela Paradox legível (%2).")
+                              .arg(nomeDoArquivo(arquivoDb), porque));
     Doc doc;
     doc.px = PX_new3(anotaErro, nullptr, nullptr, nullptr, &doc.erros);
     const QByteArray nome = QFile::encodeName(arquivoDb);
@@ -217,6 +276,8 @@ void TabelaParadox::abrir(const QString &senha)
     const qint64 bytes = QFileInfo(m_arquivo).size();
     if (bytes < 0x58)
         throw ilegivel(QStringLiteral("arquivo truncado"));
+    if (const QString porque = cadeiaDeBlocos(m_arquivo); !porque.isEmpty())
+        throw ilegivel(porque);
     const QByteArray arquivo = QFile::encodeName(m_arquivo);
     if (PX_open_file(m_doc->px, arquivo.constData()) != 0)
         throw ilegivel(m_doc->erros.ultimo);
@@ -244,6 +305,7 @@ void TabelaParadox::abrir(const QString &senha)
                               QStringLiteral("Senha incorreta para a tabela %1.").arg(nome));
     }
 
+    m_protegida = h->px_encryption != 0;
     m_codePage = h->px_doscodepage == 850 ? 850 : 1252;
     m_registros = h->px_numrecords;
     m_campos.clear();
@@ -339,6 +401,17 @@ QByteArray TabelaParadox::blob(const char *dado, int tamanho, bool grafico, int 
             throw corrompido();
         dados = QByteArray(dado, comprimento);
     } else {
+        // The .MB blocks of a protected table are enciphered as well; pxlib's reader of them
+        // is the one that overruns its stack.
+        if (m_protegida)
+            throw ErroParadox(ErroParadox::Ilegivel,
+                              QStringLiteral("A tabela %1 é protegida por senha e guarda textos "
+                                             "ou figuras no arquivo .MB, que o Quilon não lê "
+                                             "em tabelas protegidas (registro %2, campo %3). "
+                                             "Retire a senha da tabela no sistema anterior.")
+                                  .arg(nomeDoArquivo(m_arquivo))
+                                  .arg(registro + 1)
+                                  .arg(campo.nome));
         if (!m_memo || comprimento > kMaiorBlob)
             throw corrompido();
         const qint64 bloco = qint64(posicao & 0xFFFFFF00u);

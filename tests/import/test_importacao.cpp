@@ -320,6 +320,16 @@ void TestImportacao::falhaDeixaTudoComoEstava_data()
         f.seek(0);
         f.write(QByteArray(64, '\x7f'));
     }) << QStringLiteral("O arquivo TbProduto.DB não é uma tabela Paradox legível");
+    QTest::newRow("blocos em laço") << Estraga([=](const QString &p, Importa &) {
+        // The first data block names itself as the next: pxlib alone would read for ever.
+        QFile f(arquivoEm(p, "TbProduto.DB"));
+        f.open(QIODevice::ReadWrite);
+        const QByteArray cabecalho = f.read(4);
+        const int tamanho = quint8(cabecalho[2]) | quint8(cabecalho[3]) << 8;
+        f.seek(tamanho);
+        f.write(QByteArray("\x01\x00", 2));
+    }) << QStringLiteral("O arquivo TbProduto.DB não é uma tabela Paradox legível (cadeia de "
+                         "blocos danificada).");
     QTest::newRow("sem o MB") << Estraga([=](const QString &p, Importa &) {
         QFile::remove(arquivoEm(p, "TBCONTROLE.MB"));
     }) << QStringLiteral("Falta o arquivo TBCONTROLE.MB");
@@ -328,6 +338,14 @@ void TestImportacao::falhaDeixaTudoComoEstava_data()
         f.open(QIODevice::ReadWrite);
         f.resize(4096);
     }) << QStringLiteral("O arquivo .MB da tabela LOGO.DB está danificado (registro 1, campo Logo)");
+    QTest::newRow("protegida com memo") << Estraga([=](const QString &p, Importa &) {
+        for (const char *n : {"tbCliente.DB", "tbCliente.MB"})
+            QFile::remove(arquivoEm(p, n));
+        EscritorParadox t(arquivoEm(p, "tbCliente.DB"), {pxAuto("Chave"), pxMemo("Obs", 1)},
+                          1252, FixturaAntiga::kSenhaUsuarios);
+        t.linha({1, FixturaAntiga::memoLongo()});
+    }) << QStringLiteral("A tabela tbCliente.DB é protegida por senha e guarda textos ou "
+                         "figuras no arquivo .MB");
     QTest::newRow("senha errada") << Estraga([](const QString &, Importa &i) {
         i.senha = QStringLiteral("errada");
     }) << QStringLiteral("Senha incorreta para a tabela usuarios.db.");
