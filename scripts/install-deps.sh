@@ -15,6 +15,7 @@ PKGS=(
   lintian
   desktop-file-utils
   appstream
+  pxlib-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -32,6 +32,11 @@
 #include "DatabaseArchive.h"
 #include "TFBackup.h"
 #endif
+#ifdef QUILON_HAVE_IMPORT
+#include "ImportarCommand.h"
+#include "TFImportar.h"
+#include <QCoreApplication>
+#endif
 
 namespace
 {
@@ -125,6 +130,18 @@ void registerBackup(WindowRegistry &r)
 #endif
 }
 
+void registerImport(WindowRegistry &r)
+{
+#ifdef QUILON_HAVE_IMPORT
+    r.add(QLatin1String(Janela::ImportarDados), [](AppContext &ctx, QWidget *parent) {
+        TFImportar w(ctx, parent);
+        w.exec();
+    });
+#else
+    Q_UNUSED(r);
+#endif
+}
+
 void registerFinanceSettings(WindowRegistry &r)
 {
 #ifdef QUILON_HAVE_FINANCE
@@ -155,12 +172,26 @@ ShellHooks featureHooks()
         registerStock(registry);
         registerBackup(registry);
         registerFinanceSettings(registry);
+        registerImport(registry);
     };
-#ifdef QUILON_HAVE_BACKUP
+#if defined(QUILON_HAVE_BACKUP) || defined(QUILON_HAVE_IMPORT)
     hooks.commandLine = [](const QStringList &args, const DatabaseOptions &store) {
         QTextStream err(stderr);
+#ifdef QUILON_HAVE_IMPORT
+        if (ImportarCommand::isCommand(args)) {
+            QTextStream in(stdin);
+            return ImportarCommand::run(args, store, in, err,
+                                        ProgramFiles::folder());
+        }
+#endif
+#ifdef QUILON_HAVE_BACKUP
         return BackupCommand::run(args, store, err, ProgramFiles::folder());
+#else
+        return 2;
+#endif
     };
+#endif
+#ifdef QUILON_HAVE_BACKUP
     hooks.tidyUp = [](const DatabaseOptions &store) {
         DatabaseArchive::removeLeftovers(store.dataFolder);
     };

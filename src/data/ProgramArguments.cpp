@@ -20,6 +20,9 @@ const QList<Option> &options()
         {{QStringLiteral("dados")},
          QStringLiteral("PASTA"),
          QStringLiteral("a pasta dos dados, em vez da configuração dados/pasta")},
+        {{QStringLiteral("substituir")},
+         QString(),
+         QStringLiteral("com importar: substitui sem perguntar os dados que o banco já tem")},
         {{QStringLiteral("h"), QStringLiteral("help")},
          QString(),
          QStringLiteral("mostra esta ajuda")},
@@ -87,7 +90,8 @@ Parsed parse(const QStringList &arguments)
         parser.parse(arguments.isEmpty() ? QStringList{QStringLiteral("quilon")} : arguments);
     QStringList words = parser.positionalArguments();
     if (!words.isEmpty() &&
-        (words.first() == QLatin1String("backup") || words.first() == QLatin1String("restaurar"))) {
+        (words.first() == QLatin1String("backup") || words.first() == QLatin1String("restaurar") ||
+         words.first() == QLatin1String("importar"))) {
         p.verb = words.takeFirst();
         p.args = words;
     }
@@ -107,6 +111,11 @@ Parsed parse(const QStringList &arguments)
         return fail(QStringLiteral("comando desconhecido: %1").arg(words.first()));
     if (p.verb == QLatin1String("restaurar") && p.args.isEmpty())
         return fail(QStringLiteral("falta o arquivo de Back-up a restaurar"));
+    if (p.verb == QLatin1String("importar") && p.args.isEmpty())
+        return fail(QStringLiteral("falta a pasta ou o arquivo de Back-up a importar"));
+    p.replace = parser.isSet(QStringLiteral("substituir"));
+    if (p.replace && p.verb != QLatin1String("importar"))
+        return fail(QStringLiteral("a opção --substituir só vale com importar"));
     if (p.args.size() > 1)
         return fail(QStringLiteral("argumento a mais: %1").arg(p.args[1]));
     if (parser.isSet(QStringLiteral("help")))
@@ -120,7 +129,9 @@ QString usage()
 {
     return QStringLiteral("Uso: quilon [--dados PASTA]\n"
                           "     quilon [--dados PASTA] backup [ARQUIVO.bck]\n"
-                          "     quilon [--dados PASTA] restaurar ARQUIVO.bck\n");
+                          "     quilon [--dados PASTA] restaurar ARQUIVO.bck\n"
+                          "     quilon [--dados PASTA] importar [--substituir] "
+                          "PASTA_OU_ARQUIVO.bck\n");
 }
 
 QString help()
@@ -133,6 +144,11 @@ QString help()
         "                          sem nome, para o Back-up automático (TB_Ridovid.bck)\n"
         "  restaurar ARQUIVO.bck   restaura o banco de dados do arquivo de Back-up; os\n"
         "                          volumes seguintes são procurados ao lado do primeiro\n"
+        "  importar PASTA_OU_ARQUIVO.bck\n"
+        "                          traz os dados de uma instalação anterior (as tabelas\n"
+        "                          Paradox da pasta ou do Back-up, o CONFIG.INI e as\n"
+        "                          listas); termina com 0 se tudo foi importado, 3 se\n"
+        "                          alguns registros foram recusados e 1 se nada mudou\n"
         "\nOpções:\n");
     for (const Option &o : options()) {
         QStringList names;

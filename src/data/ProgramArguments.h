@@ -9,6 +9,8 @@
 //     quilon [--dados PASTA]                          the windows
 //     quilon [--dados PASTA] backup [ARQUIVO.bck]     backup without windows
 //     quilon [--dados PASTA] restaurar ARQUIVO.bck    restore without windows
+//     quilon [--dados PASTA] importar [--substituir] PASTA_OU_ARQUIVO.bck
+//                                                     an older installation's data
 //     quilon --help | --version
 //
 // Messages are in Portuguese.
@@ -19,9 +21,10 @@ enum class Request { Run, Help, Version, Error };
 
 struct Parsed {
     Request request = Request::Run;
-    QString verb;       // "backup" or "restaurar"; empty for the windows
+    QString verb;       // "backup", "restaurar" or "importar"; empty for the windows
     QStringList args;   // the words after the verb
     QString dataFolder; // --dados PASTA; empty when not given
+    bool replace = false; // --substituir: importar replaces the store's rows without asking
     QString error;      // what is wrong, when request is Error
 };
 

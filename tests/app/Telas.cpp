@@ -19,6 +19,11 @@
 #ifdef QUILON_HAVE_FINANCE
 #include "TF_PesquisaClienteRec.h"
 #endif
+#ifdef QUILON_HAVE_IMPORT
+#include "ImportacaoAnterior.h"
+#include "Schema.h"
+#include "TFImportar.h"
+#endif
 #ifdef QUILON_HAVE_SALES
 #include "ProductCodeReceiver.h"
 #include "TF_ajudaos.h"
@@ -240,6 +245,19 @@ void estados(const QString &acao, QWidget *janela, ScriptedDialogs &dialogs, con
 #endif
         visita(tela + QStringLiteral(" / rastreamento"), janela);
     }
+#ifdef QUILON_HAVE_IMPORT
+    if (auto *importar = qobject_cast<TFImportar *>(janela)) {
+        // Every table of an installation, with a million rows each.
+        QList<ResumoTabela> tabelas;
+        for (const TableDef &t : Schema::instance().tables())
+            tabelas.append({t.fileName.toUpper(), t.fileName, QStringLiteral("Windows-1252"),
+                            1000000, 999999, 1, {}, {}});
+        importar->mostraTabelas(tabelas);
+        importar->mostraResumo(tabelas);
+        settle();
+        visita(tela + QStringLiteral(" / resumo"), janela);
+    }
+#endif
 }
 
 void fecha(QWidget *janela)

@@ -1,0 +1,178 @@
+#pragma once
+
+// Writes small Paradox tables with pxlib's own writer, as an older installation left them,
+// for the import's tests and benchmark.
+
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <cstring>
+#include <stdexcept>
+
+extern "C" {
+#include <paradox.h>
+}
+
+struct CampoEscrito {
+    QByteArray nome;
+    char tipo; // pxfAlpha, pxfDate, ...
+    int tamanho;
+    int decimais = 0;
+};
+
+// Field helpers, with pxlib's sizes.
+inline CampoEscrito pxAlpha(const char *nome, int n)
+{
+    return {nome, pxfAlpha, n};
+}
+inline CampoEscrito pxAuto(const char *nome)
+{
+    return {nome, pxfAutoInc, 4};
+}
+inline CampoEscrito pxLong(const char *nome)
+{
+    return {nome, pxfLong, 4};
+}
+inline CampoEscrito pxShort(const char *nome)
+{
+    return {nome, pxfShort, 2};
+}
+inline CampoEscrito pxNumber(const char *nome)
+{
+    return {nome, pxfNumber, 8};
+}
+inline CampoEscrito pxMoney(const char *nome)
+{
+    return {nome, pxfCurrency, 8};
+}
+inline CampoEscrito pxDate(const char *nome)
+{
+    return {nome, pxfDate, 4};
+}
+inline CampoEscrito pxTime(const char *nome)
+{
+    return {nome, pxfTime, 4};
+}
+inline CampoEscrito pxLogical(const char *nome)
+{
+    return {nome, pxfLogical, 1};
+}
+// Memo n: n characters in the row, the rest in the .MB file.
+inline CampoEscrito pxMemo(const char *nome, int n)
+{
+    return {nome, pxfMemoBLOb, n + 10};
+}
+inline CampoEscrito pxFmtMemo(const char *nome, int n)
+{
+    return {nome, pxfFmtMemoBLOb, n + 10};
+}
+inline CampoEscrito pxGraphic(const char *nome, int n)
+{
+    return {nome, pxfGraphic, n + 10};
+}
+
+class EscritorParadox
+{
+public:
+    // Text values are QByteArray (bytes as stored, in the table's code page) or QString
+    // (Latin-1 letters, the same bytes in Windows-1252); blobs QByteArray; null leaves blank.
+    EscritorParadox(const QString &arquivo, QList<CampoEscrito> campos, int codePage = 1252,
+                    const QByteArray &senha = QByteArray())
+        : m_campos(std::move(campos))
+    {
+        m_px = PX_new();
+        auto *f = static_cast<pxfield_t *>(
+            m_px->malloc(m_px, sizeof(pxfield_t) * size_t(m_campos.size()), "campos"));
+        bool blob = false;
+        for (int i = 0; i < m_campos.size(); ++i) {
+            f[i].px_fname = PX_strdup(m_px, m_campos[i].nome.constData());
+            f[i].px_ftype = m_campos[i].tipo;
+            f[i].px_flen = m_campos[i].tamanho;
+            f[i].px_fdc = m_campos[i].decimais;
+            blob = blob || m_campos[i].tipo == pxfMemoBLOb || m_campos[i].tipo == pxfGraphic ||
+                   m_campos[i].tipo == pxfFmtMemoBLOb || m_campos[i].tipo == pxfBLOb;
+        }
+        const QByteArray nome = QFile::encodeName(arquivo);
+        if (PX_create_file(m_px, f, int(m_campos.size()), nome.constData(),
+                           pxfFileTypNonIndexDB) != 0)
+            throw std::runtime_error("PX_create_file");
+        PX_set_value(m_px, "codepage", float(codePage));
+        if (!senha.isEmpty())
+            PX_set_parameter(m_px, "password", senha.constData());
+        if (blob) {
+            QByteArray mb = nome;
+            mb.chop(2);
+            mb += "MB";
+            if (PX_set_blob_file(m_px, mb.constData()) != 0)
+                throw std::runtime_error("PX_set_blob_file");
+        }
+        m_linha.resize(PX_get_recordsize(m_px));
+    }
+    ~EscritorParadox() { fechar(); }
+
+    void fechar()
+    {
+        if (!m_px)
+            return;
+        PX_close(m_px);
+        PX_delete(m_px);
+        m_px = nullptr;
+    }
+
+    void linha(const QVariantList &valores)
+    {
+        std::memset(m_linha.data(), 0, size_t(m_linha.size()));
+        char *p = m_linha.data();
+        for (int i = 0; i < m_campos.size(); ++i) {
+            const CampoEscrito &c = m_campos[i];
+            const QVariant v = i < valores.size() ? valores[i] : QVariant();
+            if (v.isValid() && !v.isNull()) {
+                QByteArray b = v.typeId() == QMetaType::QByteArray ? v.toByteArray()
+                                                                   : v.toString().toLatin1();
+                switch (c.tipo) {
+                case pxfAlpha:
+                    b.resize(std::min<qsizetype>(b.size(), c.tamanho));
+                    b.append('\0');
+                    PX_put_data_alpha(m_px, p, c.tamanho, b.data());
+                    break;
+                case pxfDate:
+                    PX_put_data_long(m_px, p, 4, int(v.toDate().toJulianDay() - 1721425));
+                    break;
+                case pxfTime:
+                    PX_put_data_long(m_px, p, 4, v.toTime().msecsSinceStartOfDay());
+                    break;
+                case pxfShort:
+                    PX_put_data_short(m_px, p, 2, short(v.toInt()));
+                    break;
+                case pxfLong:
+                case pxfAutoInc:
+                    PX_put_data_long(m_px, p, 4, v.toInt());
+                    break;
+                case pxfNumber:
+                case pxfCurrency:
+                    PX_put_data_double(m_px, p, 8, v.toDouble());
+                    break;
+                case pxfLogical:
+                    PX_put_data_byte(m_px, p, 1, v.toBool() ? 1 : 0);
+                    break;
+                default: // memo, graphic, blob
+                    PX_put_data_blob(m_px, p, c.tamanho, b.data(), int(b.size()));
+                    break;
+                }
+            }
+            p += c.tamanho;
+        }
+        if (PX_put_record(m_px, m_linha.data()) < 0)
+            throw std::runtime_error("PX_put_record");
+    }
+
+private:
+    QList<CampoEscrito> m_campos;
+    pxdoc_t *m_px = nullptr;
+    QByteArray m_linha;
+};
