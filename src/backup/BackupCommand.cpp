@@ -3,6 +3,7 @@
 #include "BackupFormat.h"
 #include "Database.h"
 #include "DatabaseArchive.h"
+#include "MigrateCommand.h"
 #include "ProgramArguments.h"
 #include "StoreError.h"
 #include "TBackupFile.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTextStream>
 
 namespace BackupCommand
@@ -66,6 +68,12 @@ bool understood(const ProgramArguments::Parsed &cmd, QTextStream &err)
 
 int storeFailed(const ProgramArguments::Parsed &cmd, const QString &message, QTextStream &err)
 {
+    if (cmd.verb == QLatin1String("migrar")) {
+        err << QStringLiteral("Não foi possível copiar o banco de dados.\n") << message << '\n'
+            << QStringLiteral("O banco de dados de destino não foi alterado.\n");
+        err.flush();
+        return MigrateCommand::Failed;
+    }
     const bool pack = cmd.verb == QLatin1String("backup");
     err << QString::fromUtf8(pack ? kBackupFailed : kRestoreFailed) << message << '\n';
     if (!pack)
@@ -92,6 +100,11 @@ int run(const QStringList &args, const DatabaseOptions &store, QTextStream &err,
         return 2;
     try {
         Database db(store);
+        if (cmd.verb == QLatin1String("migrar")) {
+            db.open();
+            QSettings settings(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
+            return MigrateCommand::run(cmd, db, store, settings, err);
+        }
         return runOver(cmd, db, err, programFolder);
     } catch (const StoreError &e) {
         return storeFailed(cmd, e.message(), err);
@@ -104,6 +117,17 @@ int run(const QStringList &args, Database &db, QTextStream &err, const QString &
     if (!understood(cmd, err))
         return 2;
     try {
+        if (cmd.verb == QLatin1String("migrar")) {
+            // The store's own options, as far as an open store tells them.
+            QSettings settings(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
+            DatabaseOptions store;
+            store.engine = db.engine().driverName() == QLatin1String("QSQLITE")
+                               ? QStringLiteral("sqlite")
+                               : QStringLiteral("postgresql");
+            store.dataFolder = db.dataFolder();
+            store.server = settings.value(QStringLiteral("dados/servidor")).toString();
+            return MigrateCommand::run(cmd, db, store, settings, err);
+        }
         return runOver(cmd, db, err, programFolder);
     } catch (const StoreError &e) {
         return storeFailed(cmd, e.message(), err);

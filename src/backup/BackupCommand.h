@@ -11,6 +11,7 @@ class QTextStream;
 //
 //     quilon backup [ARQUIVO.bck]      without a name, the automatic archive (TB_Ridovid.bck)
 //     quilon restaurar ARQUIVO.bck     further volumes are taken from beside the first one
+//     quilon migrar --para ...         the store copied to another engine (MigrateCommand)
 //
 // Messages go to `err` in Portuguese; the result is the process exit status.
 namespace BackupCommand
@@ -21,7 +22,7 @@ namespace BackupCommand
 bool isCommand(const QStringList &args);
 
 // 0 on success, 1 when the operation failed, 2 for arguments it does not understand (the
-// usage and what was wrong go to `err`).
+// usage and what was wrong go to `err`); migrar also 3 (MigrateCommand::Status).
 // programFolder is where the automatic archive goes (empty: the program's own folder).
 int run(const QStringList &args, Database &db, QTextStream &err,
         const QString &programFolder = QString());

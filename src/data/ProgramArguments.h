@@ -9,6 +9,8 @@
 //     quilon [--dados PASTA]                          the windows
 //     quilon [--dados PASTA] backup [ARQUIVO.bck]     backup without windows
 //     quilon [--dados PASTA] restaurar ARQUIVO.bck    restore without windows
+//     quilon [--dados PASTA] migrar --para postgresql | --para sqlite PASTA
+//            [--substituir] [--usar]                  copy the store to another engine
 //     quilon --help | --version
 //
 // Messages are in Portuguese.
@@ -19,10 +21,15 @@ enum class Request { Run, Help, Version, Error };
 
 struct Parsed {
     Request request = Request::Run;
-    QString verb;       // "backup" or "restaurar"; empty for the windows
+    QString verb;       // "backup", "restaurar" or "migrar"; empty for the windows
     QStringList args;   // the words after the verb
     QString dataFolder; // --dados PASTA; empty when not given
     QString error;      // what is wrong, when request is Error
+    // migrar: --para ("postgresql" or "sqlite", the folder then in args), --substituir and
+    // --usar.
+    QString target;
+    bool replace = false;
+    bool useTarget = false;
 };
 
 // Arguments as given to main, the program's name first.
