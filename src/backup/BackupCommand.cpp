@@ -83,7 +83,8 @@ int storeFailed(const ProgramArguments::Parsed &cmd, const QString &message, QTe
 }
 
 int runOver(const ProgramArguments::Parsed &cmd, Database &db, QTextStream &err,
-            const QString &programFolder);
+            const QString &programFolder,
+            DatabaseArchive::Method method = DatabaseArchive::Method::Automatic);
 
 } // namespace
 
@@ -111,7 +112,8 @@ int run(const QStringList &args, const DatabaseOptions &store, QTextStream &err,
     }
 }
 
-int run(const QStringList &args, Database &db, QTextStream &err, const QString &programFolder)
+int run(const QStringList &args, Database &db, QTextStream &err, const QString &programFolder,
+        DatabaseArchive::Method method)
 {
     const ProgramArguments::Parsed cmd = parsed(args);
     if (!understood(cmd, err))
@@ -128,7 +130,7 @@ int run(const QStringList &args, Database &db, QTextStream &err, const QString &
             store.server = settings.value(QStringLiteral("dados/servidor")).toString();
             return MigrateCommand::run(cmd, db, store, settings, err);
         }
-        return runOver(cmd, db, err, programFolder);
+        return runOver(cmd, db, err, programFolder, method);
     } catch (const StoreError &e) {
         return storeFailed(cmd, e.message(), err);
     }
@@ -138,12 +140,13 @@ namespace
 {
 
 int runOver(const ProgramArguments::Parsed &cmd, Database &db, QTextStream &err,
-            const QString &programFolder)
+            const QString &programFolder, DatabaseArchive::Method method)
 {
     const bool pack = cmd.verb == QLatin1String("backup");
     const QString folder =
         programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
     DatabaseArchive store(db);
+    store.setMethod(method);
     TBackupFile archiver;
     DatabaseArchive::configure(archiver);
     const QString archive =
