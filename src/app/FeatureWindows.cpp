@@ -30,6 +30,7 @@
 #include "BackupCommand.h"
 #include "DatabaseArchive.h"
 #include "TFBackup.h"
+#include "TFMigrar.h"
 #endif
 
 namespace
@@ -117,6 +118,10 @@ void registerBackup(WindowRegistry &r)
 #ifdef QUILON_HAVE_BACKUP
     r.add(QLatin1String(Janela::BackUp), [](AppContext &ctx, QWidget *parent) {
         TFBackup w(ctx, parent);
+        w.exec();
+    });
+    r.add(QLatin1String(Janela::MigrarBanco), [](AppContext &ctx, QWidget *parent) {
+        TFMigrar w(ctx, parent);
         w.exec();
     });
 #else

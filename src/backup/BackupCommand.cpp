@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DatabaseArchive.h"
 #include "MigrateCommand.h"
+#include "StoreMove.h"
 #include "ProgramArguments.h"
 #include "StoreError.h"
 #include "TBackupFile.h"
@@ -122,12 +123,8 @@ int run(const QStringList &args, Database &db, QTextStream &err, const QString &
         if (cmd.verb == QLatin1String("migrar")) {
             // The store's own options, as far as an open store tells them.
             QSettings settings(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
-            DatabaseOptions store;
-            store.engine = db.engine().driverName() == QLatin1String("QSQLITE")
-                               ? QStringLiteral("sqlite")
-                               : QStringLiteral("postgresql");
-            store.dataFolder = db.dataFolder();
-            store.server = settings.value(QStringLiteral("dados/servidor")).toString();
+            const DatabaseOptions store = StoreMove::currentOptions(
+                db, settings.value(QStringLiteral("dados/servidor")).toString());
             return MigrateCommand::run(cmd, db, store, settings, err);
         }
         return runOver(cmd, db, err, programFolder, method);

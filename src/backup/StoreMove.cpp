@@ -23,6 +23,17 @@ QString sameFolder(const QString &folder)
 
 } // namespace
 
+DatabaseOptions StoreMove::currentOptions(Database &db, const QString &server)
+{
+    DatabaseOptions o;
+    o.engine = db.engine().driverName() == QLatin1String("QSQLITE")
+                   ? QStringLiteral("sqlite")
+                   : QStringLiteral("postgresql");
+    o.dataFolder = db.dataFolder();
+    o.server = server;
+    return o;
+}
+
 DatabaseOptions StoreMove::serverTarget(const DatabaseOptions &current)
 {
     DatabaseOptions o = current;

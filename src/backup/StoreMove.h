@@ -19,6 +19,8 @@ class QSettings;
 class StoreMove
 {
 public:
+    // The options of an open store, as far as it tells them; `server` is dados/servidor.
+    static DatabaseOptions currentOptions(Database &db, const QString &server);
     // The PostgreSQL server of the settings (dados/servidor, or libpq's environment).
     static DatabaseOptions serverTarget(const DatabaseOptions &current);
     // An SQLite store in `folder`.

@@ -36,6 +36,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -218,6 +219,14 @@ void estados(const QString &acao, QWidget *janela, ScriptedDialogs &dialogs, con
     } else if (acao == QLatin1String("CadastroProduto")) {
         clica(janela, "SpeedButton14");
         visita(tela + QStringLiteral(" / localizar produto"), janela);
+    } else if (acao == QLatin1String("MigrarBanco")) {
+        // The summary of a copy into a folder of its own.
+        QTemporaryDir destino;
+        clica(janela, "RbPasta");
+        if (auto *pasta = filho<QLineEdit>(janela, "EditPasta"))
+            pasta->setText(destino.path());
+        clica(janela, "BtCopiar");
+        visita(tela + QStringLiteral(" / resumo da cópia"), janela);
     }
 }
 

@@ -362,7 +362,8 @@ void TestMainWindow::buttonsAndMenusInOrder()
                  "Ridovid | Relatório Comissão Vendedor | Fluxo de Caixa | Alterar Preço",
                  "Controle de Acesso: Controle de Usuarios | Alterar Senha | Permissão de Acesso",
                  "Produtos: Cadastro de Produto | Entrada Ridovid / Reposição | Alteração Preço",
-                 "Ferramentas: Calculadora | Back-Up | Atualizar Programa > Atualizar Agora!",
+                 "Ferramentas: Calculadora | Back-Up | Migrar Banco de Dados | Atualizar Programa "
+                 "> Atualizar Agora!",
                  "Configurações: Dados da Empresa | &Logo Marca | Logo Tela &Inicial | Impressora "
                  "Não Fiscal",
                  "&Cadastro: Cadastro de Vendedor | Cadastro de Cliente | Empresa | Fornecedor",
@@ -399,6 +400,7 @@ void TestMainWindow::everyEntryOpensItsWindow_data()
         {"EntradaRidovidReposicao1", Janela::Reposicao},
         {"AlteracaoPreco1", Janela::AlterarPreco},
         {"BackUp1", Janela::BackUp},
+        {"MigrarBanco1", Janela::MigrarBanco},
         {"DadosdaEmpresa1", Janela::DadosEmpresa},
         {"LogoMarca1", Janela::LogoMarca},
         {"ImpressoraNaoFiscal1", Janela::ImpressoraNaoFiscal},
@@ -442,6 +444,7 @@ void TestMainWindow::everyEntryOpensItsWindow()
                              Janela::Reposicao,
                              Janela::Fornecedor,
                              Janela::BackUp,
+                             Janela::MigrarBanco,
                              Janela::DadosEmpresa,
                              Janela::Empresa,
                              Janela::LogoMarca,

@@ -74,6 +74,7 @@ void TestTelas::todasCabemEm1366x768()
         {QStringLiteral("TFormEntrada) / localizar produto"), {QStringLiteral("PLocalizar")}},
         {QStringLiteral("TForm_Pesquisa) / imprimir do vendedor"),
          {QStringLiteral("BtnImprimirVendedor")}},
+        {QStringLiteral("TFMigrar) / resumo da cópia"), {QStringLiteral("ListaResumo")}},
     };
 
     QStringList erros;
