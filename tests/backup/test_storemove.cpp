@@ -12,6 +12,7 @@
 #include "TempStore.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -84,6 +85,7 @@ private slots:
     void failedCopyKeepsAnExistingTarget();
     void serverTarget();
     void throughTheBackupCommand();
+    void theProgram();
 };
 
 void TestStoreMove::commandWords_data()
@@ -344,6 +346,64 @@ void TestStoreMove::throughTheBackupCommand()
     QCOMPARE(BackupCommand::run({"migrar", "--para", "sqlite", pasta}, inexistente, err), 1);
     QVERIFY2(texto.startsWith("Não foi possível copiar o banco de dados.\nO mecanismo"),
              qPrintable(texto));
+}
+
+// The command as a shop runs it: the program itself, its settings in the user's folder.
+void TestStoreMove::theProgram()
+{
+#ifndef QUILON_EXE
+    QSKIP("built without the program");
+#else
+    QTemporaryDir raiz;
+    for (const char *d : {"home", "run", "config", "data"})
+        QDir().mkpath(raiz.filePath(d));
+    QFile::setPermissions(raiz.filePath("run"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", raiz.filePath("home"));
+    env.insert("XDG_RUNTIME_DIR", raiz.filePath("run"));
+    env.insert("XDG_CONFIG_HOME", raiz.filePath("config"));
+    env.insert("XDG_DATA_HOME", raiz.filePath("data"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString dados = raiz.filePath("dados");
+    {
+        DatabaseOptions o;
+        o.dataFolder = dados;
+        Database db(o);
+        db.open();
+        loja(db);
+    }
+    auto quilon = [&](const QStringList &args, QString &saida) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUILON_EXE), QStringList{"--dados", dados} + args);
+        if (!p.waitForFinished(120000))
+            return -1;
+        saida = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QString copia = raiz.filePath("copia");
+    QString saida;
+    QCOMPARE(quilon({"migrar", "--para", "sqlite", copia, "--usar"}, saida), 0);
+    QVERIFY2(saida.contains("Banco de dados copiado com sucesso"), qPrintable(saida));
+    QSettings conf(raiz.filePath("config/Quilon/Quilon.conf"), QSettings::IniFormat);
+    QCOMPARE(conf.value("dados/motor").toString(), QStringLiteral("sqlite"));
+    QCOMPARE(conf.value("dados/pasta").toString(), copia);
+    QCOMPARE(quilon({"migrar", "--para", "sqlite", copia}, saida), 3);
+    QVERIFY2(saida.contains("Use --substituir"), qPrintable(saida));
+    QCOMPARE(quilon({"migrar", "--para", "sqlite", copia, "--substituir"}, saida), 0);
+    QCOMPARE(quilon({"migrar", "--para"}, saida), 2);
+    QVERIFY2(saida.startsWith("Uso: quilon"), qPrintable(saida));
+    if (!servidorNestaVersao()) {
+        QCOMPARE(quilon({"migrar", "--para", "postgresql"}, saida), 1);
+        QVERIFY2(saida.contains("não está disponível"), qPrintable(saida));
+    }
+    DatabaseOptions o;
+    o.dataFolder = copia;
+    Database db(o);
+    db.open();
+    QCOMPARE(rows(db, "tbCliente").keys(), QList<qint64>{7});
+#endif
 }
 
 QTEST_MAIN(TestStoreMove)
