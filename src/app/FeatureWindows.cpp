@@ -31,6 +31,7 @@
 #include "ProgramFiles.h"
 #include "DatabaseArchive.h"
 #include "TFBackup.h"
+#include "TFMigrar.h"
 #endif
 #ifdef QUILON_HAVE_IMPORT
 #include "ImportarCommand.h"
@@ -123,6 +124,10 @@ void registerBackup(WindowRegistry &r)
 #ifdef QUILON_HAVE_BACKUP
     r.add(QLatin1String(Janela::BackUp), [](AppContext &ctx, QWidget *parent) {
         TFBackup w(ctx, parent);
+        w.exec();
+    });
+    r.add(QLatin1String(Janela::MigrarBanco), [](AppContext &ctx, QWidget *parent) {
+        TFMigrar w(ctx, parent);
         w.exec();
     });
 #else

@@ -31,6 +31,7 @@ inline constexpr char Reposicao[] = "Reposicao";                     // TFReposi
 inline constexpr char Fornecedor[] = "Fornecedor";                   // TFReposicao, suppliers page
 inline constexpr char BackUp[] = "BackUp";                           // TFBackup
 inline constexpr char ImportarDados[] = "ImportarDados";             // TFImportar
+inline constexpr char MigrarBanco[] = "MigrarBanco";                 // TFMigrar
 inline constexpr char DadosEmpresa[] = "DadosEmpresa";               // TF_Empresa
 inline constexpr char Empresa[] = "Empresa";                         // TF_Empresa with logo.db
 inline constexpr char LogoMarca[] = "LogoMarca";                     // TF_LogoEmpresa

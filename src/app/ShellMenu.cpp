@@ -130,6 +130,7 @@ const QList<ShellEntry> &ShellMenu::entries()
         menu("Ferramentas1", "Ferramentas", hiddenUnless("14")),
         item("Calculadora1", "Calculadora", C::Calculator),
         item("BackUp1", "Back-Up", {C::OpenClosingStore, Janela::BackUp}),
+        item("MigrarBanco1", "Migrar Banco de Dados", opens(Janela::MigrarBanco), supervisorSees),
         item("ImportarDadosAnteriores1", "Importar dados do sistema anterior",
              {C::OpenClosingStore, Janela::ImportarDados}, supervisorSees),
         menu("AtualizarPrograma1", "Atualizar Programa", {}, "Ferramentas1"),

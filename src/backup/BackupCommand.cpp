@@ -3,6 +3,8 @@
 #include "BackupFormat.h"
 #include "Database.h"
 #include "DatabaseArchive.h"
+#include "MigrateCommand.h"
+#include "StoreMove.h"
 #include "ProgramArguments.h"
 #include "StoreError.h"
 #include "TBackupFile.h"
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTextStream>
 
 namespace BackupCommand
@@ -66,6 +69,12 @@ bool understood(const ProgramArguments::Parsed &cmd, QTextStream &err)
 
 int storeFailed(const ProgramArguments::Parsed &cmd, const QString &message, QTextStream &err)
 {
+    if (cmd.verb == QLatin1String("migrar")) {
+        err << QStringLiteral("Não foi possível copiar o banco de dados.\n") << message << '\n'
+            << QStringLiteral("O banco de dados de destino não foi alterado.\n");
+        err.flush();
+        return MigrateCommand::Failed;
+    }
     const bool pack = cmd.verb == QLatin1String("backup");
     err << QString::fromUtf8(pack ? kBackupFailed : kRestoreFailed) << message << '\n';
     if (!pack)
@@ -75,7 +84,8 @@ int storeFailed(const ProgramArguments::Parsed &cmd, const QString &message, QTe
 }
 
 int runOver(const ProgramArguments::Parsed &cmd, Database &db, QTextStream &err,
-            const QString &programFolder);
+            const QString &programFolder,
+            DatabaseArchive::Method method = DatabaseArchive::Method::Automatic);
 
 } // namespace
 
@@ -92,19 +102,32 @@ int run(const QStringList &args, const DatabaseOptions &store, QTextStream &err,
         return 2;
     try {
         Database db(store);
+        if (cmd.verb == QLatin1String("migrar")) {
+            db.open();
+            QSettings settings(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
+            return MigrateCommand::run(cmd, db, store, settings, err);
+        }
         return runOver(cmd, db, err, programFolder);
     } catch (const StoreError &e) {
         return storeFailed(cmd, e.message(), err);
     }
 }
 
-int run(const QStringList &args, Database &db, QTextStream &err, const QString &programFolder)
+int run(const QStringList &args, Database &db, QTextStream &err, const QString &programFolder,
+        DatabaseArchive::Method method)
 {
     const ProgramArguments::Parsed cmd = parsed(args);
     if (!understood(cmd, err))
         return 2;
     try {
-        return runOver(cmd, db, err, programFolder);
+        if (cmd.verb == QLatin1String("migrar")) {
+            // The store's own options, as far as an open store tells them.
+            QSettings settings(QStringLiteral("Quilon"), QStringLiteral("Quilon"));
+            const DatabaseOptions store = StoreMove::currentOptions(
+                db, settings.value(QStringLiteral("dados/servidor")).toString());
+            return MigrateCommand::run(cmd, db, store, settings, err);
+        }
+        return runOver(cmd, db, err, programFolder, method);
     } catch (const StoreError &e) {
         return storeFailed(cmd, e.message(), err);
     }
@@ -114,12 +137,13 @@ namespace
 {
 
 int runOver(const ProgramArguments::Parsed &cmd, Database &db, QTextStream &err,
-            const QString &programFolder)
+            const QString &programFolder, DatabaseArchive::Method method)
 {
     const bool pack = cmd.verb == QLatin1String("backup");
     const QString folder =
         programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
     DatabaseArchive store(db);
+    store.setMethod(method);
     TBackupFile archiver;
     DatabaseArchive::configure(archiver);
     const QString archive =

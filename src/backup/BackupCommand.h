@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseArchive.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,7 @@ class QTextStream;
 //
 //     quilon backup [ARQUIVO.bck]      without a name, the automatic archive (TB_Ridovid.bck)
 //     quilon restaurar ARQUIVO.bck     further volumes are taken from beside the first one
+//     quilon migrar --para ...         the store copied to another engine (MigrateCommand)
 //
 // Messages go to `err` in Portuguese; the result is the process exit status.
 namespace BackupCommand
@@ -21,10 +24,12 @@ namespace BackupCommand
 bool isCommand(const QStringList &args);
 
 // 0 on success, 1 when the operation failed, 2 for arguments it does not understand (the
-// usage and what was wrong go to `err`).
-// programFolder is where the automatic archive goes (empty: the program's own folder).
+// usage and what was wrong go to `err`); migrar also 3 (MigrateCommand::Status).
+// programFolder is where the automatic archive goes (empty: the program's own folder);
+// method how the store goes into the archive (tests choose the copy on SQLite too).
 int run(const QStringList &args, Database &db, QTextStream &err,
-        const QString &programFolder = QString());
+        const QString &programFolder = QString(),
+        DatabaseArchive::Method method = DatabaseArchive::Method::Automatic);
 // The same over the store the options name; a store that cannot be had (an engine this
 // build lacks, say) is a failure with its message, like any other.
 int run(const QStringList &args, const DatabaseOptions &store, QTextStream &err,

@@ -2,6 +2,7 @@
 
 #include "BackupFormat.h"
 #include "Database.h"
+#include "StoreError.h"
 #include "TBackupFile.h"
 
 #include <QCoreApplication>
@@ -216,19 +217,18 @@ QString DatabaseArchive::automaticArchiveToRestore(const QString &programFolder)
     return first;
 }
 
-bool DatabaseArchive::storeIsLocal()
+DatabaseArchive::Method DatabaseArchive::method() const
 {
-    if (m_db.engine().driverName() == QLatin1String("QSQLITE"))
-        return true;
-    m_failure = QStringLiteral("O Back-up só está disponível para o banco de dados local.");
-    return false;
+    if (m_method != Method::Automatic)
+        return m_method;
+    return m_db.engine().driverName() == QLatin1String("QSQLITE") ? Method::Files : Method::Copy;
 }
 
 bool DatabaseArchive::backup(TBackupFile &archiver, const QString &archive)
 {
     m_failure.clear();
-    if (!storeIsLocal())
-        return false;
+    if (method() == Method::Copy)
+        return backupThroughCopy(archiver, archive);
     // A mistyped data folder would give an empty archive that looks like a back-up.
     if (!QFileInfo(m_db.dataFolder()).isDir()) {
         m_failure = QStringLiteral("A pasta de dados \"%1\" não existe.")
@@ -237,7 +237,43 @@ bool DatabaseArchive::backup(TBackupFile &archiver, const QString &archive)
     }
     // Every table file closed and the log folded in, so the copy is consistent.
     m_db.closeAllConnections();
+    return pack(archiver, m_db.dataFolder(), archive);
+}
 
+bool DatabaseArchive::backupThroughCopy(TBackupFile &archiver, const QString &archive)
+{
+    const QString folder = QFileInfo(archive).absolutePath();
+    if (!isWritableFolder(folder)) {
+        m_failure = QStringLiteral("Não foi possível gravar na pasta \"%1\".")
+                        .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QTemporaryDir snapshot(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("quilon-copia-XXXXXX")));
+    if (!snapshot.isValid()) {
+        m_failure = QStringLiteral("Não foi possível criar uma pasta temporária em \"%1\".")
+                        .arg(QDir::toNativeSeparators(QDir::tempPath()));
+        return false;
+    }
+    try {
+        DatabaseOptions o;
+        o.dataFolder = snapshot.path();
+        Database copy(o);
+        copy.open();
+        StoreCopy c(m_db, copy);
+        c.setProgress(onCopyProgress);
+        c.run();
+        // One file, its log folded in and gone, before it is packed.
+        copy.closeAllConnections();
+    } catch (const StoreError &e) {
+        m_failure = e.message();
+        return false;
+    }
+    return pack(archiver, snapshot.path(), archive);
+}
+
+bool DatabaseArchive::pack(TBackupFile &archiver, const QString &folder, const QString &archive)
+{
     const QFileInfo target(archive);
     const QString finalName = target.absoluteFilePath();
     if (!isWritableFolder(target.absolutePath())) {
@@ -258,8 +294,7 @@ bool DatabaseArchive::backup(TBackupFile &archiver, const QString &archive)
         working = reserve.fileName();
     }
     archiver.setExcludedFiles({finalName});
-    const bool packed =
-        archiver.backup({QDir(m_db.dataFolder()).filePath(QStringLiteral("*.*"))}, working);
+    const bool packed = archiver.backup({QDir(folder).filePath(QStringLiteral("*.*"))}, working);
     archiver.setExcludedFiles({});
 
     const QStringList written = QStringList{working} + laterVolumes(working);
@@ -307,8 +342,8 @@ bool DatabaseArchive::restore(TBackupFile &archiver, const QString &archive)
 {
     m_failure.clear();
     m_cancelled = false;
-    if (!storeIsLocal())
-        return false;
+    if (method() == Method::Copy)
+        return restoreThroughCopy(archiver, archive);
     removeLeftovers(m_db.dataFolder());
     if (!QFileInfo(archive).isFile()) {
         m_failure = QStringLiteral("Arquivo de Back-up não encontrado: \"%1\".")
@@ -374,4 +409,51 @@ bool DatabaseArchive::restore(TBackupFile &archiver, const QString &archive)
                 remove << QDir(data).filePath(s);
         }
     return replaceFiles(moves, remove, m_failure);
+}
+
+bool DatabaseArchive::restoreThroughCopy(TBackupFile &archiver, const QString &archive)
+{
+    if (!QFileInfo(archive).isFile()) {
+        m_failure = QStringLiteral("Arquivo de Back-up não encontrado: \"%1\".")
+                        .arg(QDir::toNativeSeparators(archive));
+        return false;
+    }
+    // Open views read their rows again after the store is replaced.
+    m_db.closeAllConnections();
+    QTemporaryDir staging(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("quilon-restauracao-XXXXXX")));
+    if (!staging.isValid()) {
+        m_failure = QStringLiteral("Não foi possível criar uma pasta temporária em \"%1\".")
+                        .arg(QDir::toNativeSeparators(QDir::tempPath()));
+        return false;
+    }
+    {
+        UnpackSettings keep(archiver);
+        archiver.setRestoreMode(TBackupFile::rmAll);
+        archiver.setRestoreFullPath(false);
+        if (!archiver.restore(archive, staging.path())) {
+            m_cancelled = archiver.lastError() == 0;
+            return false;
+        }
+    }
+    if (!isStoreFile(QDir(staging.path()).filePath(Database::fileName()))) {
+        m_failure = QStringLiteral("O arquivo \"%1\" não é um Back-up do banco de dados do "
+                                   "Quilon (não contém %2).")
+                        .arg(QDir::toNativeSeparators(archive), Database::fileName());
+        return false;
+    }
+    try {
+        DatabaseOptions o;
+        o.dataFolder = staging.path();
+        Database unpacked(o);
+        unpacked.open(); // an archive of an earlier version is brought up to date here
+        StoreCopy c(unpacked, m_db);
+        c.setReplace(true);
+        c.setProgress(onCopyProgress);
+        c.run();
+    } catch (const StoreError &e) {
+        m_failure = e.message();
+        return false;
+    }
+    return true;
 }

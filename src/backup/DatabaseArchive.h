@@ -1,7 +1,11 @@
 #pragma once
 
+#include "StoreCopy.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class Database;
 class TBackupFile;
@@ -12,10 +16,26 @@ class TBackupFile;
 // checks the archive to its end mark, and only then puts the files in place, all of them or
 // none. The temporary folder goes on every failure; one left by a process that was killed
 // goes at the next start (removeLeftovers).
+//
+// A store that is not an SQLite file (a server) is backed up through a copy: one snapshot of
+// it is copied into a temporary SQLite file (StoreCopy), which is archived in the same format,
+// so the archive restores on either engine. Restoring into such a store unpacks the archive
+// into a temporary folder and copies its SQLite file into the store in one transaction,
+// replacing what the store held; any failure leaves the store as it was.
 class DatabaseArchive
 {
 public:
+    // How the store goes into and out of the archive: its files (an SQLite store), or a copy
+    // of it through a temporary SQLite file (any store). Automatic picks by the engine.
+    enum class Method { Automatic, Files, Copy };
+
     explicit DatabaseArchive(Database &db);
+
+    void setMethod(Method method) { m_method = method; }
+    // The method the next backup or restore uses.
+    Method method() const;
+    // Progress of the copy when the method is Copy (the archiver reports its own).
+    std::function<void(const StoreCopy::Progress &)> onCopyProgress;
 
     static QString automaticArchiveName() { return QStringLiteral("TB_Ridovid.bck"); }
 
@@ -48,9 +68,14 @@ public:
     static bool isWritableFolder(const QString &folder);
 
 private:
-    bool storeIsLocal();
+    // Packs every file of `folder` into `archive` under a passing name first, then puts it in
+    // place (with its volumes), so a failure leaves an older archive whole.
+    bool pack(TBackupFile &archiver, const QString &folder, const QString &archive);
+    bool backupThroughCopy(TBackupFile &archiver, const QString &archive);
+    bool restoreThroughCopy(TBackupFile &archiver, const QString &archive);
 
     Database &m_db;
+    Method m_method = Method::Automatic;
     QString m_failure;
     bool m_cancelled = false;
 };

@@ -5,6 +5,7 @@
 #include "Database.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -39,6 +40,12 @@ TFBackup::TFBackup(AppContext &context, QWidget *parent)
     m_backupFile.onError = [this](TBackupFile &, int, const QString &) {
         m_archiverFailed = true;
         BackupFileError();
+    };
+    // A server's store is copied table by table before it is packed, or after unpacking.
+    m_store.onCopyProgress = [this](const StoreCopy::Progress &p) {
+        const qint64 part = p.tableRows > 0 ? p.rows * 100 / p.tableRows : 100;
+        BackupFileProgress(int((p.tableIndex * 100 + part) / std::max(p.tableCount, 1)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     connect(ui->BTBackup, &QPushButton::clicked, this, &TFBackup::BTBackupClick);
     connect(ui->BtRestaura, &QPushButton::clicked, this, &TFBackup::BtRestauraClick);

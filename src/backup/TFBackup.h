@@ -25,6 +25,8 @@ public:
     ~TFBackup() override;
 
     bool working() const { return m_working; }
+    // How the store goes into the archive (a server's through a copy; tests choose).
+    DatabaseArchive &archive() { return m_store; }
 
 public slots:
     void BTBackupClick();

@@ -348,6 +348,21 @@ public:
         return m;
     }
 
+    // SQLite moves its counter up as rows come in with their identities, but never down: a
+    // replaced store would go on from the old highest.
+    void resetIdentity(QSqlDatabase &db, const TableDef &t) const override
+    {
+        if (!t.hasAutoInc())
+            return;
+        QSqlQuery q(db);
+        run(q, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t.sqlName});
+        run(q,
+            QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, m FROM "
+                           "(SELECT max(%1) AS m FROM %2) WHERE m IS NOT NULL")
+                .arg(quote(t.autoIncField()), quote(t.sqlName)),
+            {t.sqlName});
+    }
+
     QString rowId() const override { return QStringLiteral("rowid"); }
     QString nullsFirst() const override { return QString(); } // SQLite's default
     QString nullsLast() const override { return QStringLiteral(" NULLS LAST"); }

@@ -20,9 +20,15 @@ const QList<Option> &options()
         {{QStringLiteral("dados")},
          QStringLiteral("PASTA"),
          QStringLiteral("a pasta dos dados, em vez da configuração dados/pasta")},
+        {{QStringLiteral("para")},
+         QStringLiteral("MOTOR"),
+         QStringLiteral("migrar: o destino, postgresql ou sqlite (seguido da PASTA)")},
         {{QStringLiteral("substituir")},
          QString(),
-         QStringLiteral("com importar: substitui sem perguntar os dados que o banco já tem")},
+         QStringLiteral("importar, migrar: apaga os dados que o banco de destino já tiver")},
+        {{QStringLiteral("usar")},
+         QString(),
+         QStringLiteral("migrar: ao terminar, passa a usar o banco copiado")},
         {{QStringLiteral("h"), QStringLiteral("help")},
          QString(),
          QStringLiteral("mostra esta ajuda")},
@@ -72,6 +78,8 @@ QString parserError(const QCommandLineParser &parser, const QStringList &argumen
             if (o.valueName.isEmpty() && o.names.contains(name) && a.contains(QLatin1Char('=')))
                 return QStringLiteral("a opção %1 não leva valor").arg(spelled(name));
     }
+    if (arguments.size() > 1 && optionName(arguments.last()) == QLatin1String("para"))
+        return QStringLiteral("falta o destino depois de --para (postgresql ou sqlite)");
     return QStringLiteral("falta a pasta depois de --dados");
 }
 
@@ -91,7 +99,8 @@ Parsed parse(const QStringList &arguments)
     QStringList words = parser.positionalArguments();
     if (!words.isEmpty() &&
         (words.first() == QLatin1String("backup") || words.first() == QLatin1String("restaurar") ||
-         words.first() == QLatin1String("importar"))) {
+         words.first() == QLatin1String("importar") ||
+         words.first() == QLatin1String("migrar"))) {
         p.verb = words.takeFirst();
         p.args = words;
     }
@@ -111,11 +120,31 @@ Parsed parse(const QStringList &arguments)
         return fail(QStringLiteral("comando desconhecido: %1").arg(words.first()));
     if (p.verb == QLatin1String("restaurar") && p.args.isEmpty())
         return fail(QStringLiteral("falta o arquivo de Back-up a restaurar"));
-    if (p.verb == QLatin1String("importar") && p.args.isEmpty())
+    const bool migrar = p.verb == QLatin1String("migrar");
+    const bool importar = p.verb == QLatin1String("importar");
+    if (importar && p.args.isEmpty())
         return fail(QStringLiteral("falta a pasta ou o arquivo de Back-up a importar"));
     p.replace = parser.isSet(QStringLiteral("substituir"));
-    if (p.replace && p.verb != QLatin1String("importar"))
-        return fail(QStringLiteral("a opção --substituir só vale com importar"));
+    if (p.replace && !importar && !migrar)
+        return fail(QStringLiteral("a opção --substituir só vale com importar ou migrar"));
+    for (const char *only : {"para", "usar"})
+        if (!migrar && parser.isSet(QLatin1String(only)))
+            return fail(QStringLiteral("a opção --%1 só vale com o comando migrar")
+                            .arg(QLatin1String(only)));
+    if (migrar) {
+        p.target = parser.value(QStringLiteral("para")).toLower();
+        p.useTarget = parser.isSet(QStringLiteral("usar"));
+        if (p.target.isEmpty())
+            return fail(QStringLiteral("falta o destino: --para postgresql ou --para sqlite "
+                                       "PASTA"));
+        if (p.target != QLatin1String("postgresql") && p.target != QLatin1String("sqlite"))
+            return fail(QStringLiteral("destino desconhecido: %1 (use postgresql ou sqlite)")
+                            .arg(parser.value(QStringLiteral("para"))));
+        if (p.target == QLatin1String("sqlite") && p.args.isEmpty())
+            return fail(QStringLiteral("falta a pasta do banco SQLite depois de --para sqlite"));
+        if (p.target == QLatin1String("postgresql") && !p.args.isEmpty())
+            return fail(QStringLiteral("argumento a mais: %1").arg(p.args[0]));
+    }
     if (p.args.size() > 1)
         return fail(QStringLiteral("argumento a mais: %1").arg(p.args[1]));
     if (parser.isSet(QStringLiteral("help")))
@@ -131,7 +160,11 @@ QString usage()
                           "     quilon [--dados PASTA] backup [ARQUIVO.bck]\n"
                           "     quilon [--dados PASTA] restaurar ARQUIVO.bck\n"
                           "     quilon [--dados PASTA] importar [--substituir] "
-                          "PASTA_OU_ARQUIVO.bck\n");
+                          "PASTA_OU_ARQUIVO.bck\n"
+                          "     quilon [--dados PASTA] migrar --para postgresql [--substituir] "
+                          "[--usar]\n"
+                          "     quilon [--dados PASTA] migrar --para sqlite PASTA [--substituir] "
+                          "[--usar]\n");
 }
 
 QString help()
@@ -149,6 +182,18 @@ QString help()
         "                          Paradox da pasta ou do Back-up, o CONFIG.INI e as\n"
         "                          listas); termina com 0 se tudo foi importado, 3 se\n"
         "                          alguns registros foram recusados e 1 se nada mudou\n"
+        "  migrar --para postgresql | --para sqlite PASTA\n"
+        "                          copia todo o banco de dados em uso, numa só transação,\n"
+        "                          para o servidor PostgreSQL da configuração dados/servidor\n"
+        "                          (ou das variáveis PGHOST, PGDATABASE, PGUSER e do\n"
+        "                          ~/.pgpass) ou para um banco SQLite na PASTA; confere o\n"
+        "                          número de linhas de cada tabela antes de gravar. Um\n"
+        "                          destino com dados é recusado, a não ser com --substituir.\n"
+        "                          O programa continua usando o banco atual e o comando diz\n"
+        "                          quais configurações mudar; com --usar, ele mesmo as muda\n"
+        "                          ao fim de uma cópia bem-sucedida. Saída: 0 copiado, 1\n"
+        "                          falhou (o destino fica como estava), 2 linha de comando\n"
+        "                          errada, 3 destino com dados sem --substituir\n"
         "\nOpções:\n");
     for (const Option &o : options()) {
         QStringList names;

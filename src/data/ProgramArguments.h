@@ -11,6 +11,8 @@
 //     quilon [--dados PASTA] restaurar ARQUIVO.bck    restore without windows
 //     quilon [--dados PASTA] importar [--substituir] PASTA_OU_ARQUIVO.bck
 //                                                     an older installation's data
+//     quilon [--dados PASTA] migrar --para postgresql | --para sqlite PASTA
+//            [--substituir] [--usar]                  copy the store to another engine
 //     quilon --help | --version
 //
 // Messages are in Portuguese.
@@ -21,11 +23,16 @@ enum class Request { Run, Help, Version, Error };
 
 struct Parsed {
     Request request = Request::Run;
-    QString verb;       // "backup", "restaurar" or "importar"; empty for the windows
+    QString verb;       // "backup", "restaurar", "importar" or "migrar"; empty for the windows
     QStringList args;   // the words after the verb
     QString dataFolder; // --dados PASTA; empty when not given
-    bool replace = false; // --substituir: importar replaces the store's rows without asking
+    // --substituir: importar replaces the store's rows without asking; migrar empties a
+    // target that holds rows.
+    bool replace = false;
     QString error;      // what is wrong, when request is Error
+    // migrar: --para ("postgresql" or "sqlite", the folder then in args) and --usar.
+    QString target;
+    bool useTarget = false;
 };
 
 // Arguments as given to main, the program's name first.

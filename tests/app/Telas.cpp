@@ -44,6 +44,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -244,6 +245,14 @@ void estados(const QString &acao, QWidget *janela, ScriptedDialogs &dialogs, con
         clica(janela, "BtnRastrear");
 #endif
         visita(tela + QStringLiteral(" / rastreamento"), janela);
+    } else if (acao == QLatin1String("MigrarBanco")) {
+        // The summary of a copy into a folder of its own.
+        QTemporaryDir destino;
+        clica(janela, "RbPasta");
+        if (auto *pasta = filho<QLineEdit>(janela, "EditPasta"))
+            pasta->setText(destino.path());
+        clica(janela, "BtCopiar");
+        visita(tela + QStringLiteral(" / resumo da cópia"), janela);
     }
 #ifdef QUILON_HAVE_IMPORT
     if (auto *importar = qobject_cast<TFImportar *>(janela)) {

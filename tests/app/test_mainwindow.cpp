@@ -362,8 +362,8 @@ void TestMainWindow::buttonsAndMenusInOrder()
                  "Ridovid | Relatório Comissão Vendedor | Fluxo de Caixa | Alterar Preço",
                  "Controle de Acesso: Controle de Usuarios | Alterar Senha | Permissão de Acesso",
                  "Produtos: Cadastro de Produto | Entrada Ridovid / Reposição | Alteração Preço",
-                 "Ferramentas: Calculadora | Back-Up | Importar dados do sistema anterior | "
-                 "Atualizar Programa > Atualizar Agora!",
+                 "Ferramentas: Calculadora | Back-Up | Migrar Banco de Dados | Importar dados do "
+                 "sistema anterior | Atualizar Programa > Atualizar Agora!",
                  "Configurações: Dados da Empresa | &Logo Marca | Logo Tela &Inicial | Impressora "
                  "Não Fiscal",
                  "&Cadastro: Cadastro de Vendedor | Cadastro de Cliente | Empresa | Fornecedor",
@@ -401,6 +401,7 @@ void TestMainWindow::everyEntryOpensItsWindow_data()
         {"AlteracaoPreco1", Janela::AlterarPreco},
         {"BackUp1", Janela::BackUp},
         {"ImportarDadosAnteriores1", Janela::ImportarDados},
+        {"MigrarBanco1", Janela::MigrarBanco},
         {"DadosdaEmpresa1", Janela::DadosEmpresa},
         {"LogoMarca1", Janela::LogoMarca},
         {"ImpressoraNaoFiscal1", Janela::ImpressoraNaoFiscal},
@@ -445,6 +446,7 @@ void TestMainWindow::everyEntryOpensItsWindow()
                              Janela::Fornecedor,
                              Janela::BackUp,
                              Janela::ImportarDados,
+                             Janela::MigrarBanco,
                              Janela::DadosEmpresa,
                              Janela::Empresa,
                              Janela::LogoMarca,

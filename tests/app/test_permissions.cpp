@@ -163,6 +163,7 @@ void TestPermissions::secondaryUser()
         // Whatever the permissions, a secondary user never administers.
         QVERIFY(!estado(&m.w, "ControledeUsuarios1").mostrado);
         QVERIFY(!estado(&m.w, "PermissaodeAcesso1").mostrado);
+        QVERIFY(!estado(&m.w, "MigrarBanco1").mostrado);
         QVERIFY(!estado(&m.w, "AuxiliarAdministrativo1").habilitado);
         for (const QString &c : kSempre) {
             QVERIFY2(estado(&m.w, c).mostrado, qPrintable(c));
@@ -180,6 +181,7 @@ void TestPermissions::secondaryUser()
     }
     QVERIFY(estado(&m.w, "ControledeUsuarios1").mostrado);
     QVERIFY(estado(&m.w, "PermissaodeAcesso1").mostrado);
+    QVERIFY(estado(&m.w, "MigrarBanco1").mostrado);
     QVERIFY(estado(&m.w, "AuxiliarAdministrativo1").habilitado);
 }
 

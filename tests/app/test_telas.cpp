@@ -87,6 +87,7 @@ void TestTelas::todasCabemEm1366x768()
          {QStringLiteral("BtnImprimirVendedor")}},
         {QStringLiteral("TF_GoMaps) / mapa"), {QStringLiteral("Navegador")}},
         {QStringLiteral("TFormRastrear) / rastreamento"), {QStringLiteral("Navegador")}},
+        {QStringLiteral("TFMigrar) / resumo da cópia"), {QStringLiteral("ListaResumo")}},
     };
 
     QStringList erros;

@@ -58,7 +58,7 @@ void TestImportarCommand::argumentos_data()
                                   << false << "argumento a mais: b";
     QTest::newRow("substituir no backup") << QStringList{"quilon", "backup", "--substituir"}
                                           << "backup" << true
-                                          << "a opção --substituir só vale com importar";
+                                          << "a opção --substituir só vale com importar ou migrar";
 }
 
 void TestImportarCommand::argumentos()
