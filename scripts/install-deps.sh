@@ -8,6 +8,9 @@ PKGS=(
   libbenchmark-dev zbar-tools poppler-utils xvfb xauth clang libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core qt6-translations-l10n
   libcups2-dev cups-daemon cups-client qt6-charts-dev libqt6opengl6-dev
+  libpq-dev
+  postgresql
+  postgresql-common
 )
 missing=()
 for p in "${PKGS[@]}"; do
