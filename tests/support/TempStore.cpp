@@ -16,6 +16,23 @@ QString TempStore::testEngine()
     return e.isEmpty() ? QStringLiteral("sqlite") : e;
 }
 
+namespace
+{
+
+QStringList &freeSchemas()
+{
+    static QStringList schemas;
+    return schemas;
+}
+
+} // namespace
+
+QString TempStore::adminDatabase()
+{
+    const QString db = qEnvironmentVariable("PGDATABASE");
+    return db.isEmpty() ? QStringLiteral("postgres") : db;
+}
+
 void TempStore::onServerAdmin(const QString &sql)
 {
     const QString name = QStringLiteral("quilon-test-admin-") +
@@ -23,9 +40,8 @@ void TempStore::onServerAdmin(const QString &sql)
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        // libpq's environment names the server; the maintenance database unless PGDATABASE.
-        if (qEnvironmentVariableIsEmpty("PGDATABASE"))
-            db.setDatabaseName(QStringLiteral("postgres"));
+        // libpq's environment names the server.
+        db.setDatabaseName(adminDatabase());
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
         if (!db.open()) {
             error = QStringLiteral("Os testes em PostgreSQL (QUILON_TEST_MOTOR=postgresql) "
@@ -35,6 +51,7 @@ void TempStore::onServerAdmin(const QString &sql)
                         .arg(db.lastError().text());
         } else {
             QSqlQuery q(db);
+            q.exec(QStringLiteral("SET client_min_messages TO warning"));
             if (!q.exec(sql))
                 error = q.lastError().text();
         }
@@ -50,14 +67,21 @@ TempStore::TempStore(const QString &subfolder)
     QDir().mkpath(m_options.dataFolder);
     m_options.engine = testEngine();
     if (onServer()) {
-        // A database per fixture: tests stay independent and may run side by side.
-        m_serverDatabase = QStringLiteral("quilon_test_%1_%2")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-        onServerAdmin(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 "
-                                     "ENCODING 'UTF8'")
-                          .arg(m_serverDatabase));
-        m_options.server = QStringLiteral("dbname=") + m_serverDatabase;
+        // A schema of its own per fixture, the only one its connections see: tests stay
+        // independent and may run side by side (a database each costs a second to make).
+        // One emptied by an earlier fixture of the process is taken again: making the tables
+        // costs more than emptying them, and opening the store adds back anything a test
+        // dropped.
+        if (!freeSchemas().isEmpty()) {
+            m_serverSchema = freeSchemas().takeLast();
+        } else {
+            m_serverSchema = QStringLiteral("quilon_test_%1_%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+            onServerAdmin(QStringLiteral("CREATE SCHEMA %1").arg(m_serverSchema));
+        }
+        m_options.server = QStringLiteral("dbname=%1 options='-c search_path=%2'")
+                               .arg(adminDatabase(), m_serverSchema);
     }
     m_db = std::make_unique<Database>(m_options);
     m_db->open();
@@ -66,9 +90,21 @@ TempStore::TempStore(const QString &subfolder)
 TempStore::~TempStore()
 {
     m_db.reset();
-    if (!m_serverDatabase.isEmpty())
-        onServerAdmin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)")
-                          .arg(m_serverDatabase));
+    if (m_serverSchema.isEmpty())
+        return;
+    // Every table emptied, its numbering from 1 again, as a fresh store.
+    onServerAdmin(QStringLiteral(
+                      "DO $$DECLARE t record; BEGIN "
+                      "FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = '%1' LOOP "
+                      "EXECUTE format('TRUNCATE %I.%I RESTART IDENTITY', '%1', t.tablename); "
+                      "END LOOP; END$$")
+                      .arg(m_serverSchema));
+    if (freeSchemas().isEmpty())
+        qAddPostRoutine([] {
+            for (const QString &schema : std::as_const(freeSchemas()))
+                onServerAdmin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+        });
+    freeSchemas().append(m_serverSchema);
 }
 
 qint64 TempStore::insert(const QString &table, const QVariantMap &values)

@@ -9,7 +9,8 @@
 // A fresh store in a temporary folder, removed with the fixture. The engine is SQLite, or
 // PostgreSQL when QUILON_TEST_MOTOR=postgresql: then a database of its own on the server that
 // libpq's environment names (PGHOST, PGPORT, PGUSER, PGPASSWORD; `make test` runs the suite
-// inside pg_virtualenv), created for the fixture and dropped with it.
+// inside pg_virtualenv): a schema of its own in PGDATABASE (else "postgres"), created for the
+// fixture and dropped with it.
 class TempStore
 {
 public:
@@ -32,10 +33,11 @@ public:
 
     // Runs a statement on the server's maintenance database (PostgreSQL only).
     static void onServerAdmin(const QString &sql);
+    static QString adminDatabase();
 
 private:
     QTemporaryDir m_dir;
     DatabaseOptions m_options;
-    QString m_serverDatabase; // created for this fixture, on PostgreSQL
+    QString m_serverSchema; // created for this fixture, on PostgreSQL
     std::unique_ptr<Database> m_db;
 };
