@@ -28,6 +28,7 @@ private Q_SLOTS:
     void connectionLostInATransaction();
     void connectionLostAtCommit();
     void connectionLostBetweenActions();
+    void serverHooks();
 };
 
 namespace
@@ -338,6 +339,65 @@ void TestEngines::connectionLostBetweenActions()
         tx.commit();
     }
     QCOMPARE(customers(s), 2);
+}
+
+void TestEngines::serverHooks()
+{
+    if (!TempStore::onServer())
+        QSKIP("SQLite's write lock does what these do on a server");
+    TempStore s;
+    Database other(s.options()); // another terminal
+    QSqlDatabase a = s.db().connection();
+    QSqlDatabase b = other.connection();
+    const Engine &engine = s.db().engine();
+    const TableDef &clientes = *Schema::instance().table(QStringLiteral("tbcliente"));
+    auto run = [](QSqlDatabase &db, const QString &sql) {
+        QSqlQuery q(db);
+        return q.exec(sql);
+    };
+    QVERIFY(run(b, QStringLiteral("SET lock_timeout = '200ms'")));
+
+    // Rows copied in with their numbers: the next number follows the highest.
+    QVERIFY(run(a, QStringLiteral("INSERT INTO tbcliente (\"Chave\", \"Codigo\") VALUES (50, 7)")));
+    engine.resetIdentity(a, clientes);
+    QCOMPARE(s.insert(QStringLiteral("tbcliente"), {{QStringLiteral("Codigo"), 8}}), qint64(51));
+
+    // A row lock holds the other terminal until the transaction ends.
+    QVERIFY(run(a, QStringLiteral("BEGIN")));
+    engine.lockRow(a, clientes, QStringLiteral("Codigo"), 7);
+    QVERIFY(run(b, QStringLiteral("BEGIN")));
+    QVERIFY_THROWS_EXCEPTION(StoreError,
+                             engine.lockRow(b, clientes, QStringLiteral("Codigo"), 7));
+    QVERIFY(run(b, QStringLiteral("ROLLBACK")));
+    QVERIFY(run(b, QStringLiteral("BEGIN")));
+    engine.lockRow(b, clientes, QStringLiteral("Codigo"), 8); // another row is free
+    QVERIFY(run(b, QStringLiteral("ROLLBACK")));
+
+    // So does the lock on a numbering, and only on that one.
+    engine.lockNumbering(a, QStringLiteral("tbcontrole:Nº Controle"));
+    QVERIFY(run(b, QStringLiteral("BEGIN")));
+    QVERIFY_THROWS_EXCEPTION(StoreError,
+                             engine.lockNumbering(b, QStringLiteral("tbcontrole:Nº Controle")));
+    QVERIFY(run(b, QStringLiteral("ROLLBACK")));
+    QVERIFY(run(b, QStringLiteral("BEGIN")));
+    engine.lockNumbering(b, QStringLiteral("tbreceber:DocParcela"));
+    QVERIFY(run(b, QStringLiteral("ROLLBACK")));
+    QVERIFY(run(a, QStringLiteral("COMMIT")));
+    QVERIFY(run(b, QStringLiteral("BEGIN")));
+    engine.lockNumbering(b, QStringLiteral("tbcontrole:Nº Controle")); // free again
+    QVERIFY(run(b, QStringLiteral("ROLLBACK")));
+
+    // A snapshot sees one state of the store, whatever is committed meanwhile.
+    engine.beginSnapshot(a);
+    QSqlQuery count(a);
+    QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM tbcliente")) && count.next());
+    QCOMPARE(count.value(0).toInt(), 2);
+    QVERIFY(run(b, QStringLiteral("INSERT INTO tbcliente (\"Codigo\") VALUES (9)")));
+    QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM tbcliente")) && count.next());
+    QCOMPARE(count.value(0).toInt(), 2);
+    QVERIFY(!run(a, QStringLiteral("INSERT INTO tbcliente (\"Codigo\") VALUES (10)")));
+    QVERIFY(run(a, QStringLiteral("ROLLBACK")));
+    QCOMPARE(customers(s), 3);
 }
 
 QTEST_GUILESS_MAIN(TestEngines)

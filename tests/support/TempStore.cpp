@@ -107,6 +107,36 @@ TempStore::~TempStore()
     freeSchemas().append(m_serverSchema);
 }
 
+void TempStore::failWrites(const QString &name, const QString &when, const QString &message,
+                           const QString &condition)
+{
+    m_failing.insert(name, when.section(' ', -1));
+    const QString guard =
+        condition.isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(condition);
+    if (!onServer()) {
+        m_db->exec(QStringLiteral("CREATE TRIGGER %1 %2%3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                       .arg(name, when, guard, message));
+        return;
+    }
+    m_db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1_f() RETURNS trigger LANGUAGE "
+                              "plpgsql AS $$BEGIN RAISE EXCEPTION '%2'; END$$")
+                   .arg(name, message));
+    m_db->exec(QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW%3 EXECUTE FUNCTION %1_f()")
+                   .arg(name, when, guard));
+}
+
+void TempStore::stopFailing(const QString &name)
+{
+    m_db->exec(onServer() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, m_failing.value(name))
+                          : QStringLiteral("DROP TRIGGER %1").arg(name));
+}
+
+void TempStore::makeReadOnly()
+{
+    m_db->exec(onServer() ? QStringLiteral("SET default_transaction_read_only = on")
+                          : QStringLiteral("PRAGMA query_only = ON"));
+}
+
 qint64 TempStore::insert(const QString &table, const QVariantMap &values)
 {
     Table t(*m_db, table);

@@ -31,6 +31,14 @@ public:
     qint64 insert(const QString &table, const QVariantMap &values);
     QVariant scalar(const QString &sql, const QVariantMap &binds = {});
 
+    // Makes the writes `when` names ("BEFORE UPDATE ON tbcontrole") fail with `message`, as a
+    // full disk or a locked row would; `condition` is in terms of NEW."Field". On either engine.
+    void failWrites(const QString &name, const QString &when, const QString &message,
+                    const QString &condition = QString());
+    void stopFailing(const QString &name);
+    // What a data folder the operator cannot write to looks like to the store.
+    void makeReadOnly();
+
     // Runs a statement on the server's maintenance database (PostgreSQL only).
     static void onServerAdmin(const QString &sql);
     static QString adminDatabase();
@@ -40,4 +48,5 @@ private:
     DatabaseOptions m_options;
     QString m_serverSchema; // created for this fixture, on PostgreSQL
     std::unique_ptr<Database> m_db;
+    QHash<QString, QString> m_failing; // trigger -> its table
 };
