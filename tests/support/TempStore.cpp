@@ -92,6 +92,10 @@ TempStore::~TempStore()
     m_db.reset();
     if (m_serverSchema.isEmpty())
         return;
+    // What a test made to fail writes goes with it: the next fixture takes this schema.
+    for (auto it = m_failing.constBegin(); it != m_failing.constEnd(); ++it)
+        onServerAdmin(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2.%3")
+                          .arg(it.key(), m_serverSchema, it.value()));
     // Every table emptied, its numbering from 1 again, as a fresh store.
     onServerAdmin(QStringLiteral(
                       "DO $$DECLARE t record; BEGIN "
