@@ -16,8 +16,10 @@ build: configure
 run: build
 	$(BUILD)/src/app/quilon $(ARGS)
 
+# The _pg tests run on a private PostgreSQL server that pg_virtualenv starts for the run (and
+# removes after); it sets PGHOST, PGPORT, PGUSER and PGPASSWORD for ctest.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen pg_virtualenv -t ctest --output-on-failure -j$(JOBS)
 
 # Each bench binary prints its own figures and writes them as JSON; the summary pairs every
 # operation with its floor from the same run. BENCH_ARGS passes options to every binary.

@@ -16,6 +16,9 @@ PKGS=(
   desktop-file-utils
   appstream
   pxlib-dev
+  libpq-dev
+  postgresql
+  postgresql-common
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -64,17 +64,57 @@ void Database::open()
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(m_engine->driverName(), m_connectionName);
-    db.setDatabaseName(databaseFile());
-    if (!db.open())
+    m_engine->setTarget(db, databaseFile(), m_options.server);
+    if (!db.open()) {
+        if (m_engine->isServer())
+            throw ConnectionError(QStringLiteral("Não foi possível conectar ao servidor de banco "
+                                                 "de dados: %1")
+                                      .arg(db.lastError().text().trimmed()));
         throw StoreError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
                              .arg(databaseFile(), db.lastError().text()));
+    }
     try {
         m_engine->configure(db);
         createSchema();
-    } catch (...) {
+    } catch (const StoreError &) {
+        const bool lost = m_engine->connectionLost(db);
         db.close(); // the next use tries again instead of working on a half-made store
+        if (lost)
+            throw ConnectionError(connectionLostMessage());
+        throw;
+    } catch (...) {
+        db.close();
         throw;
     }
+}
+
+QString Database::connectionLostMessage()
+{
+    return QStringLiteral("A conexão com o servidor de banco de dados foi perdida. A operação "
+                          "não foi gravada; tente novamente.");
+}
+
+bool Database::dropIfLost()
+{
+    // Not isOpen(): a server connection that was lost no longer counts as open.
+    if (!m_engine->isServer() || !QSqlDatabase::contains(m_connectionName))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!m_engine->connectionLost(db))
+        return false;
+    // The server undid the open transaction with the connection: its work is gone, and no
+    // statement may run outside it on a new connection as if it were still open.
+    db.close();
+    if (m_txDepth > 0)
+        m_lost = true;
+    ++m_globalGeneration;
+    return true;
+}
+
+void Database::throwIfLost()
+{
+    if (dropIfLost() || (m_lost && m_txDepth > 0))
+        throw ConnectionError(connectionLostMessage());
 }
 
 void Database::createSchema()
@@ -83,8 +123,17 @@ void Database::createSchema()
     m_engine->prepareSchema(db, Schema::instance().tables());
 }
 
+void Database::fail(const QString &message)
+{
+    throwIfLost();
+    throw StoreError(message);
+}
+
 QSqlDatabase Database::connection()
 {
+    dropIfLost();
+    if (m_lost && m_txDepth > 0)
+        throw ConnectionError(connectionLostMessage());
     if (!isOpen())
         open();
     return QSqlDatabase::database(m_connectionName, false);
@@ -115,6 +164,17 @@ QString Database::describeWriteError(const QSqlError &error) const
 {
     const QString code = error.nativeErrorCode();
     const QString text = error.text();
+    if (m_engine->isServer()) {
+        // SQLSTATE: a read-only transaction or server, no right to write, a full disk.
+        if (code == QLatin1String("25006") || code == QLatin1String("42501"))
+            return QStringLiteral("Não foi possível gravar: o banco de dados do servidor está "
+                                  "somente para leitura para este usuário. %1")
+                .arg(text.trimmed());
+        if (code == QLatin1String("53100"))
+            return QStringLiteral("Não foi possível gravar: o disco do servidor de banco de "
+                                  "dados está cheio.");
+        return text;
+    }
     // SQLite's primary codes, possibly extended (READONLY 8, FULL 13, IOERR 10).
     const int primary = code.toInt() & 0xff;
     if (primary == 8 || text.contains(QLatin1String("readonly"), Qt::CaseInsensitive) ||
@@ -136,12 +196,17 @@ QString Database::describeWriteError(const QSqlError &error) const
 void Database::exec(const QString &sql, const QVariantMap &binds)
 {
     QSqlQuery q(connection());
-    if (!q.prepare(sql))
+    // Without values it runs as it stands: a server prepares no DDL.
+    if (!binds.isEmpty() && !q.prepare(sql)) {
+        throwIfLost();
         throw StoreError(q.lastError().text());
+    }
     for (auto it = binds.begin(); it != binds.end(); ++it)
         q.bindValue(':' + it.key(), it.value());
-    if (!q.exec())
+    if (binds.isEmpty() ? !q.exec(sql) : !q.exec()) {
+        throwIfLost();
         throw StoreError(describeWriteError(q.lastError()));
+    }
     ++m_globalGeneration; // any table may have changed
 }
 
@@ -168,8 +233,10 @@ qint64 Database::nextCode(const QString &table, const QString &field)
         throw StoreError(QStringLiteral("Campo não encontrado: %1").arg(field));
     QSqlQuery q(connection());
     if (!q.exec(QStringLiteral("SELECT MAX(%1) FROM %2")
-                    .arg(Engine::quote(f->name), Engine::quote(t->sqlName))))
+                    .arg(Engine::quote(f->name), Engine::quote(t->sqlName)))) {
+        throwIfLost();
         throw StoreError(q.lastError().text());
+    }
     if (q.next() && !q.value(0).isNull())
         return qint64(q.value(0).toDouble()) + 1;
     return 1;
@@ -200,10 +267,12 @@ void Database::begin()
 {
     if (m_txDepth == 0) {
         m_txFailed = false;
+        m_lost = false;
         QSqlDatabase c = connection();
         try {
             m_engine->beginWrite(c);
         } catch (const StoreError &e) {
+            throwIfLost();
             // A read-only store or a full disk already refuses the write lock.
             const QString why = describeWriteError(QSqlError(QString(), e.message()));
             if (why != e.message())
@@ -226,13 +295,21 @@ void Database::commit()
 {
     if (m_txDepth == 0)
         return;
+    if (m_txDepth == 1 && !m_txFailed)
+        connection(); // a connection lost in the transaction fails the commit here
     if (--m_txDepth == 0) {
         if (m_txFailed) {
-            connection().rollback();
+            if (!dropIfLost() && !m_lost)
+                connection().rollback();
+            m_lost = false;
             resyncViews();
             throw StoreError(QStringLiteral("A transação foi desfeita."));
         }
         if (!connection().commit()) {
+            if (dropIfLost()) {
+                resyncViews();
+                throw ConnectionError(connectionLostMessage());
+            }
             const QString err = describeWriteError(connection().lastError());
             connection().rollback();
             resyncViews();
@@ -246,6 +323,16 @@ void Database::rollback()
     if (m_txDepth == 0)
         return;
     if (--m_txDepth == 0) {
+        if (dropIfLost() || m_lost) {
+            m_lost = false;
+            // The server undid it with the connection. Views read again now if the
+            // server is back, else at their next use: nothing may leave a rollback.
+            try {
+                resyncViews();
+            } catch (const StoreError &) {
+            }
+            return;
+        }
         connection().rollback();
         resyncViews();
     } else {

@@ -45,7 +45,16 @@ public:
     QString databaseFile() const;
     static QString fileName() { return QStringLiteral("quilon.sqlite"); }
     const Engine &engine() const { return *m_engine; }
-    QSqlDatabase connection(); // opens again on demand after closeAllConnections
+    // Opens again on demand after closeAllConnections, and after a server connection was
+    // lost between transactions; throws ConnectionError when it was lost within one.
+    QSqlDatabase connection();
+    // After a statement failed: when the reason is a lost server connection, throws
+    // ConnectionError (the next action connects again). Otherwise returns.
+    void throwIfLost();
+    // A statement failed with `message`: throws ConnectionError for a lost connection, else
+    // StoreError(message).
+    [[noreturn]] void fail(const QString &message);
+    static QString connectionLostMessage();
 
     const DatabaseOptions &options() const { return m_options; }
 
@@ -100,6 +109,7 @@ public:
 private:
     void createSchema();
     void resyncViews();
+    bool dropIfLost();
 
     DatabaseOptions m_options;
     std::unique_ptr<Engine> m_engine;
@@ -109,6 +119,7 @@ private:
     QSet<DataSet *> m_sets;
     int m_txDepth = 0;
     bool m_txFailed = false;
+    bool m_lost = false; // the connection was lost inside the open transaction
 };
 
 // Commits when told to; rolls back when it goes out of scope otherwise.

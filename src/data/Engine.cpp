@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+std::unique_ptr<Engine> createPgEngine(); // PgEngine.cpp
+
 void Engine::selectIntegers(QSqlDatabase &db, const QString &sql, const QVariantList &binds,
                             int columns, const std::function<void(const qint64 *)> &row) const
 {
@@ -32,6 +34,16 @@ void Engine::selectIntegers(QSqlDatabase &db, const QString &sql, const QVariant
     }
     if (q.lastError().isValid())
         throw StoreError(q.lastError().text());
+}
+
+void Engine::setTarget(QSqlDatabase &db, const QString &file, const QString &) const
+{
+    db.setDatabaseName(file);
+}
+
+QString Engine::roundedInteger(const QString &expression) const
+{
+    return QStringLiteral("CAST(ROUND(%1) AS INTEGER)").arg(expression);
 }
 
 std::optional<Engine::ChangeMark> Engine::changeMark(QSqlDatabase &) const
@@ -367,6 +379,7 @@ public:
     QString nullsFirst() const override { return QString(); } // SQLite's default
     QString nullsLast() const override { return QStringLiteral(" NULLS LAST"); }
     QString foldFunction() const override { return QStringLiteral("ptfold"); }
+    QString unindexedPrefix() const override { return QStringLiteral("+"); }
 
 private:
     struct Step {
@@ -565,6 +578,8 @@ std::unique_ptr<Engine> Engine::create(const QString &name)
 {
     if (name.isEmpty() || name.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
         return std::make_unique<SqliteEngine>();
+    if (name.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0)
+        return createPgEngine();
     throw StoreError(QStringLiteral("O mecanismo de banco de dados \"%1\" não está disponível "
                                     "nesta versão do programa. Verifique a configuração "
                                     "dados/motor.")

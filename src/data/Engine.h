@@ -17,6 +17,10 @@ class Engine
 public:
     virtual ~Engine() = default;
     virtual QString driverName() const = 0;
+    // Names what the connection opens: the file for an embedded engine, the server (a libpq
+    // connection string, empty for libpq's environment) for a server engine.
+    virtual void setTarget(QSqlDatabase &db, const QString &file, const QString &server) const;
+    virtual bool isServer() const { return false; }
     virtual void configure(QSqlDatabase &db) const = 0;
     // Creates the missing tables and indexes and brings the ones an earlier version wrote
     // to the current definition, keeping every row. Runs at every open.
@@ -27,6 +31,15 @@ public:
     // ptFold as a function of the connection, for text without a stored key; only the
     // program's own statements use it, never the file.
     virtual QString foldFunction() const = 0;
+    // Appended to an INSERT so that it gives the new row's identity as its one result row;
+    // empty when QSqlQuery::lastInsertId() gives it.
+    virtual QString returningRowId() const { return QString(); }
+    // Put before an ORDER BY term to keep the engine from walking an index for it.
+    virtual QString unindexedPrefix() const { return QString(); }
+    // A numeric expression rounded half away from zero to a 64-bit whole number.
+    virtual QString roundedInteger(const QString &expression) const;
+    // Whether the connection to a server was lost (an embedded engine never loses it).
+    virtual bool connectionLost(QSqlDatabase &) const { return false; }
 
     // A text field folded: its stored key, or the fold function over it.
     QString foldedExpression(const FieldDef &f) const;

@@ -316,6 +316,10 @@ private:
         // The fold of the value, not a table's key column: the name may be a column of a
         // subquery.
         const QString column = qualifier + Engine::quote(field(m_toks[name].text)->name);
+        // Blanks first going up, last going down, as SQLite places them on every engine.
+        if (m_engine.isServer())
+            direction += isWord(m_toks[last], "desc") ? m_engine.nullsLast()
+                                                      : m_engine.nullsFirst();
         out += m_engine.foldFunction() + '(' + column + ')' + direction + QStringLiteral(", ") +
                column + direction;
         return last;
@@ -543,10 +547,10 @@ void Query::open()
     QSqlQuery q(m_db->connection());
     q.setForwardOnly(true);
     if (!q.prepare(r.sql))
-        throw StoreError(QStringLiteral("Erro na consulta: %1").arg(q.lastError().text()));
+        m_db->fail(QStringLiteral("Erro na consulta: %1").arg(q.lastError().text()));
     bindAll(q, m_binds, r);
     if (!q.exec())
-        throw StoreError(QStringLiteral("Erro na consulta: %1").arg(q.lastError().text()));
+        m_db->fail(QStringLiteral("Erro na consulta: %1").arg(q.lastError().text()));
     const QSqlRecord rec = q.record();
     const Engine &engine = m_db->engine();
     m_columns.clear();
@@ -592,12 +596,13 @@ int Query::exec()
     Transaction tx(*m_db);
     QSqlQuery q(m_db->connection());
     if (!q.prepare(r.sql))
-        throw StoreError(QStringLiteral("Erro no comando: %1").arg(q.lastError().text()));
+        m_db->fail(QStringLiteral("Erro no comando: %1").arg(q.lastError().text()));
     bindAll(q, m_binds, r);
     if (!q.exec()) {
+        m_db->throwIfLost();
         const QString why = m_db->describeWriteError(q.lastError());
         if (why != q.lastError().text())
-            throw StoreError(why);
+            m_db->fail(why);
         throw StoreError(QStringLiteral("Erro no comando: %1").arg(why));
     }
     const int rows = q.numRowsAffected();

@@ -20,7 +20,7 @@ double single(Database &db, const QString &sql, const QVariant &code)
     q.prepare(sql);
     q.bindValue(0, code);
     if (!q.exec())
-        throw StoreError(q.lastError().text());
+        db.fail(q.lastError().text());
     return q.next() ? q.value(0).toDouble() : 0.0;
 }
 
@@ -85,7 +85,7 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
         QSqlQuery q(db.connection());
         q.setForwardOnly(true);
         if (!q.exec(sql))
-            throw StoreError(q.lastError().text());
+            db.fail(q.lastError().text());
         while (q.next())
             if (!q.value(0).isNull()) // blank codes match no product, not code 0
                 into.insert(q.value(0).toDouble(), q.value(1).toDouble());
@@ -109,7 +109,7 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
         QSqlQuery q(db.connection());
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT \"Chave\", \"Codigo\" FROM \"tbproduto\"")))
-            throw StoreError(q.lastError().text());
+            db.fail(q.lastError().text());
         while (q.next())
             rows.append({q.value(0).toLongLong(),
                          q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toDouble())});
@@ -128,7 +128,7 @@ void refreshAll(Database &db, EntryForm form, const std::function<void(int, int)
         upd.bindValue(0, b);
         upd.bindValue(1, rows[i].first);
         if (!upd.exec())
-            throw StoreError(upd.lastError().text());
+            db.fail(upd.lastError().text());
         if (progress && (i % 256 == 255 || i == total - 1))
             progress(i + 1, total);
     }

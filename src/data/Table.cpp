@@ -319,7 +319,7 @@ QString Table::orderClause(bool forAllRows) const
     // Walking the index in order while the filter reads every row costs a look-up per row;
     // on a large table reading the rows in file order and sorting the few that pass is
     // far cheaper. A unary plus keeps the engine from ordering by the index.
-    const QString prefix = forAllRows && orderReadsRows() ? QStringLiteral("+") : QString();
+    const QString prefix = forAllRows && orderReadsRows() ? engine.unindexedPrefix() : QString();
     QStringList parts;
     for (const QString &name : m_orderFields)
         for (const QString &col : engine.sortExpressions(*m_def->field(name)))
@@ -347,12 +347,16 @@ void Table::reload(std::optional<qint64> keep, int fallbackPos)
             kept.overflow = true;
     };
     QSqlDatabase connection = m_db->connection();
-    m_db->engine().selectIntegers(connection, sql, where.binds, summed ? 2 : 1,
-                                  [&](const qint64 *row) {
-                                      ids.push_back(row[0]);
-                                      if (summed && !kept.overflow)
-                                          add(row[1]);
-                                  });
+    try {
+        m_db->engine().selectIntegers(connection, sql, where.binds, summed ? 2 : 1,
+                                      [&](const qint64 *row) {
+                                          ids.push_back(row[0]);
+                                          if (summed && !kept.overflow)
+                                              add(row[1]);
+                                      });
+    } catch (const StoreError &e) {
+        m_db->fail(e.message());
+    }
     m_ids = std::move(ids);
     m_positions.clear();
     m_scans = 0;
@@ -373,11 +377,11 @@ QString Table::unitsExpression(const FieldDef &f) const
     // Ten-thousandths rounded half away from zero, as Money::fromDouble takes each value; a
     // value out of Money's range reads as one past it and is refused by sum().
     const QString col = Engine::quote(f.name);
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 WHEN ABS(%1) <= %2 THEN "
-                          "CAST(ROUND(%1 * %3) AS INTEGER) ELSE %4 END")
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 WHEN ABS(%1) <= %2 THEN %3 ELSE %4 END")
         .arg(col)
         .arg(double(Money::MaxUnits) / Money::Scale, 0, 'f', 4)
-        .arg(Money::Scale)
+        .arg(m_db->engine().roundedInteger(col + QStringLiteral(" * ") +
+                                           QString::number(Money::Scale)))
         .arg(Money::MaxUnits + 1);
 }
 
@@ -544,10 +548,10 @@ std::optional<qint64> Table::firstMatch(const QString &extraSql, const QVariantL
     sql += '(' + extraSql + ')' + orderClause() + QStringLiteral(" LIMIT 1");
     QSqlQuery q(m_db->connection());
     if (!q.prepare(sql))
-        throw StoreError(q.lastError().text());
+        m_db->fail(q.lastError().text());
     bindAll(q, where.binds + binds);
     if (!q.exec())
-        throw StoreError(q.lastError().text());
+        m_db->fail(q.lastError().text());
     if (q.next())
         return q.value(0).toLongLong();
     return std::nullopt;
@@ -704,12 +708,12 @@ Money Table::sum(const QString &field) const
             QStringLiteral("SELECT SUM(%1), MAX(ABS(%2)) FROM %3")
                 .arg(unitsExpression(f), Engine::quote(f.name), Engine::quote(m_def->sqlName)) +
             where.sql))
-        throw StoreError(q.lastError().text());
+        m_db->fail(q.lastError().text());
     bindAll(q, where.binds);
     if (!q.exec() || !q.next()) {
         if (q.lastError().text().contains(QLatin1String("overflow"), Qt::CaseInsensitive))
             overflow();
-        throw StoreError(q.lastError().text());
+        m_db->fail(q.lastError().text());
     }
     if (q.value(1).isNull())
         return Money();
@@ -861,7 +865,7 @@ void Table::fetchAround(int pos) const
     if (!q.exec(
             QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
                 .arg(engine.rowId(), cols.join(','), Engine::quote(m_def->sqlName), ids.join(','))))
-        throw StoreError(q.lastError().text());
+        m_db->fail(q.lastError().text());
     const int n = int(m_def->fields.size());
     while (q.next()) {
         QVector<QVariant> values(n);
@@ -1001,7 +1005,7 @@ QVector<QVariant> Table::readRow(qint64 id) const
                   .arg(cols.join(','), Engine::quote(m_def->sqlName), engine.rowId()));
     q.bindValue(0, id);
     if (!q.exec())
-        throw StoreError(q.lastError().text());
+        m_db->fail(q.lastError().text());
     if (!q.next())
         return {};
     QVector<QVariant> values(m_def->fields.size());
@@ -1046,7 +1050,7 @@ void Table::validate()
             if (why.isEmpty())
                 why = QStringLiteral("Valor inválido para o campo '%1': \"%2\".")
                           .arg(f.name, v.toString());
-            throw StoreError(why);
+            m_db->fail(why);
         }
         v = *converted;
         if (f.type == FieldType::Alpha && v.toString().size() > f.size)
@@ -1107,6 +1111,7 @@ void Table::post()
                             .arg(Engine::quote(m_def->sqlName))
                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(Engine::quote(m_def->sqlName), cols.join(','), marks.join(','));
+            sql += engine.returningRowId();
         } else {
             QStringList sets;
             for (const QString &c : cols)
@@ -1118,7 +1123,7 @@ void Table::post()
         Transaction tx(*m_db);
         QSqlQuery q(m_db->connection());
         if (!q.prepare(sql))
-            throw StoreError(q.lastError().text());
+            m_db->fail(q.lastError().text());
         bool stored = false;
         if (numbering) {
             // The number is taken where the row is stored, under the numbering lock: two
@@ -1132,7 +1137,7 @@ void Table::post()
                 bindAll(q, binds);
                 QSqlQuery savepoint(m_db->connection());
                 if (!savepoint.exec(QStringLiteral("SAVEPOINT numero")))
-                    throw StoreError(m_db->describeWriteError(savepoint.lastError()));
+                    m_db->fail(m_db->describeWriteError(savepoint.lastError()));
                 if (q.exec()) {
                     savepoint.exec(QStringLiteral("RELEASE SAVEPOINT numero"));
                     m_buffer[m_numberedField] = double(number);
@@ -1151,6 +1156,7 @@ void Table::post()
             stored = q.exec();
         }
         if (!stored) {
+            m_db->throwIfLost();
             const QString err = q.lastError().text();
             if (Database::isDuplicateKey(q.lastError()) && !m_duplicateKeyMessage.isEmpty())
                 throw StoreError(m_duplicateKeyMessage);
@@ -1160,13 +1166,17 @@ void Table::post()
                                      .arg(m_def->fileName, err));
             const QString why = m_db->describeWriteError(q.lastError());
             if (why != err)
-                throw StoreError(why);
+                m_db->fail(why);
             throw StoreError(
                 QStringLiteral("Erro ao gravar na tabela %1: %2").arg(m_def->fileName, err));
         }
         if (!inserting && q.numRowsAffected() == 0)
             throw StoreError(QStringLiteral("O registro foi excluído por outro usuário."));
-        const qint64 newId = inserting ? q.lastInsertId().toLongLong() : editedId;
+        qint64 newId = editedId;
+        if (inserting)
+            newId = engine.returningRowId().isEmpty() ? q.lastInsertId().toLongLong()
+                    : q.next()                        ? q.value(0).toLongLong()
+                                                      : -1;
         q.finish();
         tx.commit();
         // Only this row changed: the rest of what this view read stays good.
@@ -1205,7 +1215,7 @@ bool Table::rowMatches(qint64 id) const
               QStringLiteral(" AND %1 = ?").arg(m_db->engine().rowId()));
     bindAll(q, where.binds + QVariantList{id});
     if (!q.exec())
-        throw StoreError(q.lastError().text());
+        m_db->fail(q.lastError().text());
     return q.next();
 }
 
@@ -1386,8 +1396,8 @@ void Table::remove()
                       .arg(Engine::quote(m_def->sqlName), m_db->engine().rowId()));
         q.bindValue(0, m_ids[m_pos]);
         if (!q.exec())
-            throw StoreError(QStringLiteral("Erro ao excluir da tabela %1: %2")
-                                 .arg(m_def->fileName, m_db->describeWriteError(q.lastError())));
+            m_db->fail(QStringLiteral("Erro ao excluir da tabela %1: %2")
+                           .arg(m_def->fileName, m_db->describeWriteError(q.lastError())));
         q.finish();
         tx.commit();
     }

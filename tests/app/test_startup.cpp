@@ -554,8 +554,8 @@ void TestStartup::storeThatCannotOpen_data()
     QTest::addColumn<QString>("message"); // empty: the store opens
     QTest::newRow("sqlite") << "sqlite" << false << QString();
     QTest::newRow("an engine this build lacks")
-        << "postgresql" << false
-        << "O mecanismo de banco de dados \"postgresql\" não está disponível nesta versão do "
+        << "mysql" << false
+        << "O mecanismo de banco de dados \"mysql\" não está disponível nesta versão do "
            "programa. Verifique a configuração dados/motor.";
     QTest::newRow("an unknown engine") << "xyz" << false
                                        << "O mecanismo de banco de dados \"xyz\" não está "
@@ -598,7 +598,7 @@ void TestStartup::engineNotBuilt_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("failure"); // the line before the store's message
     QTest::newRow("the program") << QStringList{} << "xyz" << QString();
-    QTest::newRow("backup") << QStringList{"backup", "@copia.bck"} << "postgresql"
+    QTest::newRow("backup") << QStringList{"backup", "@copia.bck"} << "mysql"
                             << "Não foi possível realizar o Back-up.";
     QTest::newRow("restore") << QStringList{"restaurar", "@copia.bck"} << "xyz"
                              << "Não foi Possivel restaurar o Banco de dados.";

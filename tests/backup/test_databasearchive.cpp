@@ -516,8 +516,8 @@ void TestDatabaseArchive::commandLineStoreErrors_data()
         "O mecanismo de banco de dados \"%1\" não está disponível nesta versão do programa. "
         "Verifique a configuração dados/motor.\n");
     QTest::newRow("backup, engine not built")
-        << QStringList{"backup", "@/x.bck"} << "postgresql" << "Loja/Tabelas"
-        << "Não foi possível realizar o Back-up.\n" + noEngine.arg("postgresql");
+        << QStringList{"backup", "@/x.bck"} << "mysql" << "Loja/Tabelas"
+        << "Não foi possível realizar o Back-up.\n" + noEngine.arg("mysql");
     QTest::newRow("restore, unknown engine")
         << QStringList{"restaurar", "@/copia.bck"} << "xyz" << "Loja/Tabelas"
         << "Não foi Possivel restaurar o Banco de dados.\n" + noEngine.arg("xyz") +

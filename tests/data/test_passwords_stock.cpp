@@ -190,7 +190,7 @@ void TestPasswordsStock::refreshAllMatchesOneByOne()
             StockBalance::AtualizaRidovid(p, form);
             oneByOne << p.value(QStringLiteral("RidovidAtual")).toDouble();
         }
-        s.db().exec(QStringLiteral("update tbproduto set RidovidAtual = null"));
+        s.db().exec(QStringLiteral("update tbproduto set \"RidovidAtual\" = null"));
         int lastTotal = 0;
         StockBalance::refreshAll(s.db(), form, [&](int, int total) { lastTotal = total; });
         QCOMPARE(lastTotal, 40);
@@ -230,12 +230,12 @@ void TestPasswordsStock::blankAndZeroCodes()
         Table p(s.db(), QStringLiteral("TbProduto.DB"));
         p.open();   // in row order, the order of the cases
         QList<double> oneByOne, setWise;
-        s.db().exec(QStringLiteral("update tbproduto set RidovidAtual = null"));
+        s.db().exec(QStringLiteral("update tbproduto set \"RidovidAtual\" = null"));
         for (p.first(); !p.eof(); p.next()) {
             StockBalance::AtualizaRidovid(p, form);
             oneByOne << p.value(QStringLiteral("RidovidAtual")).toDouble();
         }
-        s.db().exec(QStringLiteral("update tbproduto set RidovidAtual = null"));
+        s.db().exec(QStringLiteral("update tbproduto set \"RidovidAtual\" = null"));
         StockBalance::refreshAll(s.db(), form);
         for (p.first(); !p.eof(); p.next())
             setWise << p.value(QStringLiteral("RidovidAtual")).toDouble();

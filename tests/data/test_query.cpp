@@ -218,9 +218,10 @@ void TestQuery::functionNamesAreLeftAlone_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<double>("value");
-    QTest::newRow("total, named like a field")
-        << "select total(QTD) as s from tbitem" << "select total(\"QTD\") as s from \"tbitem\""
-        << 11.0;
+    if (!TempStore::onServer()) // total() is SQLite's own
+        QTest::newRow("total, named like a field")
+            << "select total(QTD) as s from tbitem"
+            << "select total(\"QTD\") as s from \"tbitem\"" << 11.0;
     QTest::newRow("sum of a quoted field") << "select sum(\"QTD\") as s from tbItem.db"
                                            << "select sum(\"QTD\") as s from \"tbitem\"" << 11.0;
     QTest::newRow("count") << "select count(*) as s from tbitem"
@@ -261,7 +262,7 @@ void TestQuery::textOrdersAsTheViews_data()
     QTest::newRow("with a limit") << "select Nome from tbcliente order by Nome limit 2"
                                   << order.mid(0, 2);
     QTest::newRow("in a subquery") << "select Nome from (select Nome from tbcliente order by Nome "
-                                      "limit 3) order by Nome desc"
+                                      "limit 3) as t order by Nome desc"
                                    << QStringList({"Avila", "Álvaro", "ALICE"});
 }
 

@@ -92,6 +92,8 @@ void TestTable::everyTableIsCreated()
         QVERIFY2(view.isEmpty(), qPrintable(t.fileName));
         QCOMPARE(view.fieldNames().size(), t.fields.size());
     }
+    if (TempStore::onServer())
+        return; // what follows is the SQLite file's
     QVERIFY(QFile::exists(s.db().databaseFile()));
     QCOMPARE(s.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
@@ -443,7 +445,9 @@ void TestTable::readOnlyStoreSaysSo()
     TempStore s;
     s.insert(QStringLiteral("tbCliente.DB"), {{QStringLiteral("Codigo"), 1}});
     // What a data folder the operator cannot write to looks like to the store.
-    s.db().exec(QStringLiteral("PRAGMA query_only = ON"));
+    s.db().exec(TempStore::onServer()
+                    ? QStringLiteral("SET default_transaction_read_only = on")
+                    : QStringLiteral("PRAGMA query_only = ON"));
     Table t(s.db(), QStringLiteral("tbCliente.DB"));
     t.open();
     t.edit();
@@ -452,8 +456,9 @@ void TestTable::readOnlyStoreSaysSo()
         t.post();
         QFAIL("a read-only store took a write");
     } catch (const StoreError &e) {
+        // On a server, the data folder has nothing to do with it.
         QVERIFY2(e.message().contains(QLatin1String("somente para leitura")) &&
-                     e.message().contains(s.folder()),
+                     e.message().contains(s.folder()) != TempStore::onServer(),
                  qPrintable(e.message()));
     }
     QCOMPARE(t.state(), Table::State::Edit);
@@ -728,9 +733,7 @@ void TestTable::editKeepsOtherViewsChanges()
     TempStore s;
     s.insert(QStringLiteral("TbProduto.DB"), {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Qtd"), 10}});
     // A second connection stands for another terminal.
-    DatabaseOptions o;
-    o.dataFolder = s.folder();
-    Database other(o);
+    Database other(s.options());
     other.open();
     Table a(s.db(), QStringLiteral("TbProduto.DB"));
     a.open();
@@ -744,7 +747,7 @@ void TestTable::editKeepsOtherViewsChanges()
     a.setValue(QStringLiteral("RidovidAtual"), 3);
     a.post();
     QCOMPARE(s.scalar(QStringLiteral("select Qtd from tbproduto")).toDouble(), 25.0);
-    s.db().exec(QStringLiteral("update tbproduto set Qtd = 30"));
+    s.db().exec(QStringLiteral("update tbproduto set \"Qtd\" = 30"));
     QCOMPARE(a.value(QStringLiteral("Qtd")).toDouble(), 30.0);
 }
 

@@ -589,7 +589,7 @@ void TestImpressos::noLogo()
     QVERIFY(form.QuickRep1().layout(m_agora).pages[0].first("QRDBImage1")->image.isNull());
 
     // Bytes that are no picture print nothing either.
-    store.db().exec(QStringLiteral("update logo set Logo = :b"),
+    store.db().exec(QStringLiteral("update logo set \"Logo\" = :b"),
                     {{QStringLiteral("b"), QByteArray("not a picture")}});
     form.abrirLogo();
     QVERIFY(form.QuickRep2().layout(m_agora).pages[0].first("QRDBImage3")->image.isNull());

@@ -44,9 +44,7 @@ void pagina(Tfpagar &w, int i)
 // Makes the next store writes to tbpagar fail as a full disk would.
 void discoCheioNaInclusao(FinanceFixture &f)
 {
-    Query q(f.store.db(), QStringLiteral("CREATE TRIGGER falha_copia BEFORE INSERT ON tbpagar "
-                                         "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
-    q.exec();
+    f.store.failWrites("falha_copia", "BEFORE INSERT ON tbpagar", "disco cheio");
 }
 
 } // namespace
@@ -208,8 +206,8 @@ void TestPagar::payAndRepeat()
     conta(f, kTabela, {40, "PAGA ANTES", QDate(2026, 1, 1), QDate(2026, 1, 1), 1});
     conta(f, kTabela, {3, "ESTE MES", QDate(2026, 3, 25), QVariant(), 7});
     const qint64 id = conta(f, kTabela, {12, "INTERNET", vencimento, QVariant(), 89.9, "VIVO"});
-    f.store.db().exec(QStringLiteral("UPDATE tbpagar SET CodBanco = '341', Intrucao = 'boleto' "
-                                     "WHERE Chave = :c"),
+    f.store.db().exec(QStringLiteral("UPDATE tbpagar SET \"CodBanco\" = '341', \"Intrucao\" = "
+                                     "'boleto' WHERE \"Chave\" = :c"),
                       {{"c", id}});
     Janela j(f);
     QVERIFY(j.mostra());
@@ -614,7 +612,7 @@ void TestPagar::reminderShowsAndHidesItself()
         clickLabel(j.w, "Label7");
         QVERIFY(child<QWidget>(j.w, "Paviso")->isVisible());
     }
-    f.store.db().exec(QStringLiteral("DELETE FROM tbpagar WHERE Codigo = 3"));
+    f.store.db().exec(QStringLiteral("DELETE FROM tbpagar WHERE \"Codigo\" = 3"));
     Janela j(f);
     QVERIFY(j.mostra());
     auto *painel = child<QWidget>(j.w, "Paviso");

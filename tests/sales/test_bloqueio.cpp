@@ -190,7 +190,7 @@ void TestBloqueio::bloqueioDepoisDeUmaCaixa()
     t.clica("btnAlterarVenda");
     t.digita("EditSenha", QStringLiteral("sup"));
     // Meanwhile another terminal removes the order: the unlock cannot put it in edit.
-    t.store.db().exec(QStringLiteral("DELETE FROM tbControle WHERE [Nº Controle] = 1"));
+    t.store.db().exec(QStringLiteral("DELETE FROM tbcontrole WHERE \"Nº Controle\" = 1"));
     t.dialogs.clear();
     t.clica("BtnOkSenha");
     QCOMPARE(t.dialogs.boxes().size(), 1);

@@ -396,10 +396,7 @@ void TestConsultaPreco::nomesComoDigitados()
     }));
     QCOMPARE(vistos, achados);
     // Nothing typed touched the store.
-    QCOMPARE(t.sql("SELECT group_concat(Produto, '|') FROM (SELECT Produto FROM TbProduto "
-                   "ORDER BY Chave)")
-                 .toString(),
-             nomes.join('|'));
+    QCOMPARE(t.column("SELECT Produto FROM TbProduto ORDER BY Chave").join('|'), nomes.join('|'));
     QVERIFY2(t.semSurpresas(), qPrintable(t.surpresas()));
 }
 
@@ -458,10 +455,9 @@ void TestConsultaPreco::keyboardOnly()
     QCOMPARE(t.ridovid(kPilha), 6.0);
     QCOMPARE(t.texto("EditCodigoBarra"), kPilha);
     t.tecla(Qt::Key_Return);
-    QCOMPARE(t.sql("SELECT group_concat([Conteúdo]) FROM tbItem WHERE Link = :l",
-                   {{"l", t.janela->tabelaControle().value("Chave")}})
-                 .toString(),
-             QStringLiteral("PILHA AA"));
+    QCOMPARE(t.column("SELECT [Conteúdo] FROM tbItem WHERE Link = :l",
+                      {{"l", t.janela->tabelaControle().value("Chave")}}),
+             QStringList{QStringLiteral("PILHA AA")});
     QVERIFY2(t.semSurpresas(), qPrintable(t.surpresas()));
 }
 

@@ -558,22 +558,21 @@ void TestFinalizacao::troco()
 void TestFinalizacao::falhaNaoFinalizaNada_data()
 {
     QTest::addColumn<QString>("gatilho");
-    QTest::newRow("a conta a receber não grava")
-        << "CREATE TRIGGER falha BEFORE INSERT ON tbreceber "
-           "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END";
+    QTest::addColumn<QString>("condicao");
+    QTest::newRow("a conta a receber não grava") << "BEFORE INSERT ON tbreceber" << QString();
     QTest::newRow("o pedido finalizado não grava")
-        << "CREATE TRIGGER falha BEFORE UPDATE ON tbcontrole WHEN NEW.MODELO = 'FINALIZADO' "
-           "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END";
+        << "BEFORE UPDATE ON tbcontrole" << "NEW.\"MODELO\" = 'FINALIZADO'";
 }
 
 void TestFinalizacao::falhaNaoFinalizaNada()
 {
     QFETCH(QString, gatilho);
+    QFETCH(QString, condicao);
     JanelaVenda t;
     produtos(t);
     QVERIFY(t.abre());
     vendaNoPainel(t, kFone);
-    t.store.db().exec(gatilho);
+    t.store.failWrites("falha", gatilho, "disco cheio", condicao);
     t.dialogs.clear();
     t.tecla(Qt::Key_F11);
 
@@ -589,7 +588,7 @@ void TestFinalizacao::falhaNaoFinalizaNada()
     QVERIFY(!t.w("Preceber")->isVisible());
     QCOMPARE(t.janela->tabelaItem().recordCount(), 1);
 
-    t.store.db().exec(QStringLiteral("DROP TRIGGER falha"));
+    t.store.stopFailing("falha");
     t.dialogs.clear();
     t.tecla(Qt::Key_F11);
     QCOMPARE(t.caixas().first(), QStringLiteral("Venda finalizada com sucesso!"));

@@ -235,7 +235,7 @@ void TestItens::umaCaixaPorAcaoSemGravacao()
     t.produto(kCabo.toDouble(), "CABO USB", 4);
     t.pedidoGravado(1, {{"Status", "Pedido de Venda"}});
     QVERIFY(t.abre());
-    t.store.db().exec(QStringLiteral("PRAGMA query_only = ON"));
+    t.store.makeReadOnly();
     const auto soLeitura = [&t] {
         for (const QString &texto : t.caixas())
             if (!texto.contains(QLatin1String("somente para leitura")))
@@ -350,8 +350,7 @@ void TestItens::remocaoNaoSeSeparaDosTotais()
     QCOMPARE(itens(), 2);
     QCOMPARE(t.money(t.pedido("Pago")), Money::fromUnits(140000));
 
-    t.store.db().exec(QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON tbcontrole "
-                                     "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    t.store.failWrites("falha", "BEFORE UPDATE ON tbcontrole", "disco cheio");
     t.dialogs.clear();
     t.clica("BtnRemoverProduto");
     QCOMPARE(t.dialogs.boxes().size(), 1);
@@ -365,7 +364,7 @@ void TestItens::remocaoNaoSeSeparaDosTotais()
     QCOMPARE(t.janela->tabelaItem().recordCount(), 2);
     QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("14,00"));
 
-    t.store.db().exec(QStringLiteral("DROP TRIGGER falha"));
+    t.store.stopFailing("falha");
     t.janela->tabelaItem().last();
     t.clica("BtnRemoverProduto");
     QCOMPARE(itens(), 1);

@@ -53,10 +53,10 @@ int itensDoPedido(JanelaVenda &t)
 QStringList linhasDoPedido(JanelaVenda &t)
 {
     return t
-        .sql("SELECT group_concat([Conteúdo], ',') FROM (SELECT [Conteúdo] FROM tbItem "
-             "WHERE Link = :l AND Codigo IS NOT NULL ORDER BY rowid)",
-             {{"l", t.janela->tabelaControle().value("Chave")}})
-        .toString()
+        .column("SELECT [Conteúdo] FROM tbItem WHERE Link = :l AND Codigo IS NOT NULL "
+                "ORDER BY rowid",
+                {{"l", t.janela->tabelaControle().value("Chave")}})
+        .join(',')
         .split(',', Qt::SkipEmptyParts);
 }
 

@@ -286,9 +286,7 @@ void TestEmpresa::receiptsReadAnotherTerminalsChange()
     TForm1 recibos(f.ctx);
     QVERIFY(showActive(recibos));
     // Another terminal on the same store: its writes reach this program only through the file.
-    DatabaseOptions o;
-    o.dataFolder = f.store.folder();
-    Database outro(o);
+    Database outro(f.store.options());
     outro.open();
     {
         Table empresa(outro, QStringLiteral("empresa"));

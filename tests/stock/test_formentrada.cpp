@@ -548,7 +548,7 @@ private Q_SLOTS:
         f.store.insert("tbItem", {{"Codigo", 6}, {"QTD", 3}});                  // no link
         f.reposicao(7, 3);
         f.venda(7, 0);
-        f.store.db().exec(QStringLiteral("UPDATE tbItem SET QTD = NULL WHERE Codigo = 7"));
+        f.store.db().exec(QStringLiteral("UPDATE tbitem SET \"QTD\" = NULL WHERE \"Codigo\" = 7"));
         f.reposicao(8, 5);
         const qint64 duas = f.store.insert("tbControle", {{"Status", "Pedido de Venda"}});
         f.store.insert("tbItem", {{"Link", duas}, {"Codigo", 8}, {"QTD", 1}});

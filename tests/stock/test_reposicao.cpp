@@ -226,8 +226,7 @@ private Q_SLOTS:
         StockFixture f;
         f.produto(77, "CABO", {{"Qtd", 5}});
         // The product row cannot be written: neither half may stay.
-        f.store.db().exec("CREATE TRIGGER trava BEFORE UPDATE ON tbproduto "
-                          "BEGIN SELECT RAISE(ABORT, 'registro travado'); END");
+        f.store.failWrites("trava", "BEFORE UPDATE ON tbproduto", "registro travado");
         TFReposicao w(f.ctx);
         abre(w);
         preenche(w, "77", "10");
@@ -246,20 +245,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("gatilho");
         QTest::newRow("o produto não grava (segunda escrita)")
             << "nova"
-            << "CREATE TRIGGER falha BEFORE UPDATE ON tbproduto "
-               "BEGIN SELECT RAISE(ABORT, 'registro travado'); END";
+            << "BEFORE UPDATE ON tbproduto";
         QTest::newRow("a reposição nova não grava")
             << "nova"
-            << "CREATE TRIGGER falha BEFORE INSERT ON tbreposicao "
-               "BEGIN SELECT RAISE(ABORT, 'registro travado'); END";
+            << "BEFORE INSERT ON tbreposicao";
         QTest::newRow("a reposição já gravada não grava")
             << "gravada"
-            << "CREATE TRIGGER falha BEFORE UPDATE ON tbreposicao "
-               "BEGIN SELECT RAISE(ABORT, 'registro travado'); END";
+            << "BEFORE UPDATE ON tbreposicao";
         QTest::newRow("a reposição já gravada, o produto não grava")
             << "gravada"
-            << "CREATE TRIGGER falha BEFORE UPDATE ON tbproduto "
-               "BEGIN SELECT RAISE(ABORT, 'registro travado'); END";
+            << "BEFORE UPDATE ON tbproduto";
     }
     void refusedFinalizingComesBackEditable()
     {
@@ -281,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(digitado.at(2), QStringLiteral("10"));
         QCOMPARE(digitado.at(4), QStringLiteral("DISTRIBUIDORA SUL"));
 
-        f.store.db().exec(gatilho);
+        f.store.failWrites("falha", gatilho, "registro travado");
         f.dialogs.answerYes();
         clica(w, "BtSalvar");
         QCOMPARE(f.dialogs.boxes().last().function, QStringLiteral("error"));
@@ -306,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(f.campo("SELECT Qtd FROM TbProduto"), 5.0);
 
         // Once the store takes it, "Salvar" finalizes what was typed, once.
-        f.store.db().exec(QStringLiteral("DROP TRIGGER falha"));
+        f.store.stopFailing("falha");
         f.dialogs.clear();
         f.dialogs.answerYes();
         clica(w, "BtSalvar");

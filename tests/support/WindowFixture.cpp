@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "Query.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -29,6 +30,18 @@ WindowFixture::~WindowFixture()
 QVariant WindowFixture::sql(const QString &text, const QVariantMap &binds)
 {
     return store.scalar(text, binds);
+}
+
+QStringList WindowFixture::column(const QString &text, const QVariantMap &binds)
+{
+    Query q(store.db(), text);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    QStringList out;
+    for (int i = 0; i < q.recordCount(); ++i)
+        out << q.valueAt(i, q.fieldNames().value(0)).toString();
+    return out;
 }
 
 int WindowFixture::count(const QString &table)

@@ -51,6 +51,8 @@ public:
 
     // The store as it is now.
     QVariant sql(const QString &text, const QVariantMap &binds = {});
+    // The first column of every row, as text (portable where SQLite's group_concat is not).
+    QStringList column(const QString &text, const QVariantMap &binds = {});
     int count(const QString &table);
 
     // No box came that nobody expected, and no queued answer was left unused.
