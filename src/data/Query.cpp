@@ -355,6 +355,11 @@ private:
             return quoteLiteral(t.text);
         const FieldDef *f = field(t.text);
         const bool keyword = isKeyword(i);
+        // "empresa" names a table and its field: where a table goes, the table.
+        const bool tablePlace = prev && (isWord(*prev, "from") || isWord(*prev, "join") ||
+                                         isWord(*prev, "into") || isWord(*prev, "update"));
+        if (d && !keyword && tablePlace)
+            return Engine::quote(d->sqlName);
         if (f && !keyword)
             return Engine::quote(f->name);
         if (d && !keyword)

@@ -245,6 +245,12 @@ void TestQuery::functionNamesAreLeftAlone()
     // The column list after a table name is not a call.
     QCOMPARE(Query::rewrite(QStringLiteral("insert into tbitem(QTD) values (1)")),
              QStringLiteral("insert into \"tbitem\"(\"QTD\") values (1)"));
+    // A table with a field of its own name: where a table goes, the table (a server keeps
+    // the case of a quoted name).
+    QCOMPARE(Query::rewrite(QStringLiteral("select Empresa from Empresa")),
+             QStringLiteral("select \"Empresa\" from \"empresa\""));
+    QCOMPARE(Query::rewrite(QStringLiteral("update Logo set Logo = null")),
+             QStringLiteral("update \"logo\" set \"Logo\" = null"));
 }
 
 void TestQuery::textOrdersAsTheViews_data()

@@ -404,8 +404,13 @@ void TestItens::totaisSeguemOGravado()
     t.digita("EditCodigoBarra", "7");
     QCOMPARE(t.texto("DBEditTotal"), QStringLiteral("18,00"));
 
-    const QString sql = QStringLiteral("UPDATE tbitem SET QTD = 3 WHERE Conteúdo = 'MOUSE'");
-    if (outroTerminal) {
+    const QString sql =
+        QStringLiteral("UPDATE tbitem SET \"QTD\" = 3 WHERE \"Conteúdo\" = 'MOUSE'");
+    if (outroTerminal && TempStore::onServer()) {
+        Database outro(t.store.options());
+        QSqlQuery q(outro.connection());
+        QVERIFY(q.exec(sql));
+    } else if (outroTerminal) {
         const QString nome = QStringLiteral("outro-terminal");
         {
             QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
