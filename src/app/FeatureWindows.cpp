@@ -1,6 +1,7 @@
 #include "FeatureWindows.h"
 
 #include "AppContext.h"
+#include "ProgramFiles.h"
 #include "ShellActions.h"
 #include "WindowRegistry.h"
 
@@ -28,7 +29,6 @@
 #endif
 #ifdef QUILON_HAVE_BACKUP
 #include "BackupCommand.h"
-#include "ProgramFiles.h"
 #include "DatabaseArchive.h"
 #include "TFBackup.h"
 #include "TFMigrar.h"
@@ -185,8 +185,7 @@ ShellHooks featureHooks()
 #ifdef QUILON_HAVE_IMPORT
         if (ImportarCommand::isCommand(args)) {
             QTextStream in(stdin);
-            return ImportarCommand::run(args, store, in, err,
-                                        ProgramFiles::folder());
+            return ImportarCommand::run(args, store, in, err, ProgramFiles::folder());
         }
 #endif
 #ifdef QUILON_HAVE_BACKUP
