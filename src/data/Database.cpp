@@ -287,8 +287,14 @@ void Database::resyncViews()
 {
     ++m_globalGeneration;
     const auto sets = m_sets;
-    for (DataSet *s : sets)
-        s->resync();
+    // Runs from rollbacks, some of them while an exception unwinds: a view that cannot be
+    // read now (its table gone, the server lost) is left to the next read, which says why.
+    for (DataSet *s : sets) {
+        try {
+            s->resync();
+        } catch (const StoreError &) {
+        }
+    }
 }
 
 void Database::commit()
