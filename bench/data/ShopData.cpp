@@ -1,6 +1,7 @@
 #include "ShopData.h"
 
 #include "Database.h"
+#include "StoreCopy.h"
 #include "StoreError.h"
 
 #include <QDate>
@@ -173,4 +174,108 @@ QString copyShopStore(const QString &folder, const ShopSize &size)
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                   QFile::ReadOther);
     return to;
+}
+
+namespace
+{
+
+QString adminDatabase()
+{
+    const QString db = qEnvironmentVariable("PGDATABASE");
+    return db.isEmpty() ? QStringLiteral("postgres") : db;
+}
+
+// Runs statements on the server's administration database; false with the error in `error`.
+bool onServerAdmin(const QStringList &statements, QString *error = nullptr,
+                   QVariant *firstValue = nullptr)
+{
+    const QString name = QStringLiteral("quilon-bench-admin");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setDatabaseName(adminDatabase());
+        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        ok = db.open();
+        if (!ok && error)
+            *error = db.lastError().text();
+        QSqlQuery q(db);
+        for (const QString &sql : statements) {
+            if (!ok)
+                break;
+            ok = q.exec(sql);
+            if (!ok && error)
+                *error = q.lastError().text();
+            if (ok && firstValue && q.next())
+                *firstValue = q.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+void mustOnServer(const QStringList &statements)
+{
+    QString error;
+    if (!onServerAdmin(statements, &error))
+        throw StoreError(error);
+}
+
+} // namespace
+
+bool serverAvailable()
+{
+    static const bool available = [] {
+        if (qEnvironmentVariableIsEmpty("PGHOST") && qEnvironmentVariableIsEmpty("PGPORT") &&
+            qEnvironmentVariableIsEmpty("PGDATABASE"))
+            return false;
+        return onServerAdmin({QStringLiteral("SELECT 1")});
+    }();
+    return available;
+}
+
+DatabaseOptions shopStoreOnServer(const QString &name, const QString &dataFolder,
+                                  const ShopSize &size)
+{
+    const QString model = QStringLiteral("quilon_shop_v%1_%2_%3_%4_%5_%6")
+                              .arg(kShopDataVersion)
+                              .arg(size.products)
+                              .arg(size.customers)
+                              .arg(size.orders)
+                              .arg(size.items)
+                              .arg(size.replenishments);
+    // The mark is the template's comment, written last: a copy cut short is made again.
+    QVariant mark;
+    onServerAdmin({QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database "
+                                  "WHERE datname = '%1'")
+                       .arg(model)},
+                  nullptr, &mark);
+    if (mark.toString() != QLatin1String("complete")) {
+        mustOnServer({QStringLiteral("DROP DATABASE IF EXISTS %1").arg(model),
+                      QStringLiteral("CREATE DATABASE %1").arg(model)});
+        QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quilon-shop-copy-XXXXXX")));
+        copyShopStore(work.path(), size);
+        {
+            DatabaseOptions from;
+            from.dataFolder = work.path();
+            Database source(from);
+            source.open();
+            DatabaseOptions to = from;
+            to.engine = QStringLiteral("postgresql");
+            to.server = QStringLiteral("dbname=%1").arg(model);
+            Database target(to);
+            target.open();
+            StoreCopy(source, target).run();
+            QSqlQuery(target.connection()).exec(QStringLiteral("VACUUM ANALYZE"));
+            target.closeAllConnections();
+            source.closeAllConnections();
+        }
+        mustOnServer({QStringLiteral("COMMENT ON DATABASE %1 IS 'complete'").arg(model)});
+    }
+    mustOnServer({QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name),
+                  QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, model)});
+    DatabaseOptions o;
+    o.engine = QStringLiteral("postgresql");
+    o.dataFolder = dataFolder;
+    o.server = QStringLiteral("dbname=%1").arg(name);
+    return o;
 }

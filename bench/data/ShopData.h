@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct DatabaseOptions;
+
 class Database;
 
 // Fills a store with generated data at shop size and beyond: products, customers, orders with
@@ -28,3 +30,14 @@ double productCode(int i);
 QString shopStoreFolder(const ShopSize &size = {});
 // Copies that store into `folder` (created when missing) and returns the copied file's path.
 QString copyShopStore(const QString &folder, const ShopSize &size = {});
+
+// A PostgreSQL server named by libpq's environment (PGHOST, PGPORT, PGUSER, ~/.pgpass), when
+// one answers: the benchmarks then run on it too, beside SQLite. `make bench` starts a
+// private one.
+bool serverAvailable();
+// A database `name` on that server, (re)made as a copy of the shop store of this size. The copy
+// goes once per server through the program's own store copy (as `quilon migrar` does) into a
+// template database; each benchmark then gets a fresh database from it. Returns the options
+// that open it.
+DatabaseOptions shopStoreOnServer(const QString &name, const QString &dataFolder,
+                                  const ShopSize &size = {});

@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -23,16 +25,27 @@ namespace
 
 QTemporaryDir *g_work = nullptr;
 
-Database &store()
+// The shop-size store on each engine, made once per run.
+Database &store(const QString &engine)
 {
-    static Database *db = [] {
-        copyShopStore(g_work->path());
-        auto *d = new Database(DatabaseOptions{QStringLiteral("sqlite"), g_work->path()});
-        d->open();
-        return d;
-    }();
+    static std::map<QString, Database *> stores;
+    Database *&db = stores[engine];
+    if (!db) {
+        const QString folder = g_work->filePath(engine);
+        QDir().mkpath(folder);
+        DatabaseOptions o;
+        o.dataFolder = folder;
+        if (engine == QLatin1String("sqlite"))
+            copyShopStore(folder);
+        else
+            o = shopStoreOnServer(QStringLiteral("quilon_bench_store"), folder);
+        db = new Database(o);
+        db->open();
+    }
     return *db;
 }
+
+using Bench = void (*)(benchmark::State &, const QString &);
 
 // Memory growth over the whole loop of a benchmark, as the counter mem_MiB.
 class LoopMemory
@@ -46,9 +59,9 @@ private:
     PeakMemory m_mem;
 };
 
-void BM_OpenView100k(benchmark::State &state)
+void BM_OpenView100k(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     LoopMemory mem(state);
     for (auto _ : state) {
         Table t(db, QStringLiteral("tbCliente.DB"));
@@ -59,27 +72,25 @@ void BM_OpenView100k(benchmark::State &state)
             state.SkipWithError("unexpected row count");
     }
 }
-BENCHMARK(BM_OpenView100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_OpenView100k_Floor(benchmark::State &state)
+void BM_OpenView100k_Floor(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     LoopMemory mem(state);
     for (auto _ : state) {
         QSqlQuery q(db.connection());
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT rowid FROM tbcliente ORDER BY \"Nome__ptbr\", Nome, rowid"));
+        q.exec(QStringLiteral("SELECT rowid FROM tbcliente ORDER BY \"Nome__ptbr\", \"Nome\", rowid"));
         int n = 0;
         while (q.next())
             ++n;
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_OpenView100k_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_NearestKey(benchmark::State &state)
+void BM_NearestKey(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     LoopMemory mem(state);
     Table t(db, QStringLiteral("tbCliente.DB"));
     t.setIndexName(QStringLiteral("byNome"));
@@ -92,17 +103,16 @@ void BM_NearestKey(benchmark::State &state)
         benchmark::DoNotOptimize(t.recNo());
     }
 }
-BENCHMARK(BM_NearestKey)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_NearestKey_Floor(benchmark::State &state)
+void BM_NearestKey_Floor(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     LoopMemory mem(state);
     const QStringList prefixes = {"AN", "JO", "MARIA S", "ÉR", "CARLOS O", "PAULO SILVA 12",
                                   "Z",  "BRU"};
     QSqlQuery q(db.connection());
-    q.prepare(QStringLiteral("SELECT rowid FROM tbcliente WHERE (\"Nome__ptbr\", Nome) >= (?, ?) "
-                             "ORDER BY \"Nome__ptbr\", Nome, rowid LIMIT 1"));
+    q.prepare(QStringLiteral("SELECT rowid FROM tbcliente WHERE (\"Nome__ptbr\", \"Nome\") >= (?, ?) "
+                             "ORDER BY \"Nome__ptbr\", \"Nome\", rowid LIMIT 1"));
     int i = 0;
     for (auto _ : state) {
         const QString prefix = prefixes[i++ % prefixes.size()];
@@ -113,11 +123,10 @@ void BM_NearestKey_Floor(benchmark::State &state)
             benchmark::DoNotOptimize(q.value(0));
     }
 }
-BENCHMARK(BM_NearestKey_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_FilterSwitch(benchmark::State &state)
+void BM_FilterSwitch(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     LoopMemory mem(state);
     Table t(db, QStringLiteral("tbControle.DB"));
     t.setIndexName(QStringLiteral("bycontrole"));
@@ -134,15 +143,14 @@ void BM_FilterSwitch(benchmark::State &state)
     }
     state.SetLabel("one filter on and off over 100,000 orders");
 }
-BENCHMARK(BM_FilterSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FilterSwitch_Floor(benchmark::State &state)
+void BM_FilterSwitch_Floor(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     LoopMemory mem(state);
-    const QStringList wheres = {"substr(MODELO,1,2) = 'EM'",
-                                "Data >= '2025-06-01' and Data <= '2025-12-31'",
-                                "Status = 'Pedido de Venda'"};
+    const QStringList wheres = {"substr(\"MODELO\",1,2) = 'EM'",
+                                "\"Data\" >= '2025-06-01' and \"Data\" <= '2025-12-31'",
+                                "\"Status\" = 'Pedido de Venda'"};
     int i = 0;
     for (auto _ : state) {
         for (const QString &w : {wheres[i++ % wheres.size()], QStringLiteral("1=1")}) {
@@ -158,22 +166,20 @@ void BM_FilterSwitch_Floor(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_FilterSwitch_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StockBalanceOne(benchmark::State &state)
+void BM_StockBalanceOne(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     LoopMemory mem(state);
     QRandomGenerator rng(1);
     for (auto _ : state)
         benchmark::DoNotOptimize(StockBalance::balance(db, productCode(int(rng.bounded(10000))),
                                                        StockBalance::EntryForm::Replenishment));
 }
-BENCHMARK(BM_StockBalanceOne)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_AtualizaRidovidNavigation(benchmark::State &state)
+void BM_AtualizaRidovidNavigation(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     LoopMemory mem(state);
     Table p(db, QStringLiteral("TbProduto.DB"));
     p.setIndexName(QStringLiteral("byCodigo"));
@@ -186,25 +192,23 @@ void BM_AtualizaRidovidNavigation(benchmark::State &state)
     }
     state.SetLabel("move to the next product and refresh its stock");
 }
-BENCHMARK(BM_AtualizaRidovidNavigation)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_RefreshWholeCatalogue(benchmark::State &state)
+void BM_RefreshWholeCatalogue(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     LoopMemory mem(state);
     for (auto _ : state)
         StockBalance::refreshAll(db, StockBalance::EntryForm::Replenishment);
     state.SetLabel("10,000 products against 1,000,000 item rows");
 }
-BENCHMARK(BM_RefreshWholeCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 constexpr int kLines = 300;
 
 // A scanned item added to an open sale of 300 lines as the sales window stores it: the item
 // row and the order's recomputed totals in one transaction, committed.
-void BM_AddItemAndTotals(benchmark::State &state)
+void BM_AddItemAndTotals(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     PedidoVenda pedido(db);
     pedido.abre();
     pedido.novo(QDate(2026, 3, 10));
@@ -218,28 +222,29 @@ void BM_AddItemAndTotals(benchmark::State &state)
         pedido.incluiItem(2.5, 1);
     state.SetLabel("one item row and its order's totals stored in one transaction");
 }
-BENCHMARK(BM_AddItemAndTotals)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100);
 
 // The same in plain SQL: insert the row, read the order's lines, store the totals, commit.
-void BM_AddItemAndTotals_Floor(benchmark::State &state)
+void BM_AddItemAndTotals_Floor(benchmark::State &state, const QString &engine)
 {
-    Database &db = store();
+    Database &db = store(engine);
     QSqlDatabase c = db.connection();
     auto must = [](QSqlQuery &q) {
         if (!q.exec())
             qFatal("%s", qPrintable(q.lastError().text()));
     };
     QSqlQuery order(c);
-    order.prepare(QStringLiteral("INSERT INTO tbcontrole (\"Nº Controle\", Status, MODELO) "
+    order.prepare(QStringLiteral("INSERT INTO tbcontrole (\"Nº Controle\", \"Status\", \"MODELO\") "
                                  "VALUES ((SELECT MAX(\"Nº Controle\") + 1 FROM tbcontrole), "
-                                 "'Pedido de Venda', 'EM ABERTO')"));
+                                 "'Pedido de Venda', 'EM ABERTO') RETURNING rowid"));
     must(order);
-    const qint64 key = order.lastInsertId().toLongLong();
+    order.next();
+    const qint64 key = order.value(0).toLongLong();
+    order.finish();
     QSqlQuery add(c), lines(c), totals(c);
-    add.prepare(QStringLiteral("INSERT INTO tbitem (Link, Codigo, \"Conteúdo\", Punitario, QTD, "
-                               "Valor) VALUES (?, ?, 'PRODUTO', 2.5, 1, 2.5)"));
-    lines.prepare(QStringLiteral("SELECT QTD, Punitario FROM tbitem WHERE Link = ?"));
-    totals.prepare(QStringLiteral("UPDATE tbcontrole SET Pago = ?, Valor = ? WHERE Chave = ?"));
+    add.prepare(QStringLiteral("INSERT INTO tbitem (\"Link\", \"Codigo\", \"Conteúdo\", \"Punitario\", "
+                               "\"QTD\", \"Valor\") VALUES (?, ?, 'PRODUTO', 2.5, 1, 2.5)"));
+    lines.prepare(QStringLiteral("SELECT \"QTD\", \"Punitario\" FROM tbitem WHERE \"Link\" = ?"));
+    totals.prepare(QStringLiteral("UPDATE tbcontrole SET \"Pago\" = ?, \"Valor\" = ? WHERE \"Chave\" = ?"));
     auto addItem = [&](int product) {
         c.transaction();
         add.bindValue(0, key);
@@ -263,7 +268,6 @@ void BM_AddItemAndTotals_Floor(benchmark::State &state)
     for (auto _ : state)
         addItem(1);
 }
-BENCHMARK(BM_AddItemAndTotals_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100);
 
 } // namespace
 
@@ -273,7 +277,41 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quilon-bench-store-XXXXXX")));
     g_work = &work;
-    store();
+    QStringList engines{QStringLiteral("sqlite")};
+    if (serverAvailable())
+        engines << QStringLiteral("postgresql");
+    struct Entry {
+        const char *name;
+        Bench run;
+        benchmark::TimeUnit unit;
+        int iterations;
+    };
+    const Entry entries[] = {
+        {"BM_OpenView100k", BM_OpenView100k, benchmark::kMillisecond, 0},
+        {"BM_OpenView100k_Floor", BM_OpenView100k_Floor, benchmark::kMillisecond, 0},
+        {"BM_NearestKey", BM_NearestKey, benchmark::kMicrosecond, 0},
+        {"BM_NearestKey_Floor", BM_NearestKey_Floor, benchmark::kMicrosecond, 0},
+        {"BM_FilterSwitch", BM_FilterSwitch, benchmark::kMillisecond, 0},
+        {"BM_FilterSwitch_Floor", BM_FilterSwitch_Floor, benchmark::kMillisecond, 0},
+        {"BM_StockBalanceOne", BM_StockBalanceOne, benchmark::kMicrosecond, 0},
+        {"BM_AtualizaRidovidNavigation", BM_AtualizaRidovidNavigation, benchmark::kMicrosecond,
+         0},
+        {"BM_RefreshWholeCatalogue", BM_RefreshWholeCatalogue, benchmark::kMillisecond, 3},
+        {"BM_AddItemAndTotals", BM_AddItemAndTotals, benchmark::kMicrosecond, 100},
+        {"BM_AddItemAndTotals_Floor", BM_AddItemAndTotals_Floor, benchmark::kMicrosecond, 100},
+    };
+    // Each operation on each engine, its floor beside it: "BM_NearestKey/postgresql".
+    for (const QString &engine : engines) {
+        store(engine);
+        for (const Entry &e : entries) {
+            const std::string name = (QLatin1String(e.name) + '/' + engine).toStdString();
+            auto *b = benchmark::RegisterBenchmark(
+                name.c_str(), [run = e.run, engine](benchmark::State &s) { run(s, engine); });
+            b->Unit(e.unit)->UseRealTime();
+            if (e.iterations)
+                b->Iterations(e.iterations);
+        }
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
