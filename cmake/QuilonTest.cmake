@@ -11,8 +11,6 @@
 set(QUILON_PG_PENDING
     # a refused write inside the finalizing transaction is reported twice when saved again
     test_reposicao
-    # "Mais Vendidos" gives no report on the server
-    test_relatoriosridovid
     # the second finishing of an order (refinalizarNaoDuplica) ends in an unhandled error
     test_finalizacao
     # the copy's source snapshot sees a row written after it began
