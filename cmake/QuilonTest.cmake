@@ -11,8 +11,6 @@
 set(QUILON_PG_PENDING
     # a refused write inside the finalizing transaction is reported twice when saved again
     test_reposicao
-    # the second finishing of an order (refinalizarNaoDuplica) ends in an unhandled error
-    test_finalizacao
     # the copy's source snapshot sees a row written after it began
     test_storecopy
     # a target holding rows is not refused, and the folder in use is not recognised, when

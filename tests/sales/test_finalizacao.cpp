@@ -497,7 +497,7 @@ void TestFinalizacao::refinalizarNaoDuplica()
     t.digita("EditSenha", QStringLiteral("sup"));
     t.clica("BtnOkSenha");
     t.tecla(Qt::Key_G, Qt::ControlModifier);
-    t.store.db().exec(QStringLiteral("UPDATE tbcontrole SET Nome = 'OUTRO NOME'"));
+    t.store.db().exec(QStringLiteral("UPDATE tbcontrole SET \"Nome\" = 'OUTRO NOME'"));
     t.dialogs.answerYes();
     t.tecla(Qt::Key_F6);
     t.dialogs.clear();
