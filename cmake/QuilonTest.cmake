@@ -9,12 +9,6 @@
 # only the SQLite file has (the file itself, WAL, the file-level backup archive).
 # Store tests whose PostgreSQL twin does not pass yet, each with what fails on the server.
 set(QUILON_PG_PENDING
-    # a refused write inside the finalizing transaction is reported twice when saved again
-    test_reposicao
-    # "Mais Vendidos" gives no report on the server
-    test_relatoriosridovid
-    # the second finishing of an order (refinalizarNaoDuplica) ends in an unhandled error
-    test_finalizacao
     # the copy's source snapshot sees a row written after it began
     test_storecopy
     # a target holding rows is not refused, and the folder in use is not recognised, when

@@ -1,69 +1,88 @@
 #include "CaixasDaJanela.h"
 
+#include "StoreError.h"
+
+#include <QScopedValueRollback>
+
+#include <type_traits>
+
 CaixasDaJanela::CaixasDaJanela(Dialogs &real, std::function<void()> depois)
     : m_real(real), m_depois(std::move(depois))
 {
 }
 
-CaixasDaJanela::Aberta::Aberta(CaixasDaJanela &c) : c(c), antes(c.m_aberta)
+template <typename Caixa>
+auto CaixasDaJanela::mostra(QWidget *p, Caixa caixa) -> decltype(caixa())
 {
-    c.m_aberta = true;
+    // Not from a destructor: looking again reads the store, which may refuse.
+    if constexpr (std::is_void_v<decltype(caixa())>) {
+        {
+            QScopedValueRollback<bool> aberta(m_aberta, true);
+            caixa();
+        }
+        olhaDeNovo(p);
+    } else {
+        auto resposta = [&] {
+            QScopedValueRollback<bool> aberta(m_aberta, true);
+            return caixa();
+        }();
+        olhaDeNovo(p);
+        return resposta;
+    }
 }
 
-CaixasDaJanela::Aberta::~Aberta()
+void CaixasDaJanela::olhaDeNovo(QWidget *p)
 {
-    c.m_aberta = antes;
-    c.m_depois();
+    // The box was seen and answered: a store that cannot be read now is said in a box of its
+    // own, and what called the box goes on (a read it needs says so again).
+    try {
+        m_depois();
+    } catch (const StoreError &e) {
+        QScopedValueRollback<bool> aberta(m_aberta, true);
+        m_real.error(e.message(), p);
+    }
 }
 
 void CaixasDaJanela::message(const QString &text, const QString &caption, Kind kind, QWidget *p)
 {
-    Aberta a(*this);
-    m_real.message(text, caption, kind, p);
+    mostra(p, [&] { m_real.message(text, caption, kind, p); });
 }
 
 void CaixasDaJanela::showError(const QString &text, QWidget *p)
 {
-    Aberta a(*this);
-    m_real.error(text, p);
+    mostra(p, [&] { m_real.error(text, p); });
 }
 
 bool CaixasDaJanela::question(const QString &text, const QString &caption, QWidget *p)
 {
-    Aberta a(*this);
-    return m_real.question(text, caption, p);
+    return mostra(p, [&] { return m_real.question(text, caption, p); });
 }
 
 bool CaixasDaJanela::okCancel(const QString &text, const QString &caption, QWidget *p)
 {
-    Aberta a(*this);
-    return m_real.okCancel(text, caption, p);
+    return mostra(p, [&] { return m_real.okCancel(text, caption, p); });
 }
 
 Dialogs::Answer CaixasDaJanela::yesNoCancel(const QString &text, const QString &caption,
                                             QWidget *p)
 {
-    Aberta a(*this);
-    return m_real.yesNoCancel(text, caption, p);
+    return mostra(p, [&] { return m_real.yesNoCancel(text, caption, p); });
 }
 
 bool CaixasDaJanela::prompt(const QString &caption, const QString &label, QString &value,
                             bool password, QWidget *p)
 {
-    Aberta a(*this);
-    return m_real.prompt(caption, label, value, password, p);
+    return mostra(p, [&] { return m_real.prompt(caption, label, value, password, p); });
 }
 
 QString CaixasDaJanela::openFile(const QString &caption, const QString &dir, const QString &filter,
                                  QWidget *p)
 {
-    Aberta a(*this);
-    return m_real.openFile(caption, dir, filter, p);
+    return mostra(p, [&] { return m_real.openFile(caption, dir, filter, p); });
 }
 
 QString CaixasDaJanela::saveFile(const QString &caption, const QString &dir, const QString &filter,
                                  QWidget *p)
 {
-    Aberta a(*this);
-    return m_real.saveFile(caption, dir, filter, p);
+    return mostra(p, [&] { return m_real.saveFile(caption, dir, filter, p); });
 }

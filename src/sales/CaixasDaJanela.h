@@ -30,12 +30,10 @@ protected:
     void showError(const QString &text, QWidget *p) override;
 
 private:
-    struct Aberta {
-        explicit Aberta(CaixasDaJanela &c);
-        ~Aberta();
-        CaixasDaJanela &c;
-        bool antes;
-    };
+    // Shows the box `caixa` opens, then looks at the order again.
+    template <typename Caixa>
+    auto mostra(QWidget *p, Caixa caixa) -> decltype(caixa());
+    void olhaDeNovo(QWidget *p);
 
     Dialogs &m_real;
     std::function<void()> m_depois;

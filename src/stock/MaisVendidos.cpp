@@ -1,5 +1,6 @@
 #include "MaisVendidos.h"
 
+#include "Database.h"
 #include "Money.h"
 #include "Query.h"
 #include "Report.h"
@@ -17,17 +18,20 @@ const QString kPedidoDeVenda = QStringLiteral("Pedido de Venda");
 std::unique_ptr<Query> porQuantidade(Database &db)
 {
     // Each value is taken in ten-thousandths before the sum, as Money takes it, so the total
-    // is exact however many lines there are.
+    // is exact however many lines there are; the quantity is rounded to its three places in
+    // thousandths. Rounded by the engine's rule (half away from zero, 64 bits): the server
+    // has no ROUND(double, places) and its plain ROUND of a double goes half to even.
+    const Engine &e = db.engine();
     auto q = std::make_unique<Query>(
-        db, QStringLiteral(
-                "SELECT i.Codigo AS codigo, MAX(i.[Conteúdo]) AS [Descrição], "
-                "ROUND(SUM(i.QTD), 3) AS QtdVendida, "
-                "SUM(CAST(ROUND(COALESCE(i.Valor, 0) * 10000) AS INTEGER)) / 10000.0 "
-                "AS ValorTotal "
-                "FROM tbItem i JOIN tbControle c ON c.Chave = i.Link "
-                "WHERE c.Status = :status "
-                "GROUP BY i.Codigo "
-                "ORDER BY QtdVendida DESC, codigo, ValorTotal"));
+        db, QStringLiteral("SELECT i.Codigo AS codigo, MAX(i.[Conteúdo]) AS [Descrição], "
+                           "%1 / 1000.0 AS [QtdVendida], "
+                           "SUM(%2) / 10000.0 AS [ValorTotal] "
+                           "FROM tbItem i JOIN tbControle c ON c.Chave = i.Link "
+                           "WHERE c.Status = :status "
+                           "GROUP BY i.Codigo "
+                           "ORDER BY [QtdVendida] DESC, codigo, [ValorTotal]")
+                .arg(e.roundedInteger(QStringLiteral("SUM(i.QTD) * 1000")),
+                     e.roundedInteger(QStringLiteral("COALESCE(i.Valor, 0) * 10000"))));
     q->bind(QStringLiteral("status"), kPedidoDeVenda);
     q->open();
     return q;
@@ -37,12 +41,12 @@ std::unique_ptr<Query> porLinhas(Database &db, int minimo)
 {
     auto q = std::make_unique<Query>(
         db, QStringLiteral("SELECT i.Codigo AS codigo, i.[Conteúdo] AS [Descrição], "
-                           "COUNT(*) AS QtdVendida, i.Valor AS ValorTotal "
+                           "COUNT(*) AS [QtdVendida], i.Valor AS [ValorTotal] "
                            "FROM tbItem i JOIN tbControle c ON c.Chave = i.Link "
                            "WHERE c.Status = :status "
                            "GROUP BY i.[Conteúdo], i.Valor, i.Codigo "
                            "HAVING COUNT(*) >= :minimo "
-                           "ORDER BY QtdVendida DESC, codigo, ValorTotal"));
+                           "ORDER BY [QtdVendida] DESC, codigo, [ValorTotal]"));
     q->bind(QStringLiteral("status"), kPedidoDeVenda);
     q->bind(QStringLiteral("minimo"), minimo);
     q->open();

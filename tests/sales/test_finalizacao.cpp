@@ -49,6 +49,7 @@ private slots:
     void troco();
     void falhaNaoFinalizaNada_data();
     void falhaNaoFinalizaNada();
+    void releituraRecusadaAposCaixa();
 
 private:
     static void produtos(JanelaVenda &t)
@@ -497,7 +498,7 @@ void TestFinalizacao::refinalizarNaoDuplica()
     t.digita("EditSenha", QStringLiteral("sup"));
     t.clica("BtnOkSenha");
     t.tecla(Qt::Key_G, Qt::ControlModifier);
-    t.store.db().exec(QStringLiteral("UPDATE tbcontrole SET Nome = 'OUTRO NOME'"));
+    t.store.db().exec(QStringLiteral("UPDATE tbcontrole SET \"Nome\" = 'OUTRO NOME'"));
     t.dialogs.answerYes();
     t.tecla(Qt::Key_F6);
     t.dialogs.clear();
@@ -595,6 +596,35 @@ void TestFinalizacao::falhaNaoFinalizaNada()
     QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
     QCOMPARE(contas(t), 1);
     QCOMPARE(t.sql("SELECT Valordocumento FROM tbreceber").toDouble(), 37.4);
+}
+
+// When a box closes the window looks at its order again; a store that cannot be read then is
+// said in an error box, the finishing goes on to its end, and what was stored stays.
+void TestFinalizacao::releituraRecusadaAposCaixa()
+{
+    JanelaVenda t;
+    produtos(t);
+    QVERIFY(t.abre());
+    vendaNoPainel(t);
+    t.dialogs.clear();
+    t.dialogs.onBox = [&t](const ScriptedDialogs::Box &b) {
+        if (b.text == QStringLiteral("Venda finalizada com sucesso!"))
+            t.store.db().exec(QStringLiteral("ALTER TABLE tbcontrole RENAME TO tbcontrole_fora"));
+    };
+    t.tecla(Qt::Key_F11);
+    t.dialogs.onBox = nullptr;
+    QCOMPARE(t.caixas().value(0), QStringLiteral("Venda finalizada com sucesso!"));
+    QCOMPARE(t.caixas().value(2), QStringLiteral("Venda Adicionada com sucesso a contas à "
+                                                 "receber pagas!!"));
+    const ScriptedDialogs::Box erro = t.dialogs.boxes().value(1);
+    QCOMPARE(erro.function, QStringLiteral("error"));
+    QVERIFY2(erro.text.contains(QStringLiteral("tbcontrole"), Qt::CaseInsensitive),
+             qPrintable(erro.text));
+    QVERIFY(t.janela->isVisible() && t.janela->isEnabled());
+
+    t.store.db().exec(QStringLiteral("ALTER TABLE tbcontrole_fora RENAME TO tbcontrole"));
+    QCOMPARE(t.pedido("MODELO").toString(), QStringLiteral("FINALIZADO"));
+    QCOMPARE(contas(t), 1);
 }
 
 QTEST_MAIN(TestFinalizacao)

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void soldInAtLeastNLines_data();
     void soldInAtLeastNLines();
     void emptyNumberAsksForOne();
+    void refusedQueryIsSaid_data();
+    void refusedQueryIsSaid();
     void keyboardOnly();
     void mainWindowOpensIt();
 };
@@ -87,6 +89,8 @@ void TestRelatoriosRidovid::bestSellers()
     QCOMPARE(w.windowTitle(), QStringLiteral("FRelatoriosRidovid"));
     QCOMPARE(Gui::text(w, "EditQtd"), QStringLiteral("0"));
     click(w, "BtnMaisVendidos");
+    // A refused query is said in a box: the box names why there is no report.
+    QVERIFY2(f.dialogs.boxes().isEmpty(), qPrintable(f.dialogs.texts().join('\n')));
     QCOMPARE(recorder.count(), 1);
     const Document &doc = recorder.last();
     QCOMPARE(doc.title, QStringLiteral("Relatório Produtos - Mais Vendidos"));
@@ -107,7 +111,6 @@ void TestRelatoriosRidovid::bestSellers()
     QVERIFY(w.consulta()->isOpen());
     w.reject();
     QVERIFY(!w.consulta()->isOpen());
-    QVERIFY(f.dialogs.boxes().isEmpty());
 }
 
 void TestRelatoriosRidovid::soldInAtLeastNLines_data()
@@ -139,6 +142,7 @@ void TestRelatoriosRidovid::soldInAtLeastNLines()
     QVERIFY(Gui::showActive(w));
     Gui::typeInto(w, "EditQtd", n);
     click(w, "BtnQtdMaior");
+    QVERIFY2(f.dialogs.boxes().isEmpty(), qPrintable(f.dialogs.texts().join('\n')));
     QCOMPARE(recorder.count(), 1);
     const Document &doc = recorder.last();
     const QString titulo =
@@ -151,7 +155,6 @@ void TestRelatoriosRidovid::soldInAtLeastNLines()
     for (int i = 0; i < doc.texts("codigo").size(); ++i)
         vistas << linha(doc, i);
     QCOMPARE(vistas, linhas);
-    QVERIFY(f.dialogs.boxes().isEmpty());
 }
 
 void TestRelatoriosRidovid::emptyNumberAsksForOne()
@@ -170,6 +173,38 @@ void TestRelatoriosRidovid::emptyNumberAsksForOne()
     QCOMPARE(Gui::text(w, "EditQtd"), QStringLiteral("1115"));
 }
 
+void TestRelatoriosRidovid::refusedQueryIsSaid_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("Mais Vendidos") << "BtnMaisVendidos";
+    QTest::newRow("Qtd Maior ou Igual") << "BtnQtdMaior";
+}
+
+// A query the store refuses gives no report, and the operator is told so in one error box,
+// with the store's reason; the window stays usable.
+void TestRelatoriosRidovid::refusedQueryIsSaid()
+{
+    QFETCH(QString, botao);
+    StockFixture f;
+    vendas(f);
+    f.store.db().exec(QStringLiteral("DROP TABLE tbitem"));
+    PreviewRecorder recorder(f.ctx);
+    TFRelatoriosRidovid w(f.ctx);
+    QVERIFY(Gui::showActive(w));
+    click(w, botao.toLatin1().constData());
+    QCOMPARE(recorder.count(), 0);
+    QCOMPARE(f.dialogs.boxes().size(), 1);
+    QVERIFY2(f.dialogs.lastText().startsWith(QStringLiteral("Erro na consulta: ")),
+             qPrintable(f.dialogs.lastText()));
+    QVERIFY2(f.dialogs.lastText().contains(QStringLiteral("tbitem"), Qt::CaseInsensitive),
+             qPrintable(f.dialogs.lastText()));
+    QVERIFY(w.isVisible() && w.isEnabled());
+    // Each new try is said again.
+    click(w, botao.toLatin1().constData());
+    QCOMPARE(f.dialogs.boxes().size(), 2);
+    QCOMPARE(recorder.count(), 0);
+}
+
 void TestRelatoriosRidovid::keyboardOnly()
 {
     StockFixture f;
@@ -179,6 +214,7 @@ void TestRelatoriosRidovid::keyboardOnly()
     QVERIFY(Gui::showActive(w));
     QCOMPARE(Gui::focusedName(), QStringLiteral("BtnMaisVendidos"));
     Gui::key(Qt::Key_Space);
+    QVERIFY2(f.dialogs.boxes().isEmpty(), qPrintable(f.dialogs.texts().join('\n')));
     QCOMPARE(recorder.count(), 1);
     QCOMPARE(recorder.last().texts("codigo").size(), 3);
     Gui::key(Qt::Key_Tab);
@@ -190,10 +226,10 @@ void TestRelatoriosRidovid::keyboardOnly()
     Gui::key(Qt::Key_Return);
     QCOMPARE(Gui::focusedName(), QStringLiteral("BtnQtdMaior"));
     Gui::key(Qt::Key_Return);
+    QVERIFY2(f.dialogs.boxes().isEmpty(), qPrintable(f.dialogs.texts().join('\n')));
     QCOMPARE(recorder.count(), 2);
     QCOMPARE(recorder.last().texts("Descricao"), QStringList{"PARAFUSO"});
     QCOMPARE(recorder.last().texts("QtdVendida"), QStringList{"2"});
-    QVERIFY(f.dialogs.boxes().isEmpty());
 }
 
 void TestRelatoriosRidovid::mainWindowOpensIt()
@@ -211,10 +247,10 @@ void TestRelatoriosRidovid::mainWindowOpensIt()
     });
     child<QAction>(m.w, "RelatoriosZoziru1")->trigger();
     QVERIFY(aberta);
+    QVERIFY2(f.dialogs.boxes().isEmpty(), qPrintable(f.dialogs.texts().join('\n')));
     QCOMPARE(recorder.count(), 1);
     QCOMPARE(recorder.last().title, QStringLiteral("Relatório Produtos - Mais Vendidos"));
     QVERIFY(m.w.isVisible() && m.w.isEnabled());
-    QVERIFY(f.dialogs.boxes().isEmpty());
 }
 
 QTEST_MAIN(TestRelatoriosRidovid)
