@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <map>
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -57,10 +59,7 @@ struct Loja {
     ContaPinturas grade;
     ContaPinturas totais;
 
-    explicit Loja(const QString &folder)
-        : db(DatabaseOptions{QStringLiteral("sqlite"), folder})
-    {
-    }
+    explicit Loja(const DatabaseOptions &options) : db(options) {}
 };
 
 // An open sale of 300 lines, the highest number, so that the window opens on it.
@@ -68,20 +67,22 @@ qint64 pedidoDeTrezentasLinhas(Database &db)
 {
     Transaction tx(db);
     QSqlQuery q(db.connection());
-    q.exec(QStringLiteral("SELECT MAX(\"Nº Controle\") FROM tbcontrole"));
+    if (!q.exec(QStringLiteral("SELECT MAX(\"Nº Controle\") FROM tbcontrole")))
+        throw StoreError(q.lastError().text());
     q.next();
     const double numero = q.value(0).toDouble() + 1;
     q.prepare(QStringLiteral(
-        "INSERT INTO tbcontrole (Data, Nome, \"Nº Controle\", MODELO, Status, Valor2, "
-        "FormaDePagamento) VALUES ('2026-03-10', 'CLIENTE BANCADA', ?, 'EM ABERTO', "
-        "'Pedido de Venda', 0, 'DINHEIRO')"));
+        "INSERT INTO tbcontrole (\"Data\", \"Nome\", \"Nº Controle\", \"MODELO\", \"Status\", "
+        "\"Valor2\", \"FormaDePagamento\") VALUES ('2026-03-10', 'CLIENTE BANCADA', ?, "
+        "'EM ABERTO', 'Pedido de Venda', 0, 'DINHEIRO') RETURNING rowid"));
     q.addBindValue(numero);
-    if (!q.exec())
-        throw StoreError(QStringLiteral("pedido"));
-    const qint64 chave = q.lastInsertId().toLongLong();
+    if (!q.exec() || !q.next())
+        throw StoreError(q.lastError().text());
+    const qint64 chave = q.value(0).toLongLong();
+    q.finish();
     q.prepare(
-        QStringLiteral("INSERT INTO tbitem (Valor, \"Conteúdo\", Link, Punitario, QTD, Codigo) "
-                       "VALUES (?, ?, ?, ?, 1, ?)"));
+        QStringLiteral("INSERT INTO tbitem (\"Valor\", \"Conteúdo\", \"Link\", \"Punitario\", "
+                       "\"QTD\", \"Codigo\") VALUES (?, ?, ?, ?, 1, ?)"));
     for (int i = 0; i < kLinhas; ++i) {
         const double preco = 1 + (i % 97) / 4.0;
         q.addBindValue(preco);
@@ -90,7 +91,7 @@ qint64 pedidoDeTrezentasLinhas(Database &db)
         q.addBindValue(preco);
         q.addBindValue(productCode(i % 1000));
         if (!q.exec())
-            throw StoreError(QStringLiteral("item"));
+            throw StoreError(q.lastError().text());
     }
     tx.commit();
     return chave;
@@ -105,14 +106,29 @@ void ateOcioso()
     }
 }
 
-Loja &loja()
+// The shop-size store and its sales window on each engine, made once per run; only the window
+// being measured is shown.
+Loja &loja(const QString &engine)
 {
-    static Loja *l = [] {
-        const QString folder = QDir::temp().filePath(QStringLiteral("quilon-bench-sales"));
+    static std::map<QString, Loja *> lojas;
+    Loja *&l = lojas[engine];
+    if (l)
+        return *l;
+    for (auto &[outro, aberta] : lojas)
+        if (aberta)
+            aberta->janela->hide();
+    l = [&engine] {
+        const QString folder =
+            QDir::temp().filePath(QStringLiteral("quilon-bench-sales-") + engine);
         QDir(folder).removeRecursively();
-        auto *nova = new Loja(folder);
+        DatabaseOptions o;
+        o.dataFolder = folder;
+        if (engine == QLatin1String("sqlite"))
+            copyShopStore(folder);
+        else
+            o = shopStoreOnServer(QStringLiteral("quilon_bench_sales"), folder);
+        auto *nova = new Loja(o);
         nova->db.open();
-        generateShop(nova->db);
         nova->chavePedido = pedidoDeTrezentasLinhas(nova->db);
         nova->janela = std::make_unique<TFormControle>(nova->ctx);
         nova->janela->show();
@@ -147,10 +163,9 @@ void removeUltima(benchmark::State &state, Loja &l)
     state.ResumeTiming();
 }
 
-void BM_Leitura(benchmark::State &state)
+void BM_Leitura(benchmark::State &state, const QString &engine)
 {
-
-    Loja &l = loja();
+    Loja &l = loja(engine);
     PeakMemory memoria;
     memoria.start();
     const int pinturasGrade = l.grade.pinturas;
@@ -183,25 +198,26 @@ void BM_Leitura(benchmark::State &state)
     if (l.grade.pinturas == pinturasGrade || l.dialogs.boxes != 0)
         state.SkipWithError("the scan was not painted, or raised a box");
 }
-BENCHMARK(BM_Leitura)->Arg(kLinhas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The raw SQL of the same scan: the product by its code, the item row, the order's sum and
 // total stored, in one transaction.
-void BM_Leitura_Floor(benchmark::State &state)
+void BM_Leitura_Floor(benchmark::State &state, const QString &engine)
 {
-    Loja &l = loja();
+    Loja &l = loja(engine);
     QSqlDatabase c = l.db.connection();
     QSqlQuery produto(c), item(c), totais(c), apaga(c);
     produto.prepare(
-        QStringLiteral("SELECT Produto, VrVenda FROM tbproduto WHERE Codigo = ? LIMIT 1"));
+        QStringLiteral("SELECT \"Produto\", \"VrVenda\" FROM tbproduto WHERE \"Codigo\" = ? "
+                       "LIMIT 1"));
     item.prepare(
-        QStringLiteral("INSERT INTO tbitem (Codigo, \"Conteúdo\", Punitario, QTD, Valor, Link) "
-                       "VALUES (?, ?, ?, 1, ?, ?)"));
+        QStringLiteral("INSERT INTO tbitem (\"Codigo\", \"Conteúdo\", \"Punitario\", \"QTD\", "
+                       "\"Valor\", \"Link\") VALUES (?, ?, ?, 1, ?, ?) RETURNING rowid"));
     totais.prepare(QStringLiteral(
-        "UPDATE tbcontrole SET Pago = s, Valor = s - IFNULL(Valor2, 0) FROM (SELECT "
-        "ROUND(SUM(ROUND(QTD * Punitario, 4)), 4) AS s FROM tbitem WHERE Link = ?) "
-        "WHERE Chave = ?"));
-    apaga.prepare(QStringLiteral("DELETE FROM tbitem WHERE Chave = ?"));
+        "UPDATE tbcontrole SET \"Pago\" = t.s, \"Valor\" = t.s - COALESCE(\"Valor2\", 0) "
+        "FROM (SELECT ROUND(SUM(ROUND(CAST(\"QTD\" * \"Punitario\" AS NUMERIC), 4)), 4) AS s "
+        "FROM tbitem "
+        "WHERE \"Link\" = ?) AS t WHERE \"Chave\" = ?"));
+    apaga.prepare(QStringLiteral("DELETE FROM tbitem WHERE rowid = ?"));
     PeakMemory memoria;
     memoria.start();
     int i = 0;
@@ -222,19 +238,20 @@ void BM_Leitura_Floor(benchmark::State &state)
         item.addBindValue(l.chavePedido);
         totais.addBindValue(l.chavePedido);
         totais.addBindValue(l.chavePedido);
-        if (!item.exec() || !totais.exec()) {
+        if (!item.exec() || !item.next() || !totais.exec()) {
             state.SkipWithError(qPrintable(item.lastError().text() + totais.lastError().text()));
             break;
         }
+        const QVariant linha = item.value(0);
+        item.finish();
         tx.commit();
         state.PauseTiming();
-        apaga.addBindValue(item.lastInsertId());
+        apaga.addBindValue(linha);
         apaga.exec();
         state.ResumeTiming();
     }
     state.counters["mem_MiB"] = memoria.growthMiB();
 }
-BENCHMARK(BM_Leitura_Floor)->Arg(kLinhas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -244,6 +261,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Formats::installBrazilianLocale();
     benchmark::Initialize(&argc, argv);
+    QStringList engines{QStringLiteral("sqlite")};
+    if (serverAvailable())
+        engines << QStringLiteral("postgresql");
+    // "BM_Leitura/postgresql/300" beside "BM_Leitura_Floor/postgresql/300".
+    for (const QString &engine : engines)
+        for (auto [nome, corre] : {std::pair{"BM_Leitura", &BM_Leitura},
+                                   std::pair{"BM_Leitura_Floor", &BM_Leitura_Floor}}) {
+            const std::string n = (QLatin1String(nome) + '/' + engine).toStdString();
+            benchmark::RegisterBenchmark(n.c_str(),
+                                         [corre, engine](benchmark::State &s) { corre(s, engine); })
+                ->Arg(kLinhas)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

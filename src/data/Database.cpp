@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QVarLengthArray>
 
 Database::Database(DatabaseOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_engine(Engine::create(m_options.engine)),
@@ -22,7 +23,7 @@ Database::~Database()
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-            db.close();
+            closeConnection(db);
         }
         QSqlDatabase::removeDatabase(m_connectionName);
     }
@@ -78,14 +79,91 @@ void Database::open()
         createSchema();
     } catch (const StoreError &) {
         const bool lost = m_engine->connectionLost(db);
-        db.close(); // the next use tries again instead of working on a half-made store
+        closeConnection(db); // the next use tries again instead of working on a half-made store
         if (lost)
             throw ConnectionError(connectionLostMessage());
         throw;
     } catch (...) {
-        db.close();
+        closeConnection(db);
         throw;
     }
+}
+
+void Database::closeConnection(QSqlDatabase &db)
+{
+    m_statements.clear();
+    ++m_connectionEpoch;
+    db.close();
+}
+
+std::unique_ptr<QSqlQuery> Database::takeStatement(const QString &sql, quint64 &connectionEpoch,
+                                                   const QString &errorFormat)
+{
+    QSqlDatabase db = connection();
+    connectionEpoch = m_connectionEpoch;
+    // Taken out while in use: the same SQL asked for inside that use gets one of its own.
+    if (auto it = m_statements.find(sql); it != m_statements.end()) {
+        std::unique_ptr<QSqlQuery> q = std::move(it->second);
+        m_statements.erase(it);
+        return q;
+    }
+    auto q = std::make_unique<QSqlQuery>(db);
+    if (!q->prepare(sql))
+        fail(errorFormat.isEmpty() ? q->lastError().text()
+                                   : errorFormat.arg(q->lastError().text()));
+    return q;
+}
+
+void Database::giveBackStatement(const QString &sql, std::unique_ptr<QSqlQuery> query,
+                                 quint64 connectionEpoch)
+{
+    query->finish();
+    // Prepared on a connection since closed, or a second one of the same SQL: dropped.
+    if (connectionEpoch != m_connectionEpoch || m_statements.count(sql))
+        return;
+    // Statements built around a filter's text come and go: the kept ones stay few.
+    if (m_statements.size() >= 256)
+        m_statements.clear();
+    m_statements.emplace(sql, std::move(query));
+}
+
+Statement::Statement(Database &db, const QString &sql, const QString &errorFormat)
+    : m_db(db), m_sql(sql), m_query(db.takeStatement(sql, m_epoch, errorFormat))
+{
+}
+
+void Database::selectIntegers(const QString &sql, const QVariantList &binds, int columns,
+                              const std::function<void(const qint64 *)> &row)
+{
+    // SQLite's own path reads the numbers straight from the library and prepares locally.
+    if (!m_engine->isServer()) {
+        QSqlDatabase c = connection();
+        try {
+            m_engine->selectIntegers(c, sql, binds, columns, row);
+        } catch (const StoreError &e) {
+            fail(e.message());
+        }
+        return;
+    }
+    Statement q(*this, sql);
+    q->setForwardOnly(true);
+    for (int i = 0; i < binds.size(); ++i)
+        q->bindValue(i, binds[i]);
+    if (!q->exec())
+        fail(q->lastError().text());
+    QVarLengthArray<qint64, 4> values(columns);
+    while (q->next()) {
+        for (int c = 0; c < columns; ++c)
+            values[c] = q->value(c).toLongLong();
+        row(values.data());
+    }
+    if (q->lastError().isValid())
+        fail(q->lastError().text());
+}
+
+Statement::~Statement()
+{
+    m_db.giveBackStatement(m_sql, std::move(m_query), m_epoch);
 }
 
 QString Database::connectionLostMessage()
@@ -104,7 +182,7 @@ bool Database::dropIfLost()
         return false;
     // The server undid the open transaction with the connection: its work is gone, and no
     // statement may run outside it on a new connection as if it were still open.
-    db.close();
+    closeConnection(db);
     if (m_txDepth > 0)
         m_lost = true;
     ++m_globalGeneration;
@@ -151,7 +229,7 @@ void Database::closeAllConnections()
                 QSqlQuery q(db);
                 q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             }
-            db.close();
+            closeConnection(db);
         }
     }
     // Closing undid any open transaction: its commit must not report success.
@@ -213,7 +291,13 @@ void Database::exec(const QString &sql, const QVariantMap &binds)
 std::optional<Database::ChangeMark> Database::changeMark()
 {
     QSqlDatabase c = connection();
-    const auto engine = m_engine->changeMark(c);
+    std::optional<Engine::ChangeMark> engine;
+    try {
+        engine = m_engine->changeMark(c);
+    } catch (const StoreError &) {
+        throwIfLost();
+        throw;
+    }
     if (!engine)
         return std::nullopt;
     // Views and rollbacks count through the generations.

@@ -9,9 +9,12 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 class DataSet;
 
@@ -103,6 +106,18 @@ public:
     };
     std::optional<ChangeMark> changeMark();
 
+    // A statement prepared once per connection and kept: the same SQL runs again without being
+    // parsed again (on a server, one round trip instead of prepare, run and deallocate). Use
+    // it through Statement, which takes it for one use and gives it back finished.
+    std::unique_ptr<QSqlQuery> takeStatement(const QString &sql, quint64 &connectionEpoch,
+                                             const QString &errorFormat = QString());
+    void giveBackStatement(const QString &sql, std::unique_ptr<QSqlQuery> query,
+                           quint64 connectionEpoch);
+
+    // Runs a query of whole numbers (row identities, sums in units), a row at a time.
+    void selectIntegers(const QString &sql, const QVariantList &binds, int columns,
+                        const std::function<void(const qint64 *)> &row);
+
     void attach(DataSet *set) { m_sets.insert(set); }
     void detach(DataSet *set) { m_sets.remove(set); }
 
@@ -110,6 +125,8 @@ private:
     void createSchema();
     void resyncViews();
     bool dropIfLost();
+    // Closes the connection, and first the statements prepared on it.
+    void closeConnection(QSqlDatabase &db);
 
     DatabaseOptions m_options;
     std::unique_ptr<Engine> m_engine;
@@ -120,6 +137,28 @@ private:
     int m_txDepth = 0;
     bool m_txFailed = false;
     bool m_lost = false; // the connection was lost inside the open transaction
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
+    quint64 m_connectionEpoch = 0; // moves on each close: statements of before are dropped
+};
+
+// A kept statement for one use, prepared on first use: bind, exec, read, and it is finished
+// when this goes out of scope. Throws StoreError when the SQL cannot be prepared, its text
+// `errorFormat` with the driver's message for %1 when one is given.
+class Statement
+{
+public:
+    Statement(Database &db, const QString &sql, const QString &errorFormat = QString());
+    ~Statement();
+    QSqlQuery &query() { return *m_query; }
+    QSqlQuery *operator->() { return m_query.get(); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+private:
+    Database &m_db;
+    QString m_sql;
+    quint64 m_epoch = 0;
+    std::unique_ptr<QSqlQuery> m_query;
 };
 
 // Commits when told to; rolls back when it goes out of scope otherwise.

@@ -211,6 +211,22 @@ public:
               {toStore(*f, value)});
     }
 
+    // Every transaction that writes takes an id: the snapshot's bound and its list of ids
+    // still running change with each one that starts or ends, this connection's included.
+    // Our own writes are counted by the views' generations, so ownWrites stays 0.
+    std::optional<ChangeMark> changeMark(QSqlDatabase &db) const override
+    {
+        QString snapshot;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT pg_current_snapshot()::text")) || !q.next())
+            throw StoreError(q.lastError().text());
+        snapshot = q.value(0).toString();
+        ChangeMark m;
+        m.othersCommits = qint64(qHash(snapshot, 0x51a7));
+        return m;
+    }
+
     void beginSnapshot(QSqlDatabase &db) const override
     {
         runOn(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));

@@ -549,10 +549,9 @@ void Query::open()
     if (!m_db)
         throw StoreError(QStringLiteral("O banco de dados foi fechado."));
     const Rewritten r = Rewriter(m_sql, m_db->engine()).run();
-    QSqlQuery q(m_db->connection());
+    Statement kept(*m_db, r.sql, QStringLiteral("Erro na consulta: %1"));
+    QSqlQuery &q = kept.query();
     q.setForwardOnly(true);
-    if (!q.prepare(r.sql))
-        m_db->fail(QStringLiteral("Erro na consulta: %1").arg(q.lastError().text()));
     bindAll(q, m_binds, r);
     if (!q.exec())
         m_db->fail(QStringLiteral("Erro na consulta: %1").arg(q.lastError().text()));
@@ -599,9 +598,8 @@ int Query::exec()
     // A write transaction of its own (or the caller's): the write lock is waited for, never
     // refused because a read of this connection went stale.
     Transaction tx(*m_db);
-    QSqlQuery q(m_db->connection());
-    if (!q.prepare(r.sql))
-        m_db->fail(QStringLiteral("Erro no comando: %1").arg(q.lastError().text()));
+    Statement kept(*m_db, r.sql, QStringLiteral("Erro no comando: %1"));
+    QSqlQuery &q = kept.query();
     bindAll(q, m_binds, r);
     if (!q.exec()) {
         m_db->throwIfLost();

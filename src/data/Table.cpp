@@ -346,17 +346,11 @@ void Table::reload(std::optional<qint64> keep, int fallbackPos)
             __builtin_add_overflow(kept.units, units, &kept.units))
             kept.overflow = true;
     };
-    QSqlDatabase connection = m_db->connection();
-    try {
-        m_db->engine().selectIntegers(connection, sql, where.binds, summed ? 2 : 1,
-                                      [&](const qint64 *row) {
-                                          ids.push_back(row[0]);
-                                          if (summed && !kept.overflow)
-                                              add(row[1]);
-                                      });
-    } catch (const StoreError &e) {
-        m_db->fail(e.message());
-    }
+    m_db->selectIntegers(sql, where.binds, summed ? 2 : 1, [&](const qint64 *row) {
+        ids.push_back(row[0]);
+        if (summed && !kept.overflow)
+            add(row[1]);
+    });
     m_ids = std::move(ids);
     m_positions.clear();
     m_scans = 0;
@@ -546,14 +540,12 @@ std::optional<qint64> Table::firstMatch(const QString &extraSql, const QVariantL
                       .arg(m_db->engine().rowId(), Engine::quote(m_def->sqlName));
     sql += where.sql.isEmpty() ? QStringLiteral(" WHERE ") : where.sql + QStringLiteral(" AND ");
     sql += '(' + extraSql + ')' + orderClause() + QStringLiteral(" LIMIT 1");
-    QSqlQuery q(m_db->connection());
-    if (!q.prepare(sql))
-        m_db->fail(q.lastError().text());
-    bindAll(q, where.binds + binds);
-    if (!q.exec())
-        m_db->fail(q.lastError().text());
-    if (q.next())
-        return q.value(0).toLongLong();
+    Statement q(*m_db, sql);
+    bindAll(q.query(), where.binds + binds);
+    if (!q->exec())
+        m_db->fail(q->lastError().text());
+    if (q->next())
+        return q->value(0).toLongLong();
     return std::nullopt;
 }
 
@@ -1000,17 +992,16 @@ QVector<QVariant> Table::readRow(qint64 id) const
     for (const FieldDef &f : m_def->fields)
         cols << Engine::quote(f.name);
     const Engine &engine = m_db->engine();
-    QSqlQuery q(m_db->connection());
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                  .arg(cols.join(','), Engine::quote(m_def->sqlName), engine.rowId()));
-    q.bindValue(0, id);
-    if (!q.exec())
-        m_db->fail(q.lastError().text());
-    if (!q.next())
+    Statement q(*m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                           .arg(cols.join(','), Engine::quote(m_def->sqlName), engine.rowId()));
+    q->bindValue(0, id);
+    if (!q->exec())
+        m_db->fail(q->lastError().text());
+    if (!q->next())
         return {};
     QVector<QVariant> values(m_def->fields.size());
     for (int i = 0; i < values.size(); ++i)
-        values[i] = engine.fromStore(m_def->fields[i], q.value(i));
+        values[i] = engine.fromStore(m_def->fields[i], q->value(i));
     return values;
 }
 
@@ -1121,9 +1112,7 @@ void Table::post()
             binds << editedId;
         }
         Transaction tx(*m_db);
-        QSqlQuery q(m_db->connection());
-        if (!q.prepare(sql))
-            m_db->fail(q.lastError().text());
+        Statement q(*m_db, sql);
         bool stored = false;
         if (numbering) {
             // The number is taken where the row is stored, under the numbering lock: two
@@ -1134,50 +1123,50 @@ void Table::post()
             qint64 number = m_db->nextCode(m_def->sqlName, f.name);
             for (int attempt = 0;; ++attempt, ++number) {
                 binds[numberBind] = engine.toStore(f, double(number));
-                bindAll(q, binds);
+                bindAll(q.query(), binds);
                 QSqlQuery savepoint(m_db->connection());
                 if (!savepoint.exec(QStringLiteral("SAVEPOINT numero")))
                     m_db->fail(m_db->describeWriteError(savepoint.lastError()));
-                if (q.exec()) {
+                if (q->exec()) {
                     savepoint.exec(QStringLiteral("RELEASE SAVEPOINT numero"));
                     m_buffer[m_numberedField] = double(number);
                     m_numberGiven = double(number);
                     stored = true;
                     break;
                 }
-                const QSqlError err = q.lastError();
+                const QSqlError err = q->lastError();
                 savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT numero"));
                 savepoint.exec(QStringLiteral("RELEASE SAVEPOINT numero"));
                 if (!Database::isDuplicateKey(err) || attempt >= kNumberAttempts)
                     break;
             }
         } else {
-            bindAll(q, binds);
-            stored = q.exec();
+            bindAll(q.query(), binds);
+            stored = q->exec();
         }
         if (!stored) {
             m_db->throwIfLost();
-            const QString err = q.lastError().text();
-            if (Database::isDuplicateKey(q.lastError()) && !m_duplicateKeyMessage.isEmpty())
+            const QString err = q->lastError().text();
+            if (Database::isDuplicateKey(q->lastError()) && !m_duplicateKeyMessage.isEmpty())
                 throw StoreError(m_duplicateKeyMessage);
-            if (Database::isDuplicateKey(q.lastError()))
+            if (Database::isDuplicateKey(q->lastError()))
                 throw StoreError(QStringLiteral("Violação de chave: já existe um registro com essa "
                                                 "chave na tabela %1 (%2).")
                                      .arg(m_def->fileName, err));
-            const QString why = m_db->describeWriteError(q.lastError());
+            const QString why = m_db->describeWriteError(q->lastError());
             if (why != err)
                 m_db->fail(why);
             throw StoreError(
                 QStringLiteral("Erro ao gravar na tabela %1: %2").arg(m_def->fileName, err));
         }
-        if (!inserting && q.numRowsAffected() == 0)
+        if (!inserting && q->numRowsAffected() == 0)
             throw StoreError(QStringLiteral("O registro foi excluído por outro usuário."));
         qint64 newId = editedId;
         if (inserting)
-            newId = engine.returningRowId().isEmpty() ? q.lastInsertId().toLongLong()
-                    : q.next()                        ? q.value(0).toLongLong()
+            newId = engine.returningRowId().isEmpty() ? q->lastInsertId().toLongLong()
+                    : q->next()                        ? q->value(0).toLongLong()
                                                       : -1;
-        q.finish();
+        q->finish();
         tx.commit();
         // Only this row changed: the rest of what this view read stays good.
         const bool cacheWasCurrent = m_cacheGeneration == m_db->generation(m_def->sqlName);
@@ -1210,13 +1199,12 @@ bool Table::rowMatches(qint64 id) const
     if (!hasCondition())
         return true;
     const SqlCondition where = whereClause();
-    QSqlQuery q(m_db->connection());
-    q.prepare(QStringLiteral("SELECT 1 FROM %1").arg(Engine::quote(m_def->sqlName)) + where.sql +
-              QStringLiteral(" AND %1 = ?").arg(m_db->engine().rowId()));
-    bindAll(q, where.binds + QVariantList{id});
-    if (!q.exec())
-        m_db->fail(q.lastError().text());
-    return q.next();
+    Statement q(*m_db, QStringLiteral("SELECT 1 FROM %1").arg(Engine::quote(m_def->sqlName)) +
+                           where.sql + QStringLiteral(" AND %1 = ?").arg(m_db->engine().rowId()));
+    bindAll(q.query(), where.binds + QVariantList{id});
+    if (!q->exec())
+        m_db->fail(q->lastError().text());
+    return q->next();
 }
 
 void Table::place(qint64 id, bool inserted)
@@ -1391,14 +1379,13 @@ void Table::remove()
     }
     {
         Transaction tx(*m_db);
-        QSqlQuery q(m_db->connection());
-        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                      .arg(Engine::quote(m_def->sqlName), m_db->engine().rowId()));
-        q.bindValue(0, m_ids[m_pos]);
-        if (!q.exec())
+        Statement q(*m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                               .arg(Engine::quote(m_def->sqlName), m_db->engine().rowId()));
+        q->bindValue(0, m_ids[m_pos]);
+        if (!q->exec())
             m_db->fail(QStringLiteral("Erro ao excluir da tabela %1: %2")
-                           .arg(m_def->fileName, m_db->describeWriteError(q.lastError())));
-        q.finish();
+                           .arg(m_def->fileName, m_db->describeWriteError(q->lastError())));
+        q->finish();
         tx.commit();
     }
     m_db->touch(m_def->sqlName);
