@@ -15,8 +15,6 @@ set(QUILON_PG_PENDING
     test_relatoriosridovid
     # the second finishing of an order (refinalizarNaoDuplica) ends in an unhandled error
     test_finalizacao
-    # the copy's source snapshot sees a row written after it began
-    test_storecopy
     # a target holding rows is not refused, and the folder in use is not recognised, when
     # the store in use is the server
     test_storemove
