@@ -17,7 +17,6 @@ set(QUILON_PG_PENDING
     test_finalizacao
     # a target holding rows is not refused, and the folder in use is not recognised, when
     # the store in use is the server
-    test_storemove
     test_migrar
     # an archive made by copy from the server restores without its later rows
     test_backupcopy
