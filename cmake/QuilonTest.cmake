@@ -15,11 +15,6 @@ set(QUILON_PG_PENDING
     test_relatoriosridovid
     # the second finishing of an order (refinalizarNaoDuplica) ends in an unhandled error
     test_finalizacao
-    # a target holding rows is not refused, and the folder in use is not recognised, when
-    # the store in use is the server
-    test_migrar
-    # an archive made by copy from the server restores without its later rows
-    test_backupcopy
     CACHE INTERNAL "")
 
 function(quilon_add_test)
