@@ -173,8 +173,8 @@ void StoreMove::abandon()
         try {
             QSqlDatabase c = m_db->connection();
             m_db->engine().dropSchema(c, Schema::instance().tables());
-        } catch (const StoreError &) {
-            // Left as empty tables, which the next move fills.
+        } catch (...) {
+            // Left as empty tables, which the next move fills; giving up never fails.
         }
     }
     m_createdSchema = false;
