@@ -9,14 +9,6 @@
 # only the SQLite file has (the file itself, WAL, the file-level backup archive).
 # Store tests whose PostgreSQL twin does not pass yet, each with what fails on the server.
 set(QUILON_PG_PENDING
-    # the copy's source snapshot sees a row written after it began
-    test_storecopy
-    # a target holding rows is not refused, and the folder in use is not recognised, when
-    # the store in use is the server
-    test_storemove
-    test_migrar
-    # an archive made by copy from the server restores without its later rows
-    test_backupcopy
     CACHE INTERNAL "")
 
 function(quilon_add_test)

@@ -219,6 +219,10 @@ QString DatabaseArchive::automaticArchiveToRestore(const QString &programFolder)
 
 DatabaseArchive::Method DatabaseArchive::method() const
 {
+    // A server's store has no files in the data folder: packing them would give an empty
+    // archive that looks like a back-up, and unpacking them would restore nothing.
+    if (m_db.engine().isServer())
+        return Method::Copy;
     if (m_method != Method::Automatic)
         return m_method;
     return m_db.engine().driverName() == QLatin1String("QSQLITE") ? Method::Files : Method::Copy;

@@ -26,7 +26,8 @@ class DatabaseArchive
 {
 public:
     // How the store goes into and out of the archive: its files (an SQLite store), or a copy
-    // of it through a temporary SQLite file (any store). Automatic picks by the engine.
+    // of it through a temporary SQLite file (any store). Automatic picks by the engine; a
+    // server's store always goes through a copy.
     enum class Method { Automatic, Files, Copy };
 
     explicit DatabaseArchive(Database &db);

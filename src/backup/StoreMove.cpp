@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QUuid>
 
 namespace
 {
@@ -19,6 +21,32 @@ QString sameFolder(const QString &folder)
     const QFileInfo fi(folder);
     const QString canonical = fi.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
+// Whether the server's database that `target` names already holds the store's tables. Asked
+// on a connection of its own before the store is opened, since opening makes them; when it
+// cannot be asked, the opening that follows says why.
+bool serverHoldsSchema(const DatabaseOptions &target)
+{
+    const std::unique_ptr<Engine> engine = Engine::create(target.engine);
+    const QString name =
+        QStringLiteral("quilon-migrar-") + QUuid::createUuid().toString(QUuid::Id128);
+    bool holds = true;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(engine->driverName(), name);
+        try {
+            engine->setTarget(c, QString(), target.server);
+            if (c.open()) {
+                engine->configure(c);
+                holds = engine->holdsSchema(c, Schema::instance().tables());
+            }
+        } catch (const StoreError &) {
+            holds = true;
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return holds;
 }
 
 } // namespace
@@ -107,6 +135,8 @@ QStringList StoreMove::openTarget()
             m_createdFolder = !QFileInfo(m_target.dataFolder).isDir();
             m_createdFile = !QFileInfo::exists(
                 QDir(m_target.dataFolder).filePath(Database::fileName()));
+        } else {
+            m_createdSchema = !serverHoldsSchema(m_target);
         }
         m_db = std::make_unique<Database>(m_target);
         try {
@@ -128,6 +158,7 @@ StoreMove::run(bool replace, const std::function<void(const StoreCopy::Progress 
         copy.setReplace(replace);
         copy.setProgress(progress);
         auto done = copy.run();
+        m_createdFile = m_createdFolder = m_createdSchema = false; // the target's now
         m_db->closeAllConnections();
         return done;
     } catch (...) {
@@ -138,6 +169,15 @@ StoreMove::run(bool replace, const std::function<void(const StoreCopy::Progress 
 
 void StoreMove::abandon()
 {
+    if (m_db && m_createdSchema) {
+        try {
+            QSqlDatabase c = m_db->connection();
+            m_db->engine().dropSchema(c, Schema::instance().tables());
+        } catch (...) {
+            // Left as empty tables, which the next move fills; giving up never fails.
+        }
+    }
+    m_createdSchema = false;
     if (m_db)
         m_db.reset(); // closes it, so its files can go
     if (!isSqlite(m_target))

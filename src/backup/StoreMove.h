@@ -14,7 +14,8 @@ class QSettings;
 // Moving the shop's store to another engine or folder ("migrar"), for the command line and
 // the window alike: the target is opened (a new SQLite folder is created), the whole store is
 // copied into it in one transaction (StoreCopy), and on any failure the target is left as it
-// was: rolled back, and a store file this move created is removed again. The program keeps
+// was: rolled back, and a store file, or the tables in a server's database, that this move
+// created are removed again. The program keeps
 // using the current store; the settings change only when asked (useTarget).
 class StoreMove
 {
@@ -47,7 +48,7 @@ public:
     QList<StoreCopy::TableResult> run(bool replace,
                                       const std::function<void(const StoreCopy::Progress &)> &
                                           progress = {});
-    // Gives up on the target: a store file this move created goes.
+    // Gives up on the target: a store file, or tables on a server, this move created go.
     void abandon();
 
 private:
@@ -56,4 +57,5 @@ private:
     std::unique_ptr<Database> m_db;
     bool m_createdFile = false;
     bool m_createdFolder = false;
+    bool m_createdSchema = false; // the server's database held none of the tables
 };

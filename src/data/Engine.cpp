@@ -82,6 +82,13 @@ void Engine::beginSnapshot(QSqlDatabase &db) const
 
 void Engine::resetIdentity(QSqlDatabase &, const TableDef &) const {}
 
+bool Engine::holdsSchema(QSqlDatabase &, const QList<TableDef> &) const
+{
+    return true;
+}
+
+void Engine::dropSchema(QSqlDatabase &, const QList<TableDef> &) const {}
+
 QString Engine::quote(const QString &identifier)
 {
     QString s = identifier;

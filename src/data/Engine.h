@@ -82,6 +82,12 @@ public:
     // After rows were copied in with their identities: the next identity given follows the
     // highest stored.
     virtual void resetIdentity(QSqlDatabase &db, const TableDef &table) const;
+    // Whether the store already holds anything prepareSchema makes; asked of a server's
+    // database before it is first opened (an embedded store is its file: always true).
+    virtual bool holdsSchema(QSqlDatabase &db, const QList<TableDef> &tables) const;
+    // Takes away, in one transaction, what prepareSchema made in a database that held none
+    // of it, unless a row came in meanwhile. Throws StoreError.
+    virtual void dropSchema(QSqlDatabase &db, const QList<TableDef> &tables) const;
 
     // Converts a value between the program's form and the stored form.
     virtual QVariant toStore(const FieldDef &f, const QVariant &v) const;

@@ -242,6 +242,53 @@ public:
                            quote(table.sqlName)));
     }
 
+    bool holdsSchema(QSqlDatabase &db, const QList<TableDef> &tables) const override
+    {
+        QSqlQuery q(db);
+        run(q, QStringLiteral("SELECT table_name FROM information_schema.tables "
+                              "WHERE table_schema = current_schema()"));
+        QSet<QString> names;
+        for (const TableDef &t : tables)
+            names.insert(t.sqlName);
+        while (q.next())
+            if (names.contains(q.value(0).toString()))
+                return true;
+        run(q, QStringLiteral("SELECT 1 FROM pg_proc p WHERE p.proname = 'ptfold' AND "
+                              "p.pronamespace = (SELECT oid FROM pg_namespace "
+                              "WHERE nspname = current_schema())"));
+        return q.next();
+    }
+
+    void dropSchema(QSqlDatabase &db, const QList<TableDef> &tables) const override
+    {
+        QSqlQuery q(db);
+        run(q, QStringLiteral("BEGIN"));
+        try {
+            // Under the schema lock, as it was made: a terminal opening the store meanwhile
+            // waits, and then makes it again.
+            run(q, QStringLiteral("SELECT pg_advisory_xact_lock(%1)")
+                       .arg(lockKey(QStringLiteral("quilon:schema"))));
+            QStringList names;
+            for (const TableDef &t : tables)
+                names << quote(t.sqlName);
+            run(q, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE")
+                       .arg(names.join(QStringLiteral(", "))));
+            for (const QString &name : std::as_const(names)) {
+                run(q, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(name));
+                if (q.next())
+                    throw StoreError(QStringLiteral("O banco de dados de destino passou a ter "
+                                                    "dados; as tabelas criadas foram mantidas."));
+            }
+            run(q, QStringLiteral("DROP TABLE %1").arg(names.join(QStringLiteral(", "))));
+            run(q, QStringLiteral("DROP FUNCTION IF EXISTS ptfold(text)"));
+            run(q, QStringLiteral("COMMIT"));
+        } catch (...) {
+            q.finish();
+            q.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
+
     QVariant toStore(const FieldDef &f, const QVariant &v) const override
     {
         if (f.type != FieldType::Money || !v.isValid() || v.isNull())

@@ -1,7 +1,8 @@
 // Backup and restore through a copy, the way a server's store goes into the archive: a
 // snapshot copied into a temporary SQLite file and archived in the same format, and restored
-// by copying the unpacked file into the store in one transaction. Chosen here on SQLite, so an
-// archive made one way is restored the other.
+// by copying the unpacked file into the store in one transaction. An archive made one way is
+// restored the other: on PostgreSQL, made on the server and restored into an SQLite folder,
+// and the other way round.
 
 #include "BackupCommand.h"
 #include "BackupFormat.h"
@@ -54,6 +55,29 @@ QStringList archived(const QString &archive)
     return names;
 }
 
+// Where an archive is made or restored by `method`: the files of an SQLite store in a folder
+// of its own, or a copy of the store of the engine in use (the server, on PostgreSQL). An
+// archive made one way and restored the other then also goes from one engine to the other.
+struct Loja {
+    explicit Loja(Method method)
+    {
+        if (method == Method::Copy) {
+            temp = std::make_unique<TempStore>(QStringLiteral("Tabelas"));
+            return;
+        }
+        DatabaseOptions o;
+        o.dataFolder = raiz.filePath(QStringLiteral("Tabelas"));
+        pasta = std::make_unique<Database>(o);
+        pasta->open();
+    }
+    Database &db() { return pasta ? *pasta : temp->db(); }
+    QString folder() const { return pasta ? raiz.path() : temp->folder(); }
+
+    QTemporaryDir raiz;
+    std::unique_ptr<Database> pasta;
+    std::unique_ptr<TempStore> temp;
+};
+
 void damage(const QString &archive)
 {
     QByteArray bytes = readFile(archive);
@@ -80,12 +104,24 @@ private slots:
 
 void TestBackupCopy::automaticMethodFollowsTheEngine()
 {
-    TempStore s;
+    TempStore s(QStringLiteral("Tabelas"));
+    loja(s.db());
+    const Store antes = everything(s.db());
     DatabaseArchive a(s.db());
-    QCOMPARE(a.method(), s.db().engine().driverName() == QLatin1String("QSQLITE") ? Method::Files
-                                                                                  : Method::Copy);
+    QCOMPARE(a.method(), TempStore::onServer() ? Method::Copy : Method::Files);
     a.setMethod(Method::Copy);
     QCOMPARE(a.method(), Method::Copy);
+    // The server's store has no files to pack: asked for them, it is still copied.
+    a.setMethod(Method::Files);
+    QCOMPARE(a.method(), TempStore::onServer() ? Method::Copy : Method::Files);
+    const QString archive = QDir(s.folder()).filePath(QStringLiteral("arquivos.bck"));
+    TBackupFile archiver;
+    DatabaseArchive::configure(archiver);
+    QVERIFY2(a.backup(archiver, archive), qPrintable(a.failure()));
+    QCOMPARE(archived(archive), QStringList{Database::fileName()});
+    outraLoja(s.db());
+    QVERIFY2(a.restore(archiver, archive), qPrintable(a.failure()));
+    QCOMPARE(everything(s.db()), antes);
 }
 
 void TestBackupCopy::archivesMadeOneWayRestoreTheOther_data()
@@ -101,7 +137,7 @@ void TestBackupCopy::archivesMadeOneWayRestoreTheOther()
 {
     QFETCH(int, made);
     QFETCH(int, restored);
-    TempStore origem(QStringLiteral("Tabelas"));
+    Loja origem{Method(made)};
     loja(origem.db());
     const Store antes = everything(origem.db());
     const QString archive = QDir(origem.folder()).filePath(QStringLiteral("copia.bck"));
@@ -119,7 +155,7 @@ void TestBackupCopy::archivesMadeOneWayRestoreTheOther()
              QStringList{});
 
     // Restored into another store that has moved on, with a view open on it.
-    TempStore destino(QStringLiteral("Tabelas"));
+    Loja destino{Method(restored)};
     outraLoja(destino.db());
     Table aberta(destino.db(), QStringLiteral("tbCliente"));
     aberta.open();
@@ -175,13 +211,9 @@ void TestBackupCopy::failedRestoreLeavesStoreAsItWas()
 
     TempStore destino(QStringLiteral("Tabelas"));
     outraLoja(destino.db());
-    if (how == QLatin1String("refuses")) {
-        if (destino.db().engine().driverName() != QLatin1String("QSQLITE"))
-            QSKIP("the refusing store is made with an SQLite trigger");
-        QSqlQuery q(destino.db().connection());
-        QVERIFY(q.exec("CREATE TRIGGER recusa BEFORE INSERT ON tbcliente BEGIN "
-                       "SELECT RAISE(ABORT, 'sem espaço'); END"));
-    }
+    if (how == QLatin1String("refuses"))
+        destino.failWrites(QStringLiteral("recusa"), QStringLiteral("BEFORE INSERT ON tbcliente"),
+                           QStringLiteral("sem espaço"));
     const Store antes = everything(destino.db());
     DatabaseArchive restaurar(destino.db());
     restaurar.setMethod(Method::Copy);

@@ -88,6 +88,7 @@ private slots:
     void targetWithRows();
     void refusedTargets_data();
     void refusedTargets();
+    void serverStoreBackToItsDataFolder();
     void failureLeavesTargetAsItWas();
     void mainWindowOpensIt();
 };
@@ -99,10 +100,19 @@ void TestMigrar::keyboardOnly()
     Destino d;
     TFMigrar w(f.ctx);
     QVERIFY(Gui::showActive(w));
-    QCOMPARE(Gui::focusedName(), QStringLiteral("RbServidor"));
-    QVERIFY(!Gui::child<QWidget>(w, "EditPasta")->isEnabled());
-    Gui::key(Qt::Key_Down);
-    QCOMPARE(Gui::focusedName(), QStringLiteral("RbPasta"));
+    if (TempStore::onServer()) {
+        // The store in use is the server: it can only go to a folder, chosen already.
+        QCOMPARE(Gui::focusedName(), QStringLiteral("RbPasta"));
+        QVERIFY(!Gui::child<QWidget>(w, "RbServidor")->isEnabled());
+        QVERIFY(Gui::child<QWidget>(w, "EditPasta")->isEnabled());
+        Gui::key(Qt::Key_Up);
+        QCOMPARE(Gui::focusedName(), QStringLiteral("RbPasta"));
+    } else {
+        QCOMPARE(Gui::focusedName(), QStringLiteral("RbServidor"));
+        QVERIFY(!Gui::child<QWidget>(w, "EditPasta")->isEnabled());
+        Gui::key(Qt::Key_Down);
+        QCOMPARE(Gui::focusedName(), QStringLiteral("RbPasta"));
+    }
     QVERIFY(Gui::child<QRadioButton>(w, "RbPasta")->isChecked());
     Gui::key(Qt::Key_Tab);
     QCOMPARE(Gui::focusedName(), QStringLiteral("EditPasta"));
@@ -195,9 +205,12 @@ void TestMigrar::refusedTargets_data()
     QTest::newRow("no folder") << "   "
                                << "Informe a pasta do banco de dados SQLite de destino."
                                << int(Dialogs::Kind::Warning);
-    QTest::newRow("the folder in use")
-        << "@" << "A pasta de destino é a do banco de dados em uso (\"@\"). Escolha outra pasta."
-        << int(Dialogs::Kind::Warning);
+    // On the server the data folder is not the store in use (serverStoreBackToItsDataFolder).
+    if (!TempStore::onServer())
+        QTest::newRow("the folder in use")
+            << "@" << "A pasta de destino é a do banco de dados em uso (\"@\"). Escolha outra "
+                      "pasta."
+            << int(Dialogs::Kind::Warning);
     if (!servidorNestaVersao())
         QTest::newRow("server engine not built")
             << "servidor"
@@ -230,6 +243,41 @@ void TestMigrar::refusedTargets()
     QVERIFY(f.settings.allKeys().isEmpty());
     QVERIFY(resumo(w).isEmpty());
     QVERIFY(Gui::child<QWidget>(w, "BtCopiar")->isEnabled());
+}
+
+// A shop that moved to the server keeps its data folder, and in it the SQLite store it moved
+// from: going back there asks before replacing it, like any folder holding rows.
+void TestMigrar::serverStoreBackToItsDataFolder()
+{
+    if (!TempStore::onServer())
+        QSKIP("the store in use is the server only on PostgreSQL (refusedTargets)");
+    WindowFixture f;
+    loja(f.store.db());
+    const QString pasta = f.store.db().dataFolder();
+    DatabaseOptions antiga;
+    antiga.dataFolder = pasta;
+    {
+        Database velha(antiga);
+        velha.open();
+        put(velha, "tbCliente", {{"Chave", 9}, {"Nome", "DE ANTES"}});
+    }
+    TFMigrar w(f.ctx);
+    QVERIFY(Gui::showActive(w));
+    Gui::typeInto(w, "EditPasta", pasta);
+    Gui::click(w, "CbUsar");
+    f.dialogs.answerYes();
+    Gui::click(w, "BtCopiar");
+    QCOMPARE(f.dialogs.texts().size(), 2);
+    QCOMPARE(f.dialogs.texts().first(),
+             QStringLiteral("O banco de dados de destino (a pasta \"%1\") já contém dados.\n"
+                            "Apagar todos os dados dele e copiar o banco em uso no lugar?")
+                 .arg(pasta));
+    QCOMPARE(f.dialogs.boxes().last().kind, Dialogs::Kind::Information);
+    Database velha(antiga);
+    velha.open();
+    QCOMPARE(everything(velha), everything(f.store.db()));
+    QCOMPARE(f.settings.value("dados/motor").toString(), QStringLiteral("sqlite"));
+    QCOMPARE(f.settings.value("dados/pasta").toString(), pasta);
 }
 
 void TestMigrar::failureLeavesTargetAsItWas()

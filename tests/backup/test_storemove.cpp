@@ -4,6 +4,7 @@
 #include "BackupCommand.h"
 #include "Database.h"
 #include "Engine.h"
+#include "Money.h"
 #include "MigrateCommand.h"
 #include "ProgramArguments.h"
 #include "StoreError.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QUuid>
 
 using namespace StoreRows;
 
@@ -33,12 +35,32 @@ void loja(Database &db)
     put(db, "tb_mensagems", {{"Mensagem1", "oi"}});
 }
 
+// What the program opened the store with: on the server, its engine and connection.
 DatabaseOptions opcoes(Database &db)
 {
-    DatabaseOptions o;
-    o.dataFolder = db.dataFolder();
-    return o;
+    return db.options();
 }
+
+// A store in a folder of its own, always SQLite: what `--para sqlite PASTA` writes to.
+struct Pasta {
+    explicit Pasta(const QString &nome = QStringLiteral("destino"))
+    {
+        o.dataFolder = raiz.filePath(nome);
+    }
+    Database &db()
+    {
+        if (!banco) {
+            banco = std::make_unique<Database>(o);
+            banco->open();
+        }
+        return *banco;
+    }
+    // Let go of the file, as another program would have it.
+    void fecha() { banco.reset(); }
+    QTemporaryDir raiz;
+    DatabaseOptions o;
+    std::unique_ptr<Database> banco;
+};
 
 bool servidorNestaVersao()
 {
@@ -48,6 +70,54 @@ bool servidorNestaVersao()
     } catch (const StoreError &) {
         return false;
     }
+}
+
+// What tends to go wrong between engines: accents, money to the ten-thousandth (negative and
+// large), dates and blanks, a time, a memo over lines, a picture with every byte value, an
+// identity far beyond the others, a table without a counter of its own.
+void lojaDificil(Database &db)
+{
+    QByteArray foto;
+    for (int i = 0; i < 512; ++i)
+        foto.append(char(i % 256));
+    put(db, "tbCliente", {{"Chave", 7}, {"Codigo", 1}, {"Nome", QStringLiteral("JOÃO D'ÁVILA ÇÉ")},
+                          {"Email", QVariant()}});
+    put(db, "tbControle", {{"Chave", 40}, {"Nome", QStringLiteral("AÇÚCAR & CIA")},
+                           {"Valor", Money::fromUnits(12345678912).toDouble()},
+                           {"Pago", Money::fromUnits(-1).toDouble()},
+                           {"Data", QDate(2026, 2, 28)}, {"Datevento", QVariant()},
+                           {"Horadaentrega", QTime(23, 59, 58)},
+                           {"Mensagem01", QStringLiteral("linha 1\nlinha 2\tção")}});
+    put(db, "tbControle", {{"Chave", qint64(1) << 40}, {"Nome", "GRANDE"}, {"Valor", 0.0001}});
+    put(db, "tbItem", {{"Link", 40}, {"VrUnit", Money::fromUnits(10001).toDouble()},
+                       {"QTD", 1.5}, {"Inicio", QDate(1999, 12, 31)}});
+    put(db, "logo.db", {{"Chave", 5}, {"Logo", foto}, {"LogoCaminho", "C:\\fotos"}});
+    put(db, "tb_mensagems", {{"Mensagem1", QStringLiteral("Ótimo dia")}});
+    put(db, "USUARIOS", {{"ID", 3}, {"LOGIN", "SUP"}, {"DT_INC", QDate(2000, 1, 1)}});
+}
+
+// The tables and functions a schema of the server holds (the test's own connection).
+int objetosNoEsquema(const QString &esquema)
+{
+    const QString nome = QStringLiteral("quilon-test-esquema");
+    int n = -1;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+        c.setDatabaseName(TempStore::adminDatabase());
+        if (c.open()) {
+            QSqlQuery q(c);
+            q.prepare(QStringLiteral(
+                "SELECT (SELECT count(*) FROM pg_class c JOIN pg_namespace s ON s.oid = "
+                "c.relnamespace WHERE s.nspname = ?) + (SELECT count(*) FROM pg_proc p JOIN "
+                "pg_namespace s ON s.oid = p.pronamespace WHERE s.nspname = ?)"));
+            q.addBindValue(esquema);
+            q.addBindValue(esquema);
+            if (q.exec() && q.next())
+                n = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return n;
 }
 
 struct Saida {
@@ -81,8 +151,12 @@ private slots:
     void targetWithRows_data();
     void targetWithRows();
     void sameFolderRefused();
+    void serverStoreBackToItsDataFolder();
     void failedCopyRemovesWhatItCreated();
     void failedCopyKeepsAnExistingTarget();
+    void failedMoveToTheServer_data();
+    void failedMoveToTheServer();
+    void roundTripThroughTheEngineInUse();
     void serverTarget();
     void throughTheBackupCommand();
     void theProgram();
@@ -217,14 +291,15 @@ void TestStoreMove::targetWithRows_data()
 void TestStoreMove::targetWithRows()
 {
     QFETCH(bool, replace);
-    TempStore origem, destino;
+    TempStore origem;
     loja(origem.db());
+    Pasta destino;
     put(destino.db(), "tbCliente", {{"Nome", "OUTRA LOJA"}});
     const Store antes = everything(destino.db());
-    destino.db().closeAllConnections();
+    destino.fecha();
     QTemporaryDir raiz;
     QSettings settings(raiz.filePath("quilon.ini"), QSettings::IniFormat);
-    QStringList args{"--para", "sqlite", destino.db().dataFolder(), "--usar"};
+    QStringList args{"--para", "sqlite", destino.o.dataFolder, "--usar"};
     if (replace)
         args << "--substituir";
     const Saida s = migrar(args, origem.db(), settings);
@@ -236,19 +311,22 @@ void TestStoreMove::targetWithRows()
                                          "tbCliente.DB).\nUse --substituir para apagar esses "
                                          "dados e copiar o banco em uso no lugar deles.\n"
                                          "O banco de dados de destino não foi alterado.\n")
-                              .arg(destino.db().dataFolder()));
+                              .arg(destino.o.dataFolder));
         QCOMPARE(everything(destino.db()), antes);
         QVERIFY(settings.allKeys().isEmpty()); // nothing switched to a store not copied
     } else {
         QCOMPARE(s.status, 0);
         QCOMPARE(everything(destino.db()), everything(origem.db()));
-        QCOMPARE(settings.value("dados/pasta").toString(), destino.db().dataFolder());
+        QCOMPARE(settings.value("dados/pasta").toString(), destino.o.dataFolder);
     }
 }
 
 void TestStoreMove::sameFolderRefused()
 {
     TempStore origem;
+    if (TempStore::onServer())
+        QSKIP("on the server the data folder is not the store in use "
+              "(serverStoreBackToItsDataFolder)");
     loja(origem.db());
     QTemporaryDir raiz;
     QSettings settings(raiz.filePath("quilon.ini"), QSettings::IniFormat);
@@ -260,6 +338,37 @@ void TestStoreMove::sameFolderRefused()
                                                "de destino é a do banco de dados em uso")),
              qPrintable(s.texto));
     QCOMPARE(rows(origem.db(), "tbCliente").size(), 1);
+}
+
+// A shop that moved to the server keeps its data folder, and in it the SQLite store it moved
+// from: moving back there is a target holding rows, refused unless it is to be replaced.
+void TestStoreMove::serverStoreBackToItsDataFolder()
+{
+    if (!TempStore::onServer())
+        QSKIP("the store in use is the server only on PostgreSQL (sameFolderRefused)");
+    TempStore origem;
+    loja(origem.db());
+    put(origem.db(), "tbCliente", {{"Chave", 8}, {"Codigo", 2}, {"Nome", "NO SERVIDOR"}});
+    DatabaseOptions antiga;
+    antiga.dataFolder = origem.db().dataFolder();
+    {
+        Database velha(antiga);
+        velha.open();
+        put(velha, "tbCliente", {{"Chave", 7}, {"Codigo", 1}, {"Nome", "DE ANTES"}});
+    }
+    QTemporaryDir raiz;
+    QSettings settings(raiz.filePath("quilon.ini"), QSettings::IniFormat);
+    Saida s = migrar({"--para", "sqlite", origem.db().dataFolder() + "/."}, origem.db(), settings);
+    QCOMPARE(s.status, 3);
+    QVERIFY2(s.texto.contains("(tabelas: tbCliente.DB)"), qPrintable(s.texto));
+    s = migrar({"--para", "sqlite", origem.db().dataFolder(), "--substituir", "--usar"},
+               origem.db(), settings);
+    QCOMPARE(s.status, 0);
+    Database velha(antiga);
+    velha.open();
+    QCOMPARE(everything(velha), everything(origem.db()));
+    QCOMPARE(rows(velha, "tbCliente").size(), 2);
+    QCOMPARE(settings.value("dados/motor").toString(), QStringLiteral("sqlite"));
 }
 
 void TestStoreMove::failedCopyRemovesWhatItCreated()
@@ -280,21 +389,20 @@ void TestStoreMove::failedCopyRemovesWhatItCreated()
 
 void TestStoreMove::failedCopyKeepsAnExistingTarget()
 {
-    TempStore origem, destino;
+    TempStore origem;
     loja(origem.db());
+    Pasta destino;
     put(destino.db(), "tbControle", {{"Nome", "FICA"}});
-    if (destino.db().engine().driverName() != QLatin1String("QSQLITE"))
-        QSKIP("the failing target is made with an SQLite trigger");
-    QSqlQuery q(destino.db().connection());
-    QVERIFY(q.exec("CREATE TRIGGER recusa BEFORE INSERT ON tb_mensagems BEGIN "
-                   "SELECT RAISE(ABORT, 'sem espaço'); END"));
-    q.finish();
+    {
+        QSqlQuery q(destino.db().connection());
+        QVERIFY(q.exec("CREATE TRIGGER recusa BEFORE INSERT ON tb_mensagems BEGIN "
+                       "SELECT RAISE(ABORT, 'sem espaço'); END"));
+    }
     const Store antes = everything(destino.db());
-    destino.db().closeAllConnections();
+    destino.fecha();
     QTemporaryDir raiz;
     QSettings settings(raiz.filePath("quilon.ini"), QSettings::IniFormat);
-    const Saida s = migrar({"--para", "sqlite", destino.db().dataFolder(), "--substituir",
-                            "--usar"},
+    const Saida s = migrar({"--para", "sqlite", destino.o.dataFolder, "--substituir", "--usar"},
                            origem.db(), settings);
     QCOMPARE(s.status, 1);
     QVERIFY2(s.texto.contains("Erro ao gravar na tabela tb_mensagems.db") &&
@@ -304,6 +412,96 @@ void TestStoreMove::failedCopyKeepsAnExistingTarget()
     QCOMPARE(everything(destino.db()), antes);
     QVERIFY(QFileInfo::exists(destino.db().databaseFile()));
     QVERIFY(settings.allKeys().isEmpty());
+}
+
+// A failed move to the server leaves its database as it was: the tables that opening it made
+// in a new one go again; an existing store keeps its own.
+void TestStoreMove::failedMoveToTheServer_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new database") << false;
+    QTest::newRow("empty store already there") << true;
+}
+
+void TestStoreMove::failedMoveToTheServer()
+{
+    QFETCH(bool, existing);
+    if (!TempStore::onServer())
+        QSKIP("needs the server; in a folder: failedCopyRemovesWhatItCreated");
+    TempStore origem;
+    loja(origem.db());
+    const QString esquema = QStringLiteral("quilon_test_novo_%1")
+                                .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    TempStore::onServerAdmin(QStringLiteral("CREATE SCHEMA %1").arg(esquema));
+    QTemporaryDir raiz;
+    DatabaseOptions alvo;
+    alvo.engine = QStringLiteral("postgresql");
+    alvo.dataFolder = raiz.filePath("dados");
+    alvo.server = QStringLiteral("dbname=%1 options='-c search_path=%2'")
+                      .arg(TempStore::adminDatabase(), esquema);
+    if (existing) {
+        Database d(alvo);
+        d.open();
+    }
+    const int antes = objetosNoEsquema(esquema);
+    QCOMPARE(antes > 0, existing);
+    {
+        StoreMove move(origem.db(), alvo);
+        QVERIFY_THROWS_EXCEPTION(StoreError, move.run(false, [](const StoreCopy::Progress &p) {
+            if (p.tableIndex == 3)
+                throw StoreError(QStringLiteral("queda"));
+        }));
+    }
+    QCOMPARE(objetosNoEsquema(esquema), antes);
+    // The move can be run again, and then goes through.
+    {
+        StoreMove move(origem.db(), alvo);
+        move.run(false);
+    }
+    Database d(alvo);
+    d.open();
+    QCOMPARE(everything(d), everything(origem.db()));
+    d.closeAllConnections();
+    TempStore::onServerAdmin(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(esquema));
+}
+
+// An SQLite store moved to the store of the engine in use (the server, on PostgreSQL) and back
+// to SQLite holds the same rows, value by value, in every table.
+void TestStoreMove::roundTripThroughTheEngineInUse()
+{
+    Pasta ida(QStringLiteral("ida")), volta(QStringLiteral("volta"));
+    lojaDificil(ida.db());
+    const Store original = everything(ida.db());
+    TempStore meio;
+    QTemporaryDir raiz;
+    QSettings settings(raiz.filePath("quilon.ini"), QSettings::IniFormat);
+    if (TempStore::onServer()) {
+        // As the shop runs it: the server of the settings.
+        DatabaseOptions daPasta = ida.o;
+        daPasta.server = meio.options().server;
+        const ProgramArguments::Parsed cmd =
+            ProgramArguments::parse({"quilon", "migrar", "--para", "postgresql"});
+        QString texto;
+        QTextStream out(&texto);
+        QCOMPARE(MigrateCommand::run(cmd, ida.db(), daPasta, settings, out), 0);
+    } else {
+        StoreMove(ida.db(), meio.options()).run(false);
+    }
+    QCOMPARE(everything(meio.db()), original);
+    const Rows controle = rows(meio.db(), "tbControle");
+    QCOMPARE(Money::fromVariant(value(controle, 40, "tbControle", "Valor")).units(),
+             12345678912);
+    QCOMPARE(Money::fromVariant(value(controle, 40, "tbControle", "Pago")).units(), -1);
+    QCOMPARE(Money::fromVariant(value(controle, qint64(1) << 40, "tbControle", "Valor")).units(),
+             1);
+
+    const Saida s = migrar({"--para", "sqlite", volta.o.dataFolder}, meio.db(), settings);
+    QCOMPARE(s.status, 0);
+    QCOMPARE(everything(volta.db()), original);
+    QCOMPARE(value(rows(volta.db(), "tbCliente"), 7, "tbCliente", "Nome").toString(),
+             QStringLiteral("JOÃO D'ÁVILA ÇÉ"));
+    QVERIFY(value(rows(volta.db(), "tbControle"), qint64(1) << 40, "tbControle", "Data").isNull());
+    QCOMPARE(value(rows(volta.db(), "logo.db"), 5, "logo.db", "Logo").toByteArray().size(), 512);
 }
 
 void TestStoreMove::serverTarget()

@@ -191,14 +191,9 @@ void TestStoreCopy::failureLeavesTargetAsItWas()
         put(destino.db(), "tbItem", {{"Chave", 99}, {"Link", 1}});
         put(destino.db(), "tbControle", {{"Chave", 8}, {"Nome", "FICA"}});
     }
-    if (how == QLatin1String("store")) {
-        if (destino.db().engine().driverName() != QLatin1String("QSQLITE"))
-            QSKIP("the refusing row is made with an SQLite trigger");
-        QSqlQuery q(destino.db().connection());
-        QVERIFY(q.exec(QStringLiteral(
-            "CREATE TRIGGER recusa BEFORE INSERT ON tbitem WHEN NEW.Link = 5 "
-            "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
-    }
+    if (how == QLatin1String("store"))
+        destino.failWrites(QStringLiteral("recusa"), QStringLiteral("BEFORE INSERT ON tbitem"),
+                           QStringLiteral("disco cheio"), QStringLiteral("NEW.\"Link\" = 5"));
     const Store antes = everything(destino.db());
     StoreCopy copia(origem.db(), destino.db());
     copia.setPageRows(pagina());
@@ -256,17 +251,17 @@ void TestStoreCopy::sourceReadInOneSnapshot()
     TempStore origem, destino;
     lojaDificil(origem.db());
     put(origem.db(), "tbCliente", {{"Codigo", 1}, {"Nome", "ANA"}});
-    // Another terminal on the same store writes while the copy runs.
-    DatabaseOptions outro;
-    outro.dataFolder = origem.db().dataFolder();
-    Database terminal(outro);
+    // Another terminal on the same store (the same server schema on PostgreSQL) writes while
+    // the copy runs.
+    Database terminal(origem.options());
     terminal.open();
     StoreCopy copia(origem.db(), destino.db());
     bool escreveu = false;
     copia.setProgress([&](const StoreCopy::Progress &p) {
         if (p.tableIndex == 1 && !escreveu) {
             put(terminal, "tbCliente", {{"Codigo", 2}, {"Nome", "BIA"}});
-            put(terminal, "tbControle", {{"Nome", "TARDE"}});
+            // Its own identity: rows put with theirs leave the server's counter behind.
+            put(terminal, "tbControle", {{"Chave", 3}, {"Nome", "TARDE"}});
             escreveu = true;
         }
     });
@@ -275,6 +270,7 @@ void TestStoreCopy::sourceReadInOneSnapshot()
     QCOMPARE(rows(destino.db(), "tbCliente").size(), 1);
     QCOMPARE(rows(destino.db(), "tbControle").size(), 4);
     QCOMPARE(rows(origem.db(), "tbCliente").size(), 2);
+    QCOMPARE(rows(origem.db(), "tbControle").size(), 5);
 }
 
 QTEST_MAIN(TestStoreCopy)
