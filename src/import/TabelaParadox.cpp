@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -181,11 +182,17 @@ int tamanhoFixo(int tipo)
     }
 }
 
+struct BlocoDeDados {
+    int numero;
+    int registros;
+};
+
 // pxlib trusts the header: a chain of data blocks that loops or leaves the file keeps its open
 // reading for ever (a protected table's links are enciphered too), and field sizes that do not
 // add up make it read past the row. Everything it relies on is checked here first.
 // Empty when the file can be handed to pxlib; otherwise what is wrong.
-QString cabecalhoDanificado(const QString &arquivo)
+// `cadeia` receives the data blocks in order with the records of each.
+QString cabecalhoDanificado(const QString &arquivo, QList<BlocoDeDados> *cadeia = nullptr)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -269,6 +276,8 @@ QString cabecalhoDanificado(const QString &arquivo)
             (extra + tamanhoRegistro) / tamanhoRegistro > porBloco)
             return QStringLiteral("bloco %1 danificado").arg(b);
         contados += (extra + tamanhoRegistro) / tamanhoRegistro;
+        if (cadeia)
+            cadeia->append({b, (extra + tamanhoRegistro) / tamanhoRegistro});
         b = le16(p);
     }
     if (contados != registros)
@@ -278,10 +287,23 @@ QString cabecalhoDanificado(const QString &arquivo)
 
 } // namespace
 
+// pxlib for the header and the values; the data blocks read here, one whole block at a time
+// along the chain checked at opening (pxlib's own reader goes to the file for every record,
+// many times slower over a large table).
 struct TabelaParadox::Doc {
     Erros erros;
     pxdoc_t *px = nullptr;
     bool aberto = false;
+    QFile arquivo;
+    QList<BlocoDeDados> cadeia;
+    QList<qint64> primeiro; // the first record of each block of the chain
+    qint64 cabecalho = 0;
+    qint64 tamanhoBloco = 0;
+    int tamanhoRegistro = 0;
+    quint32 chave = 0;
+    int lido = -1; // the block of the chain in `bloco`
+    QByteArray bloco;
+
     ~Doc()
     {
         if (px) {
@@ -289,6 +311,27 @@ struct TabelaParadox::Doc {
                 PX_close(px);
             PX_delete(px);
         }
+    }
+    // The record `n` (0 first) within its block, or null when unreadable.
+    const char *registro(qint64 n)
+    {
+        if (lido < 0 || n < primeiro[lido] || n >= primeiro[lido] + cadeia[lido].registros) {
+            const auto i = std::upper_bound(primeiro.cbegin(), primeiro.cend(), n) -
+                           primeiro.cbegin() - 1;
+            if (i < 0 || n >= primeiro[i] + cadeia[i].registros)
+                return nullptr;
+            lido = -1;
+            const int numero = cadeia[i].numero;
+            if (!arquivo.seek(cabecalho + (numero - 1) * tamanhoBloco) ||
+                arquivo.read(bloco.data(), tamanhoBloco) != tamanhoBloco)
+                return nullptr;
+            if (chave) {
+                auto *p = reinterpret_cast<unsigned char *>(bloco.data());
+                px_decrypt_db_block(p, p, chave, tamanhoBloco, numero);
+            }
+            lido = int(i);
+        }
+        return bloco.constData() + 6 + (n - primeiro[lido]) * tamanhoRegistro;
     }
 };
 
@@ -375,7 +418,8 @@ void TabelaParadox::abrir(const QString &senha)
     if (!m_doc->px)
         throw ilegivel(QString());
     // A header that does not fit the file is refused before pxlib walks its blocks.
-    if (const QString porque = cabecalhoDanificado(m_arquivo); !porque.isEmpty())
+    QList<BlocoDeDados> cadeia;
+    if (const QString porque = cabecalhoDanificado(m_arquivo, &cadeia); !porque.isEmpty())
         throw danificada(m_arquivo, porque);
     const QByteArray arquivo = QFile::encodeName(m_arquivo);
     if (PX_open_file(m_doc->px, arquivo.constData()) != 0)
@@ -397,6 +441,20 @@ void TabelaParadox::abrir(const QString &senha)
     }
 
     m_chave = quint32(h->px_encryption);
+    m_doc->arquivo.setFileName(m_arquivo);
+    if (!m_doc->arquivo.open(QIODevice::ReadOnly))
+        throw ilegivel(m_doc->arquivo.errorString());
+    m_doc->cadeia = cadeia;
+    qint64 antes = 0;
+    for (const BlocoDeDados &b : std::as_const(cadeia)) {
+        m_doc->primeiro << antes;
+        antes += b.registros;
+    }
+    m_doc->cabecalho = h->px_headersize;
+    m_doc->tamanhoBloco = qint64(h->px_maxtablesize) * 1024;
+    m_doc->tamanhoRegistro = h->px_recordsize;
+    m_doc->chave = m_chave;
+    m_doc->bloco = QByteArray(m_doc->tamanhoBloco, '\0');
     m_codePage = h->px_doscodepage == 850 ? 850 : 1252;
     m_registros = h->px_numrecords;
     m_campos.clear();
@@ -532,9 +590,11 @@ void TabelaParadox::ler(int registro, QVariantList &valores)
                               .arg(registro + 1)
                               .arg(nomeDoArquivo(m_arquivo)));
     pxdoc_t *px = m_doc->px;
-    int apagado = 0;
     char *linha = m_linha.data();
-    if (!PX_get_record2(px, registro, linha, &apagado, nullptr))
+    const char *dados = m_doc->registro(registro);
+    if (dados)
+        std::memcpy(linha, dados, size_t(m_linha.size()));
+    else
         throw ErroParadox(ErroParadox::Ilegivel,
                           QStringLiteral("Não foi possível ler o registro %1 da tabela %2 "
                                          "(arquivo danificado ou truncado).")

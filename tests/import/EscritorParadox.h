@@ -26,6 +26,7 @@ void px_decrypt_db_block(unsigned char *src, unsigned char *dest, unsigned long 
 }
 
 #include <functional>
+#include <memory>
 
 struct CampoEscrito {
     QByteArray nome;
@@ -133,6 +134,19 @@ public:
     }
     ~EscritorParadox() { fechar(); }
 
+    // Rows laid in the data blocks here, in a table without password or .MB: pxlib's own
+    // writer takes hours over a million rows. Called before the first row.
+    void blocosProprios(const QString &arquivo)
+    {
+        const pxhead_t *h = m_px->px_head;
+        m_tamanhoBloco = h->px_maxtablesize * 1024;
+        m_cabecalho = h->px_headersize;
+        m_blocos = std::make_unique<QFile>(arquivo);
+        if (!m_blocos->open(QIODevice::ReadWrite))
+            throw std::runtime_error("blocos");
+        m_bloco = QByteArray(m_tamanhoBloco, '\0');
+    }
+
     void fechar()
     {
         if (!m_px)
@@ -142,6 +156,26 @@ public:
         m_px = nullptr;
         if (m_chave)
             cifra();
+        if (m_blocos) {
+            if (m_noBloco > 0)
+                gravaBloco();
+            // The header pxlib left with no rows, now counting the blocks written.
+            auto poe = [&](int onde, quint32 v, int n) {
+                QByteArray b;
+                for (int i = 0; i < n; ++i)
+                    b.append(char(v >> (8 * i)));
+                m_blocos->seek(onde);
+                m_blocos->write(b);
+            };
+            if (m_numeroBloco > 0)
+                poe(m_cabecalho + (m_numeroBloco - 1) * m_tamanhoBloco, 0, 2); // the last
+            poe(0x06, quint32(m_registros), 4);
+            poe(0x0A, quint32(m_numeroBloco), 2);
+            poe(0x0C, quint32(m_numeroBloco), 2);
+            poe(0x0E, m_numeroBloco ? 1 : 0, 2);
+            poe(0x10, quint32(m_numeroBloco), 2);
+            m_blocos.reset();
+        }
     }
 
     void linha(const QVariantList &valores)
@@ -187,11 +221,45 @@ public:
             }
             p += c.tamanho;
         }
+        if (m_blocos) {
+            const int n = int(m_linha.size());
+            std::memcpy(m_bloco.data() + 6 + m_noBloco * n, m_linha.constData(), size_t(n));
+            ++m_registros;
+            if (++m_noBloco == (m_tamanhoBloco - 6) / n)
+                gravaBloco();
+            return;
+        }
         if (PX_put_record(m_px, m_linha.data()) < 0)
             throw std::runtime_error("PX_put_record");
     }
 
 private:
+    std::unique_ptr<QFile> m_blocos;
+    QByteArray m_bloco;
+    int m_tamanhoBloco = 0;
+    int m_cabecalho = 0;
+    int m_noBloco = 0;
+    int m_numeroBloco = 0;
+    qint64 m_registros = 0;
+
+    // Block k links to k - 1 and k + 1; the last to none.
+    void gravaBloco()
+    {
+        ++m_numeroBloco;
+        const int anterior = m_numeroBloco - 1;
+        const int extra = (m_noBloco - 1) * int(m_linha.size());
+        m_bloco[0] = char(m_numeroBloco + 1);
+        m_bloco[1] = char((m_numeroBloco + 1) >> 8);
+        m_bloco[2] = char(anterior);
+        m_bloco[3] = char(anterior >> 8);
+        m_bloco[4] = char(extra);
+        m_bloco[5] = char(extra >> 8);
+        m_blocos->seek(m_cabecalho + qint64(m_numeroBloco - 1) * m_tamanhoBloco);
+        m_blocos->write(m_bloco);
+        m_bloco.fill('\0');
+        m_noBloco = 0;
+    }
+
     QList<CampoEscrito> m_campos;
     pxdoc_t *m_px = nullptr;
     QByteArray m_linha;
