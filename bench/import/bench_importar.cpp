@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,7 +22,7 @@ namespace
 constexpr int kPedidos = 100000;
 constexpr int kItens = 1000000;
 // Bump whenever the generated files change.
-constexpr int kVersao = 1;
+constexpr int kVersao = 2;
 
 QString pastaParadox()
 {
@@ -36,6 +38,7 @@ QString pastaParadox()
                           {pxAuto("Chave"), pxDate("Data"), pxAlpha("Nome", 50), pxMoney("Valor"),
                            pxMoney("Pago"), pxNumber("N\xBA Controle"), pxAlpha("Status", 100),
                            pxNumber("Valor2"), pxLong("Codigo"), pxAlpha("MODELO", 100)});
+        c.blocosProprios(QDir(pasta).filePath(QStringLiteral("tbControle.DB")));
         for (int i = 1; i <= kPedidos; ++i)
             c.linha({i, QDate(2015, 1, 1).addDays(i % 3000),
                      QStringLiteral("CLIENTE %1 DA SILVA").arg(i % 5000), 100.5 + i % 97,
@@ -47,6 +50,7 @@ QString pastaParadox()
                           {pxAuto("Chave"), pxMoney("Valor"), pxAlpha("Conte\xFA" "do", 255),
                            pxLong("Link"), pxMoney("Punitario"), pxNumber("QTD"),
                            pxNumber("Codigo")});
+        t.blocosProprios(QDir(pasta).filePath(QStringLiteral("tbItem.db")));
         for (int i = 1; i <= kItens; ++i)
             t.linha({i, 10.25 * (i % 7 + 1), QStringLiteral("PRODUTO %1").arg(i % 10000),
                      (i - 1) / (kItens / kPedidos) + 1, 10.25, double(i % 7 + 1),
@@ -80,25 +84,89 @@ void BM_Importar(benchmark::State &state)
 }
 BENCHMARK(BM_Importar)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
-// The same files read row by row, nothing stored.
+// The raw equivalent: the same files' data blocks read in the order they were written, values
+// taken with pxlib, stored with one prepared INSERT per table in one transaction; no check,
+// conversion or summary. (pxlib's own record reader alone takes longer than the import.)
 void BM_Importar_Floor(benchmark::State &state)
 {
     const QString origem = pastaParadox();
     PeakMemory memoria;
     for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dados;
+        Database db(DatabaseOptions{QStringLiteral("sqlite"), dados.path()});
+        db.open();
         memoria.start();
+        state.ResumeTiming();
+        QSqlDatabase c = db.connection();
+        c.transaction();
         qint64 n = 0;
         for (const char *nome : {"tbControle.DB", "tbItem.db"}) {
-            TabelaParadox t(QDir(origem).filePath(QLatin1String(nome)));
-            t.abrir();
-            QVariantList valores;
-            for (int i = 0; i < t.registros(); ++i) {
-                t.ler(i, valores);
+            pxdoc_t *px = PX_new();
+            const QByteArray arquivo = QFile::encodeName(QDir(origem).filePath(QLatin1String(nome)));
+            PX_open_file(px, arquivo.constData());
+            const int campos = PX_get_num_fields(px);
+            const pxfield_t *f = PX_get_fields(px);
+            QStringList colunas, marcas;
+            for (int i = 0; i < campos; ++i) {
+                colunas << u'"' + QString::fromLatin1(f[i].px_fname) + u'"';
+                marcas << QStringLiteral("?");
+            }
+            QSqlQuery q(c);
+            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(QString::fromLatin1(nome).section(u'.', 0, 0).toLower(),
+                               colunas.join(u','), marcas.join(u',')));
+            const int tamanho = PX_get_recordsize(px);
+            const int registros = PX_get_num_records(px);
+            const qint64 tamanhoBloco = px->px_head->px_maxtablesize * 1024;
+            const int porBloco = int((tamanhoBloco - 6) / tamanho);
+            QFile blocos(QFile::decodeName(arquivo));
+            blocos.open(QIODevice::ReadOnly);
+            blocos.seek(px->px_head->px_headersize);
+            QByteArray bloco(tamanhoBloco, '\0');
+            for (int r = 0; r < registros; ++r) {
+                if (r % porBloco == 0)
+                    blocos.read(bloco.data(), tamanhoBloco);
+                char *d = bloco.data() + 6 + (r % porBloco) * tamanho;
+                for (int i = 0; i < campos; ++i) {
+                    QVariant v;
+                    switch (f[i].px_ftype) {
+                    case pxfAlpha: {
+                        const qsizetype t = qstrnlen(d, size_t(f[i].px_flen));
+                        v = QString::fromLatin1(d, t);
+                        break;
+                    }
+                    case pxfNumber:
+                    case pxfCurrency: {
+                        double x = 0;
+                        if (PX_get_data_double(px, d, f[i].px_flen, &x) > 0)
+                            v = x;
+                        break;
+                    }
+                    default: { // date, long, autoinc
+                        long x = 0;
+                        if (PX_get_data_long(px, d, f[i].px_flen, &x) > 0)
+                            v = qint64(x);
+                        break;
+                    }
+                    }
+                    q.bindValue(i, v);
+                    d += f[i].px_flen;
+                }
+                if (!q.exec())
+                    state.SkipWithError(qPrintable(q.lastError().text()));
                 ++n;
             }
+            PX_close(px);
+            PX_delete(px);
         }
+        c.commit();
+        state.PauseTiming();
         state.counters["mem_MiB"] = memoria.growthMiB();
-        benchmark::DoNotOptimize(n);
+        if (n != kPedidos + kItens)
+            state.SkipWithError("not every row was stored");
+        db.closeAllConnections();
+        state.ResumeTiming();
     }
     state.counters["rows"] = kPedidos + kItens;
 }

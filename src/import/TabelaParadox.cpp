@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +105,13 @@ QString nomeDoArquivo(const QString &arquivo)
     return QFileInfo(arquivo).fileName();
 }
 
+ErroParadox danificada(const QString &arquivo, const QString &porque)
+{
+    return ErroParadox(ErroParadox::Ilegivel,
+                       QStringLiteral("A tabela %1 está danificada (%2).")
+                           .arg(nomeDoArquivo(arquivo), porque));
+}
+
 // The password checksum pxlib keeps in a header: made by writing a scratch table with it.
 unsigned long somaDaSenha(const QByteArray &senha)
 {
@@ -135,62 +143,167 @@ quint16 le16(const unsigned char *p)
     return quint16(p[0] | p[1] << 8);
 }
 
-// pxlib follows the chain of data blocks the header starts without bounds: a damaged chain
-// that loops or leaves the file keeps it reading for ever. The chain is walked here first.
+// pxlib deciphers a protected table's blocks with these; the library exports them, its
+// header does not declare them.
+extern "C" void px_decrypt_db_block(unsigned char *src, unsigned char *dest,
+                                    unsigned long encryption, unsigned long blocksize,
+                                    unsigned long blockno);
+extern "C" void px_decrypt_mb_block(unsigned char *src, unsigned char *dest,
+                                    unsigned long encryption, unsigned long blocksize);
+
+// The key of a protected table (0: not protected), as pxlib takes it from the header.
+quint32 chaveDoCabecalho(const unsigned char *h)
+{
+    const quint32 chave = le32(h + 0x25);
+    return chave == 0xFF00FF00u ? le32(h + 0x5C) : chave;
+}
+
+// Bytes of a field in the row: 0 where any size up to 255 goes.
+int tamanhoFixo(int tipo)
+{
+    switch (tipo) {
+    case pxfLogical:
+        return 1;
+    case pxfShort:
+        return 2;
+    case pxfDate:
+    case pxfLong:
+    case pxfTime:
+    case pxfAutoInc:
+        return 4;
+    case pxfCurrency:
+    case pxfNumber:
+    case pxfTimestamp:
+        return 8;
+    case pxfBCD:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
+struct BlocoDeDados {
+    int numero;
+    int registros;
+};
+
+// pxlib trusts the header: a chain of data blocks that loops or leaves the file keeps its open
+// reading for ever (a protected table's links are enciphered too), and field sizes that do not
+// add up make it read past the row. Everything it relies on is checked here first.
 // Empty when the file can be handed to pxlib; otherwise what is wrong.
-QString cadeiaDeBlocos(const QString &arquivo)
+// `cadeia` receives the data blocks in order with the records of each.
+QString cabecalhoDanificado(const QString &arquivo, QList<BlocoDeDados> *cadeia = nullptr)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("não foi possível abrir o arquivo");
     const qint64 bytes = f.size();
-    const QByteArray cab = f.read(0x60);
-    if (cab.size() < 0x60)
+    const QByteArray cab = f.read(0x78);
+    if (cab.size() < 0x78)
         return QStringLiteral("arquivo truncado");
     const auto *h = reinterpret_cast<const unsigned char *>(cab.constData());
     const int tamanhoRegistro = le16(h);
     const qint64 tamanhoCabecalho = le16(h + 2);
+    const int tipo = h[4];
     const int kb = h[5];
-    if (tamanhoRegistro == 0 || tamanhoCabecalho < 0x58 || tamanhoCabecalho > bytes ||
-        (kb != 1 && kb != 2 && kb != 3 && kb != 4 && kb != 8 && kb != 16 && kb != 32))
-        return QStringLiteral("cabeçalho inválido");
+    if (tipo != pxfFileTypIndexDB && tipo != pxfFileTypNonIndexDB)
+        return QStringLiteral("não é um arquivo de dados");
+    if (kb != 1 && kb != 2 && kb != 3 && kb != 4 && kb != 8 && kb != 16 && kb != 32)
+        return QStringLiteral("tamanho de bloco inválido");
+    if (tamanhoCabecalho < 0x78 || tamanhoCabecalho > bytes)
+        return QStringLiteral("arquivo truncado");
     const qint64 tamanhoBloco = qint64(kb) * 1024;
+    if (tamanhoRegistro == 0 || tamanhoRegistro > tamanhoBloco - 6)
+        return QStringLiteral("tamanho de registro inválido");
     const qint64 blocos = (bytes - tamanhoCabecalho) / tamanhoBloco;
-    const int usados = le16(h + 0x0A);
+    const int declarados = le16(h + 0x0C);
     const int primeiro = le16(h + 0x0E);
-    if (le16(h + 0x0C) > blocos + 1 || usados > blocos + 1 || le16(h + 0x10) > blocos)
+    const int ultimo = le16(h + 0x10);
+    if (declarados > blocos || primeiro > declarados || ultimo > declarados ||
+        (primeiro == 0) != (ultimo == 0))
+        return QStringLiteral("número de blocos não confere com o arquivo");
+    const qint64 registros = le32(h + 6);
+    const qint64 porBloco = (tamanhoBloco - 6) / tamanhoRegistro;
+    if (registros > qint64(declarados) * porBloco || (registros > 0 && primeiro == 0))
         return QStringLiteral("arquivo truncado");
-    // At most 255 fields, their descriptions inside the header; every record in a block.
+
+    // Fields: type and size of each after the fixed header (Paradox 4 and later add 0x20
+    // bytes to it), adding up to the record.
     const int campos = le16(h + 0x21);
-    if (campos < 1 || campos > 255 || 0x78 + 2 * qint64(campos) > tamanhoCabecalho)
-        return QStringLiteral("cabeçalho inválido");
-    const qint64 registros = qint64(le16(h + 6)) | qint64(le16(h + 8)) << 16;
-    if (registros > blocos * std::max<qint64>(1, (tamanhoBloco - 6) / tamanhoRegistro))
+    const qint64 descricoes = h[0x39] >= 5 ? 0x78 : 0x58;
+    if (campos < 1 || campos > 255 || descricoes + 2 * qint64(campos) > tamanhoCabecalho)
+        return QStringLiteral("número de campos inválido");
+    if (!f.seek(descricoes))
         return QStringLiteral("arquivo truncado");
-    // A protected table's blocks are enciphered, their links too: pxlib deciphers them.
-    if (le16(h + 0x5C) != 0 || le16(h + 0x5E) != 0)
-        return QString();
-    QList<bool> visto(blocos + 1, false);
-    for (int bloco = primeiro, passos = 0; bloco != 0; ++passos) {
-        if (bloco > blocos || visto[bloco] || passos > blocos)
-            return QStringLiteral("cadeia de blocos danificada");
-        visto[bloco] = true;
-        if (!f.seek(tamanhoCabecalho + (bloco - 1) * tamanhoBloco))
-            return QStringLiteral("arquivo truncado");
-        const QByteArray b = f.read(6);
-        if (b.size() != 6)
-            return QStringLiteral("arquivo truncado");
-        bloco = le16(reinterpret_cast<const unsigned char *>(b.constData()));
+    const QByteArray desc = f.read(2 * campos);
+    if (desc.size() != 2 * campos)
+        return QStringLiteral("arquivo truncado");
+    int soma = 0;
+    for (int i = 0; i < campos; ++i) {
+        const int t = quint8(desc[2 * i]);
+        const int n = quint8(desc[2 * i + 1]);
+        const int fixo = tamanhoFixo(t);
+        const bool noMemo = t == pxfMemoBLOb || t == pxfFmtMemoBLOb || t == pxfBLOb ||
+                            t == pxfOLE || t == pxfGraphic;
+        if (n == 0 || (fixo && n != fixo) || (noMemo && n < 10))
+            return QStringLiteral("campo %1 com tamanho inválido").arg(i + 1);
+        soma += n;
     }
+    if (soma != tamanhoRegistro)
+        return QStringLiteral("tamanho de registro inválido");
+
+    // The chain of data blocks: inside the file, each block once, no longer than the header
+    // says, holding the records the header counts.
+    const quint32 chave = chaveDoCabecalho(h);
+    QList<bool> visto(declarados + 1, false);
+    QByteArray bloco;
+    qint64 contados = 0;
+    int passos = 0;
+    for (int b = primeiro; b != 0; ++passos) {
+        if (b > declarados || visto[b] || passos >= declarados)
+            return QStringLiteral("cadeia de blocos danificada");
+        visto[b] = true;
+        if (!f.seek(tamanhoCabecalho + (b - 1) * tamanhoBloco))
+            return QStringLiteral("arquivo truncado");
+        bloco = f.read(chave ? tamanhoBloco : 6);
+        if (bloco.size() != (chave ? tamanhoBloco : 6))
+            return QStringLiteral("arquivo truncado");
+        auto *p = reinterpret_cast<unsigned char *>(bloco.data());
+        if (chave)
+            px_decrypt_db_block(p, p, chave, tamanhoBloco, b);
+        const int extra = qint16(le16(p + 4));
+        if (extra < -tamanhoRegistro || (extra + tamanhoRegistro) % tamanhoRegistro != 0 ||
+            (extra + tamanhoRegistro) / tamanhoRegistro > porBloco)
+            return QStringLiteral("bloco %1 danificado").arg(b);
+        contados += (extra + tamanhoRegistro) / tamanhoRegistro;
+        if (cadeia)
+            cadeia->append({b, (extra + tamanhoRegistro) / tamanhoRegistro});
+        b = le16(p);
+    }
+    if (contados != registros)
+        return QStringLiteral("número de registros não confere com os blocos");
     return QString();
 }
 
 } // namespace
 
+// pxlib for the header and the values; the data blocks read here, one whole block at a time
+// along the chain checked at opening (pxlib's own reader goes to the file for every record,
+// many times slower over a large table).
 struct TabelaParadox::Doc {
     Erros erros;
     pxdoc_t *px = nullptr;
     bool aberto = false;
+    QFile arquivo;
+    QList<BlocoDeDados> cadeia;
+    QList<qint64> primeiro; // the first record of each block of the chain
+    qint64 cabecalho = 0;
+    qint64 tamanhoBloco = 0;
+    int tamanhoRegistro = 0;
+    quint32 chave = 0;
+    int lido = -1; // the block of the chain in `bloco`
+    QByteArray bloco;
+
     ~Doc()
     {
         if (px) {
@@ -199,31 +312,53 @@ struct TabelaParadox::Doc {
             PX_delete(px);
         }
     }
+    // The record `n` (0 first) within its block, or null when unreadable.
+    const char *registro(qint64 n)
+    {
+        if (lido < 0 || n < primeiro[lido] || n >= primeiro[lido] + cadeia[lido].registros) {
+            const auto i = std::upper_bound(primeiro.cbegin(), primeiro.cend(), n) -
+                           primeiro.cbegin() - 1;
+            if (i < 0 || n >= primeiro[i] + cadeia[i].registros)
+                return nullptr;
+            lido = -1;
+            const int numero = cadeia[i].numero;
+            if (!arquivo.seek(cabecalho + (numero - 1) * tamanhoBloco) ||
+                arquivo.read(bloco.data(), tamanhoBloco) != tamanhoBloco)
+                return nullptr;
+            if (chave) {
+                auto *p = reinterpret_cast<unsigned char *>(bloco.data());
+                px_decrypt_db_block(p, p, chave, tamanhoBloco, numero);
+            }
+            lido = int(i);
+        }
+        return bloco.constData() + 6 + (n - primeiro[lido]) * tamanhoRegistro;
+    }
 };
 
 // The .MB file, read block by block. pxlib's own reader of it overruns its stack in the
-// version Debian ships, so the pointers of the rows are followed here.
+// version Debian ships, so the pointers of the rows are followed here. A protected table's
+// .MB file is enciphered in runs of 256 bytes, each on its own, with the table's key.
 struct TabelaParadox::Memo {
     QFile arquivo;
     qint64 tamanho = 0;
+    quint32 chave = 0;
     qint64 blocoLido = -1;
     QByteArray bloco;
 
-    bool abrir(const QString &nome)
+    bool abrir(const QString &nome, quint32 chaveDaTabela)
     {
         arquivo.setFileName(nome);
         if (!arquivo.open(QIODevice::ReadOnly))
             return false;
         tamanho = arquivo.size();
+        chave = chaveDaTabela;
         return true;
     }
     const unsigned char *blocoEm(qint64 inicio)
     {
         if (inicio != blocoLido) {
             blocoLido = -1;
-            if (inicio < 0 || inicio + kBlocoMemo > tamanho || !arquivo.seek(inicio))
-                return nullptr;
-            bloco = arquivo.read(kBlocoMemo);
+            bloco = ler(inicio, kBlocoMemo);
             if (bloco.size() != kBlocoMemo)
                 return nullptr;
             blocoLido = inicio;
@@ -232,9 +367,21 @@ struct TabelaParadox::Memo {
     }
     QByteArray ler(qint64 inicio, qint64 n)
     {
-        if (inicio < 0 || n < 0 || inicio + n > tamanho || !arquivo.seek(inicio))
+        if (inicio < 0 || n < 0 || inicio + n > tamanho)
             return QByteArray();
-        return arquivo.read(n);
+        if (!chave)
+            return arquivo.seek(inicio) ? arquivo.read(n) : QByteArray();
+        // Whole runs of 256 bytes around the data, deciphered.
+        const qint64 de = inicio & ~qint64(255);
+        const qint64 ate = std::min(tamanho, (inicio + n + 255) & ~qint64(255));
+        if (!arquivo.seek(de))
+            return QByteArray();
+        QByteArray b = arquivo.read(ate - de);
+        if (b.size() != ate - de || b.size() % 256 != 0)
+            return QByteArray();
+        auto *p = reinterpret_cast<unsigned char *>(b.data());
+        px_decrypt_mb_block(p, p, chave, b.size());
+        return b.mid(inicio - de, n);
     }
 };
 
@@ -244,10 +391,8 @@ TabelaParadox::~TabelaParadox() = default;
 
 bool TabelaParadox::protegida(const QString &arquivoDb)
 {
-    if (const QString porque = cadeiaDeBlocos(arquivoDb); !porque.isEmpty())
-        throw ErroParadox(ErroParadox::Ilegivel,
-                          QStringLiteral("O arquivo %1 não é uma tabela Paradox legível (%2).")
-                              .arg(nomeDoArquivo(arquivoDb), porque));
+    if (const QString porque = cabecalhoDanificado(arquivoDb); !porque.isEmpty())
+        throw danificada(arquivoDb, porque);
     Doc doc;
     doc.px = PX_new3(anotaErro, nullptr, nullptr, nullptr, &doc.erros);
     const QByteArray nome = QFile::encodeName(arquivoDb);
@@ -273,27 +418,17 @@ void TabelaParadox::abrir(const QString &senha)
     if (!m_doc->px)
         throw ilegivel(QString());
     // A header that does not fit the file is refused before pxlib walks its blocks.
-    const qint64 bytes = QFileInfo(m_arquivo).size();
-    if (bytes < 0x58)
-        throw ilegivel(QStringLiteral("arquivo truncado"));
-    if (const QString porque = cadeiaDeBlocos(m_arquivo); !porque.isEmpty())
-        throw ilegivel(porque);
+    QList<BlocoDeDados> cadeia;
+    if (const QString porque = cabecalhoDanificado(m_arquivo, &cadeia); !porque.isEmpty())
+        throw danificada(m_arquivo, porque);
     const QByteArray arquivo = QFile::encodeName(m_arquivo);
     if (PX_open_file(m_doc->px, arquivo.constData()) != 0)
         throw ilegivel(m_doc->erros.ultimo);
     m_doc->aberto = true;
     const pxhead_t *h = m_doc->px->px_head;
-    if (h->px_filetype != pxfFileTypIndexDB && h->px_filetype != pxfFileTypNonIndexDB)
-        throw ilegivel(QStringLiteral("não é um arquivo de dados"));
-    const qint64 tamanhoBloco = qint64(h->px_maxtablesize) * 1024;
-    if (h->px_headersize <= 0 || tamanhoBloco <= 0 || h->px_numrecords < 0 ||
-        h->px_recordsize <= 0 || h->px_numfields <= 0)
-        throw ilegivel(QStringLiteral("cabeçalho inválido"));
-    // Every record lives in a block of the file: fewer blocks than records need is truncation.
-    const qint64 porBloco = std::max<qint64>(1, (tamanhoBloco - 6) / h->px_recordsize);
-    const qint64 blocos = (bytes - h->px_headersize) / tamanhoBloco;
-    if (qint64(h->px_numrecords) > blocos * porBloco)
-        throw ilegivel(QStringLiteral("arquivo truncado"));
+    // What was checked in the file must be what pxlib read.
+    if (h->px_numrecords < 0 || h->px_recordsize <= 0 || h->px_numfields <= 0)
+        throw danificada(m_arquivo, QStringLiteral("cabeçalho inválido"));
 
     if (h->px_encryption != 0) {
         if (senha.isEmpty())
@@ -305,7 +440,21 @@ void TabelaParadox::abrir(const QString &senha)
                               QStringLiteral("Senha incorreta para a tabela %1.").arg(nome));
     }
 
-    m_protegida = h->px_encryption != 0;
+    m_chave = quint32(h->px_encryption);
+    m_doc->arquivo.setFileName(m_arquivo);
+    if (!m_doc->arquivo.open(QIODevice::ReadOnly))
+        throw ilegivel(m_doc->arquivo.errorString());
+    m_doc->cadeia = cadeia;
+    qint64 antes = 0;
+    for (const BlocoDeDados &b : std::as_const(cadeia)) {
+        m_doc->primeiro << antes;
+        antes += b.registros;
+    }
+    m_doc->cabecalho = h->px_headersize;
+    m_doc->tamanhoBloco = qint64(h->px_maxtablesize) * 1024;
+    m_doc->tamanhoRegistro = h->px_recordsize;
+    m_doc->chave = m_chave;
+    m_doc->bloco = QByteArray(m_doc->tamanhoBloco, '\0');
     m_codePage = h->px_doscodepage == 850 ? 850 : 1252;
     m_registros = h->px_numrecords;
     m_campos.clear();
@@ -322,14 +471,15 @@ void TabelaParadox::abrir(const QString &senha)
         c.grafico = f[i].px_ftype == pxfGraphic;
         const bool noMemo = c.tipo == CampoParadox::Memo || c.tipo == CampoParadox::Blob;
         if (c.tamanho <= 0 || (noMemo && c.tamanho < 10))
-            throw ilegivel(QStringLiteral("campo %1 com tamanho inválido").arg(c.nome));
+            throw danificada(m_arquivo,
+                             QStringLiteral("campo %1 com tamanho inválido").arg(c.nome));
         temBlob = temBlob || noMemo;
         m_campos << c;
         m_inicio << inicio;
         inicio += c.tamanho;
     }
     if (inicio != h->px_recordsize)
-        throw ilegivel(QStringLiteral("tamanho de registro inválido"));
+        throw danificada(m_arquivo, QStringLiteral("tamanho de registro inválido"));
     m_linha = QByteArray(h->px_recordsize, '\0');
 
     m_memo.reset();
@@ -343,7 +493,7 @@ void TabelaParadox::abrir(const QString &senha)
                 fi.suffix().compare(QLatin1String("mb"), Qt::CaseInsensitive) == 0)
                 mb = fi.absoluteFilePath();
         m_memo = std::make_unique<Memo>();
-        if (mb.isEmpty() || !m_memo->abrir(mb))
+        if (mb.isEmpty() || !m_memo->abrir(mb, m_chave))
             throw ErroParadox(ErroParadox::SemMemo,
                               QStringLiteral("Falta o arquivo %1.MB, com os textos e as figuras "
                                              "da tabela %2.")
@@ -401,17 +551,6 @@ QByteArray TabelaParadox::blob(const char *dado, int tamanho, bool grafico, int 
             throw corrompido();
         dados = QByteArray(dado, comprimento);
     } else {
-        // The .MB blocks of a protected table are enciphered as well; pxlib's reader of them
-        // is the one that overruns its stack.
-        if (m_protegida)
-            throw ErroParadox(ErroParadox::Ilegivel,
-                              QStringLiteral("A tabela %1 é protegida por senha e guarda textos "
-                                             "ou figuras no arquivo .MB, que o Quilon não lê "
-                                             "em tabelas protegidas (registro %2, campo %3). "
-                                             "Retire a senha da tabela no sistema anterior.")
-                                  .arg(nomeDoArquivo(m_arquivo))
-                                  .arg(registro + 1)
-                                  .arg(campo.nome));
         if (!m_memo || comprimento > kMaiorBlob)
             throw corrompido();
         const qint64 bloco = qint64(posicao & 0xFFFFFF00u);
@@ -451,9 +590,11 @@ void TabelaParadox::ler(int registro, QVariantList &valores)
                               .arg(registro + 1)
                               .arg(nomeDoArquivo(m_arquivo)));
     pxdoc_t *px = m_doc->px;
-    int apagado = 0;
     char *linha = m_linha.data();
-    if (!PX_get_record2(px, registro, linha, &apagado, nullptr))
+    const char *dados = m_doc->registro(registro);
+    if (dados)
+        std::memcpy(linha, dados, size_t(m_linha.size()));
+    else
         throw ErroParadox(ErroParadox::Ilegivel,
                           QStringLiteral("Não foi possível ler o registro %1 da tabela %2 "
                                          "(arquivo danificado ou truncado).")

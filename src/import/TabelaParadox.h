@@ -97,5 +97,5 @@ private:
     QByteArray m_linha;
     int m_registros = 0;
     int m_codePage = 1252;
-    bool m_protegida = false;
+    quint32 m_chave = 0; // a protected table's, for its .MB file
 };

@@ -76,6 +76,7 @@ private slots:
     void estoqueTotaisEContasConferem();
     void deUmBackup();
     void bancoComDadosPerguntaAntes();
+    void protegidaComMemoEFigura();
     void falhaDeixaTudoComoEstava_data();
     void falhaDeixaTudoComoEstava();
 };
@@ -298,6 +299,40 @@ void TestImportacao::bancoComDadosPerguntaAntes()
              0);
 }
 
+void TestImportacao::protegidaComMemoEFigura()
+{
+    // A protected table keeps its .MB enciphered too: read with the table's password.
+    QTemporaryDir antiga;
+    FixturaAntiga::escreve(antiga.path());
+    const QDir pasta(antiga.path());
+    for (const char *n : {"tbCliente.DB", "tbCliente.MB", "LOGO.DB", "LOGO.MB"})
+        QFile::remove(pasta.filePath(QLatin1String(n)));
+    {
+        EscritorParadox t(pasta.filePath(QStringLiteral("tbCliente.DB")),
+                          {pxAuto("Codigo"), pxMemo("Obs", 1)}, 1252,
+                          FixturaAntiga::kSenhaUsuarios);
+        t.linha({1, FixturaAntiga::memoLongo()});
+        t.linha({2, QStringLiteral("x")});
+        EscritorParadox l(pasta.filePath(QStringLiteral("LOGO.DB")),
+                          {pxGraphic("Logo", 10), pxGraphic("Logo2", 10)}, 1252,
+                          FixturaAntiga::kSenhaUsuarios);
+        l.linha({FixturaAntiga::bmpGrande(), FixturaAntiga::bmpPequeno()});
+    }
+    TempStore store;
+    Importa importa(store);
+    importa(antiga.path());
+    QVERIFY(importa.senhasPedidas.contains(QStringLiteral("tbCliente.DB")));
+    QVERIFY(importa.senhasPedidas.contains(QStringLiteral("LOGO.DB")));
+    QCOMPARE(store.scalar(QStringLiteral("SELECT Obs FROM tbcliente WHERE Codigo = 1")).toString(),
+             FixturaAntiga::memoLongo());
+    QCOMPARE(store.scalar(QStringLiteral("SELECT Obs FROM tbcliente WHERE Codigo = 2")).toString(),
+             QStringLiteral("x"));
+    QCOMPARE(store.scalar(QStringLiteral("SELECT Logo FROM logo")).toByteArray(),
+             FixturaAntiga::bmpGrande());
+    QCOMPARE(store.scalar(QStringLiteral("SELECT Logo2 FROM logo")).toByteArray(),
+             FixturaAntiga::bmpPequeno());
+}
+
 using Estraga = std::function<void(const QString &pasta, Importa &importa)>;
 Q_DECLARE_METATYPE(Estraga)
 
@@ -312,23 +347,80 @@ void TestImportacao::falhaDeixaTudoComoEstava_data()
         QFile f(arquivoEm(p, "tbitem.DB"));
         f.open(QIODevice::ReadWrite);
         f.resize(0x400);
-    }) << QStringLiteral("O arquivo tbitem.DB não é uma tabela Paradox legível");
+    }) << QStringLiteral("A tabela tbitem.DB está danificada (arquivo truncado).");
     QTest::newRow("DB corrompido") << Estraga([=](const QString &p, Importa &) {
         QFile f(arquivoEm(p, "TbProduto.DB"));
         f.open(QIODevice::ReadWrite);
         f.seek(0);
         f.write(QByteArray(64, '\x7f'));
-    }) << QStringLiteral("O arquivo TbProduto.DB não é uma tabela Paradox legível");
+    }) << QStringLiteral("A tabela TbProduto.DB está danificada (não é um arquivo de dados).");
+
+    // Damaged headers on which pxlib's own open reads for ever or past the row.
+    auto remenda = [=](const QString &p, const char *tabela, qint64 onde, QByteArray bytes) {
+        QFile f(arquivoEm(p, tabela));
+        f.open(QIODevice::ReadWrite);
+        f.seek(onde);
+        f.write(bytes);
+    };
+    auto danificada = [](const char *tabela, const char *porque) {
+        return QStringLiteral("A tabela %1 está danificada (%2).")
+            .arg(QLatin1String(tabela), QString::fromUtf8(porque));
+    };
+    const struct {
+        const char *nome;
+        const char *tabela;
+        qint64 onde;
+        QByteArray bytes;
+        const char *porque;
+    } cabecalhos[] = {
+        {"cabeçalho além do arquivo", "TbProduto.DB", 0x02, QByteArray("\x00\xf0", 2),
+         "arquivo truncado"},
+        {"tamanho de bloco inválido", "TbProduto.DB", 0x05, QByteArray("\x05", 1),
+         "tamanho de bloco inválido"},
+        {"mais blocos que o arquivo", "TbProduto.DB", 0x0C, QByteArray("\xff\x7f", 2),
+         "número de blocos não confere com o arquivo"},
+        {"primeiro bloco além do arquivo", "TbProduto.DB", 0x0E, QByteArray("\x50\x00", 2),
+         "número de blocos não confere com o arquivo"},
+        {"sem primeiro bloco", "TbProduto.DB", 0x0E, QByteArray("\x00\x00", 2),
+         "número de blocos não confere com o arquivo"},
+        {"registros demais", "TbProduto.DB", 0x06, QByteArray("\x00\x00\x01\x00", 4),
+         "arquivo truncado"},
+        {"um registro a mais", "tbitem.DB", 0x06, QByteArray("\x04\x00\x00\x00", 4),
+         "número de registros não confere com os blocos"},
+        {"campos demais", "TbProduto.DB", 0x21, QByteArray("\x00\x03", 2),
+         "número de campos inválido"},
+        {"nenhum campo", "TbProduto.DB", 0x21, QByteArray("\x00\x00", 2),
+         "número de campos inválido"},
+        {"campo sem tamanho", "TbProduto.DB", 0x79, QByteArray("\x00", 1),
+         "campo 1 com tamanho inválido"},
+        {"registro maior que os campos", "TbProduto.DB", 0x00, QByteArray("\xff\x01", 2),
+         "tamanho de registro inválido"},
+    };
+    for (const auto &c : cabecalhos)
+        QTest::newRow(c.nome) << Estraga([=](const QString &p, Importa &) {
+            remenda(p, c.tabela, c.onde, c.bytes);
+        }) << danificada(c.tabela, c.porque);
     QTest::newRow("blocos em laço") << Estraga([=](const QString &p, Importa &) {
-        // The first data block names itself as the next: pxlib alone would read for ever.
+        // The first data block names itself as the next.
         QFile f(arquivoEm(p, "TbProduto.DB"));
         f.open(QIODevice::ReadWrite);
         const QByteArray cabecalho = f.read(4);
         const int tamanho = quint8(cabecalho[2]) | quint8(cabecalho[3]) << 8;
         f.seek(tamanho);
         f.write(QByteArray("\x01\x00", 2));
-    }) << QStringLiteral("O arquivo TbProduto.DB não é uma tabela Paradox legível (cadeia de "
-                         "blocos danificada).");
+    }) << danificada("TbProduto.DB", "cadeia de blocos danificada");
+    // The same in a protected table, where the links are enciphered with the blocks.
+    for (const quint16 proximo : {1, 9}) {
+        QTest::newRow(qPrintable(QStringLiteral("protegida, próximo bloco %1").arg(proximo)))
+            << Estraga([=](const QString &p, Importa &) {
+                   QVERIFY(reescreveBlocoCifrado(arquivoEm(p, "usuarios.db"), 1,
+                                                 [&](QByteArray &bloco) {
+                                                     bloco[0] = char(proximo & 0xff);
+                                                     bloco[1] = char(proximo >> 8);
+                                                 }));
+               })
+            << danificada("usuarios.db", "cadeia de blocos danificada");
+    }
     QTest::newRow("sem o MB") << Estraga([=](const QString &p, Importa &) {
         QFile::remove(arquivoEm(p, "TBCONTROLE.MB"));
     }) << QStringLiteral("Falta o arquivo TBCONTROLE.MB");
@@ -337,14 +429,6 @@ void TestImportacao::falhaDeixaTudoComoEstava_data()
         f.open(QIODevice::ReadWrite);
         f.resize(4096);
     }) << QStringLiteral("O arquivo .MB da tabela LOGO.DB está danificado (registro 1, campo Logo)");
-    QTest::newRow("protegida com memo") << Estraga([=](const QString &p, Importa &) {
-        for (const char *n : {"tbCliente.DB", "tbCliente.MB"})
-            QFile::remove(arquivoEm(p, n));
-        EscritorParadox t(arquivoEm(p, "tbCliente.DB"), {pxAuto("Chave"), pxMemo("Obs", 1)},
-                          1252, FixturaAntiga::kSenhaUsuarios);
-        t.linha({1, FixturaAntiga::memoLongo()});
-    }) << QStringLiteral("A tabela tbCliente.DB é protegida por senha e guarda textos ou "
-                         "figuras no arquivo .MB");
     QTest::newRow("senha errada") << Estraga([](const QString &, Importa &i) {
         i.senha = QStringLiteral("errada");
     }) << QStringLiteral("Senha incorreta para a tabela usuarios.db.");
