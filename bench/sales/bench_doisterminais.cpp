@@ -56,9 +56,19 @@ qint64 numero(Database &db, const QString &sql)
     return q.value(0).toLongLong();
 }
 
-// Numbers stored twice, and finished sales without exactly one receivable.
-void conta(benchmark::State &state, Database &db)
+// Numbers stored twice, and finished sales without exactly one receivable; every order the
+// terminals were to sell must be there, finished.
+void conta(benchmark::State &state, Database &db, qint64 esperados)
 {
+    const qint64 vendidos = numero(db, QStringLiteral(
+        "SELECT count(*) FROM tbcontrole WHERE \"Nome\" LIKE 'BANCADA %' AND "
+        "\"MODELO\" = 'FINALIZADO'"));
+    if (vendidos != esperados) {
+        state.SkipWithError(qPrintable(QStringLiteral("%1 orders finished, %2 expected")
+                                           .arg(vendidos)
+                                           .arg(esperados)));
+        return;
+    }
     const qint64 repetidos = numero(db, QStringLiteral(
         "SELECT count(*) - count(DISTINCT \"Nº Controle\") FROM tbcontrole"));
     const qint64 semConta = numero(
@@ -69,6 +79,13 @@ void conta(benchmark::State &state, Database &db)
     state.counters["sem_conta"] = double(semConta);
     if (repetidos || semConta)
         state.SkipWithError("a number stored twice, or a sale without its one receivable");
+}
+
+// Orders of the benchmark in the store so far, plus those of this run.
+qint64 esperados(const DatabaseOptions &o, qint64 destaRodada)
+{
+    static std::map<QString, qint64> antes;
+    return antes[o.engine] += destaRodada;
 }
 
 void BM_DoisTerminais(benchmark::State &state, const QString &engine)
@@ -91,7 +108,8 @@ void BM_DoisTerminais(benchmark::State &state, const QString &engine)
             t->start(QStringLiteral(QUILON_TERMINAL), args);
         }
         for (QProcess *t : terminais) {
-            if (!t->waitForFinished(600000) || t->exitCode() != 0) {
+            if (!t->waitForFinished(600000) || t->exitStatus() != QProcess::NormalExit ||
+                t->exitCode() != 0) {
                 state.SkipWithError("a terminal did not end well");
                 return;
             }
@@ -103,7 +121,7 @@ void BM_DoisTerminais(benchmark::State &state, const QString &engine)
                                                      benchmark::Counter::kIsRate);
     state.counters["caixas"] = caixas;
     Database db(o);
-    conta(state, db);
+    conta(state, db, esperados(o, 2 * kPedidos * state.iterations()));
     if (caixas)
         state.SkipWithError("the operators saw boxes");
 }
@@ -193,7 +211,7 @@ void BM_DoisTerminais_Floor(benchmark::State &state, const QString &engine)
     state.counters["pedidos_s"] = benchmark::Counter(2.0 * kPedidos * double(state.iterations()),
                                                      benchmark::Counter::kIsRate);
     Database db(o);
-    conta(state, db);
+    conta(state, db, esperados(o, 2 * kPedidos * state.iterations()));
 }
 
 } // namespace
@@ -201,6 +219,7 @@ void BM_DoisTerminais_Floor(benchmark::State &state, const QString &engine)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // the terminals run without a screen
     benchmark::Initialize(&argc, argv);
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quilon-bench-terminais-XXXXXX")));
     g_work = &work;
