@@ -26,14 +26,11 @@ test: build
 BENCH_ARGS ?= --benchmark_min_time=0.2
 bench: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target benchmarks
-	@rm -rf $(BUILD)/bench/results && mkdir -p $(BUILD)/bench/results
-	@for b in $(BUILD)/bench/bench_*; do \
-	    [ -f "$$b" ] && [ -x "$$b" ] || continue; n=$$(basename $$b); echo "== $$n"; \
-	    QT_QPA_PLATFORM=offscreen $$b --benchmark_format=console \
-	        --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json \
-	        $(BENCH_ARGS) || echo "$$n failed"; \
-	done
-	@$(BUILD)/bench/quilon_bench_summary $(BUILD)/bench/results/*.json
+	@if command -v pg_virtualenv >/dev/null; then \
+	    pg_virtualenv -t scripts/run-benchmarks.sh $(BUILD) $(BENCH_ARGS); \
+	else \
+	    scripts/run-benchmarks.sh $(BUILD) $(BENCH_ARGS); \
+	fi
 
 # The Debian package, copied here for `sudo apt install ./quilon_*.deb`.
 deb: configure
