@@ -222,6 +222,9 @@ void mustOnServer(const QStringList &statements)
 
 } // namespace
 
+namespace
+{
+
 bool serverAvailable()
 {
     static const bool available = [] {
@@ -277,5 +280,26 @@ DatabaseOptions shopStoreOnServer(const QString &name, const QString &dataFolder
     o.engine = QStringLiteral("postgresql");
     o.dataFolder = dataFolder;
     o.server = QStringLiteral("dbname=%1").arg(name);
+    return o;
+}
+
+} // namespace
+
+QStringList benchEngines()
+{
+    QStringList engines{QStringLiteral("sqlite")};
+    if (serverAvailable())
+        engines << QStringLiteral("postgresql");
+    return engines;
+}
+
+DatabaseOptions workingShopStore(const QString &engine, const QString &folder,
+                                 const QString &serverName, const ShopSize &size)
+{
+    if (engine != QLatin1String("sqlite"))
+        return shopStoreOnServer(serverName, folder, size);
+    copyShopStore(folder, size);
+    DatabaseOptions o;
+    o.dataFolder = folder;
     return o;
 }

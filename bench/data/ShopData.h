@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct DatabaseOptions;
 
@@ -31,13 +32,12 @@ QString shopStoreFolder(const ShopSize &size = {});
 // Copies that store into `folder` (created when missing) and returns the copied file's path.
 QString copyShopStore(const QString &folder, const ShopSize &size = {});
 
-// A PostgreSQL server named by libpq's environment (PGHOST, PGPORT, PGUSER, ~/.pgpass), when
-// one answers: the benchmarks then run on it too, beside SQLite. `make bench` starts a
-// private one.
-bool serverAvailable();
-// A database `name` on that server, (re)made as a copy of the shop store of this size. The copy
-// goes once per server through the program's own store copy (as `quilon migrar` does) into a
-// template database; each benchmark then gets a fresh database from it. Returns the options
-// that open it.
-DatabaseOptions shopStoreOnServer(const QString &name, const QString &dataFolder,
-                                  const ShopSize &size = {});
+// The engines to measure: "sqlite", and "postgresql" when a server named by libpq's
+// environment (PGHOST, PGPORT, PGUSER, ~/.pgpass) answers. `make bench` starts a private one.
+QStringList benchEngines();
+// A working copy of the shop store of this size on `engine`, and the options that open it: on
+// SQLite a copy in `folder` (created when missing); on the server the database `serverName`,
+// made afresh from a template database that the program's own store copy (as `quilon migrar`
+// does) fills once per server.
+DatabaseOptions workingShopStore(const QString &engine, const QString &folder,
+                                 const QString &serverName, const ShopSize &size = {});

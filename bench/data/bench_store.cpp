@@ -31,15 +31,8 @@ Database &store(const QString &engine)
     static std::map<QString, Database *> stores;
     Database *&db = stores[engine];
     if (!db) {
-        const QString folder = g_work->filePath(engine);
-        QDir().mkpath(folder);
-        DatabaseOptions o;
-        o.dataFolder = folder;
-        if (engine == QLatin1String("sqlite"))
-            copyShopStore(folder);
-        else
-            o = shopStoreOnServer(QStringLiteral("quilon_bench_store"), folder);
-        db = new Database(o);
+        db = new Database(workingShopStore(engine, g_work->filePath(engine),
+                                           QStringLiteral("quilon_bench_store")));
         db->open();
     }
     return *db;
@@ -277,9 +270,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quilon-bench-store-XXXXXX")));
     g_work = &work;
-    QStringList engines{QStringLiteral("sqlite")};
-    if (serverAvailable())
-        engines << QStringLiteral("postgresql");
+    const QStringList engines = benchEngines();
     struct Entry {
         const char *name;
         Bench run;

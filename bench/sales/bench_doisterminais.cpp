@@ -36,16 +36,8 @@ DatabaseOptions lojaDe(const QString &engine)
     auto it = lojas.find(engine);
     if (it != lojas.end())
         return it->second;
-    const QString folder = g_work->filePath(engine);
-    QDir().mkpath(folder);
-    DatabaseOptions o;
-    o.dataFolder = folder;
-    if (engine == QLatin1String("sqlite"))
-        copyShopStore(folder);
-    else
-        o = shopStoreOnServer(QStringLiteral("quilon_bench_terminais"), folder);
-    lojas[engine] = o;
-    return o;
+    return lojas[engine] = workingShopStore(engine, g_work->filePath(engine),
+                                            QStringLiteral("quilon_bench_terminais"));
 }
 
 qint64 numero(Database &db, const QString &sql)
@@ -223,9 +215,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quilon-bench-terminais-XXXXXX")));
     g_work = &work;
-    QStringList engines{QStringLiteral("sqlite")};
-    if (serverAvailable())
-        engines << QStringLiteral("postgresql");
+    const QStringList engines = benchEngines();
     // "BM_DoisTerminais/postgresql" beside "BM_DoisTerminais_Floor/postgresql".
     for (const QString &engine : engines)
         for (auto [nome, corre] : {std::pair{"BM_DoisTerminais", &BM_DoisTerminais},

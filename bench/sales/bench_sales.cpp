@@ -121,13 +121,8 @@ Loja &loja(const QString &engine)
         const QString folder =
             QDir::temp().filePath(QStringLiteral("quilon-bench-sales-") + engine);
         QDir(folder).removeRecursively();
-        DatabaseOptions o;
-        o.dataFolder = folder;
-        if (engine == QLatin1String("sqlite"))
-            copyShopStore(folder);
-        else
-            o = shopStoreOnServer(QStringLiteral("quilon_bench_sales"), folder);
-        auto *nova = new Loja(o);
+        auto *nova = new Loja(
+            workingShopStore(engine, folder, QStringLiteral("quilon_bench_sales")));
         nova->db.open();
         nova->chavePedido = pedidoDeTrezentasLinhas(nova->db);
         nova->janela = std::make_unique<TFormControle>(nova->ctx);
@@ -261,9 +256,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Formats::installBrazilianLocale();
     benchmark::Initialize(&argc, argv);
-    QStringList engines{QStringLiteral("sqlite")};
-    if (serverAvailable())
-        engines << QStringLiteral("postgresql");
+    const QStringList engines = benchEngines();
     // "BM_Leitura/postgresql/300" beside "BM_Leitura_Floor/postgresql/300".
     for (const QString &engine : engines)
         for (auto [nome, corre] : {std::pair{"BM_Leitura", &BM_Leitura},
