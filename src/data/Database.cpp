@@ -1,12 +1,12 @@
 #include "Database.h"
 #include "DataSet.h"
+#include "IntegerRows.h"
 #include "StoreError.h"
 
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-#include <QVarLengthArray>
 
 Database::Database(DatabaseOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_engine(Engine::create(m_options.engine)),
@@ -146,18 +146,7 @@ void Database::selectIntegers(const QString &sql, const QVariantList &binds, int
         return;
     }
     Statement q(*this, sql);
-    q->setForwardOnly(true);
-    for (int i = 0; i < binds.size(); ++i)
-        q->bindValue(i, binds[i]);
-    if (!q->exec())
-        fail(q->lastError().text());
-    QVarLengthArray<qint64, 4> values(columns);
-    while (q->next()) {
-        for (int c = 0; c < columns; ++c)
-            values[c] = q->value(c).toLongLong();
-        row(values.data());
-    }
-    if (q->lastError().isValid())
+    if (!readIntegerRows(q.query(), binds, columns, row))
         fail(q->lastError().text());
 }
 

@@ -1,4 +1,5 @@
 #include "Engine.h"
+#include "IntegerRows.h"
 #include "Money.h"
 #include "StoreError.h"
 
@@ -19,20 +20,7 @@ void Engine::selectIntegers(QSqlDatabase &db, const QString &sql, const QVariant
                             int columns, const std::function<void(const qint64 *)> &row) const
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw StoreError(q.lastError().text());
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
-    QVarLengthArray<qint64, 4> values(columns);
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c)
-            values[c] = q.value(c).toLongLong();
-        row(values.data());
-    }
-    if (q.lastError().isValid())
+    if (!q.prepare(sql) || !readIntegerRows(q, binds, columns, row))
         throw StoreError(q.lastError().text());
 }
 
