@@ -416,6 +416,10 @@ void Table::setIndexName(const QString &name)
     }
     if (isOpen())
         checkBrowseMode();
+    // The order in force already: the rows stay as read (a view of 100,000 orders is not read
+    // again because a window names its index before each new order).
+    if (isOpen() && indexName == m_indexName && fields == m_orderFields)
+        return;
     m_indexName = indexName;
     m_orderFields = fields;
     if (isOpen()) {
@@ -1174,6 +1178,13 @@ void Table::post()
         m_cache.remove(newId);
         if (cacheWasCurrent)
             m_cacheGeneration = m_db->generation(m_def->sqlName);
+        // The store gave the new row its number (the row identity): a view ordered by it puts
+        // the row by that number, not as a blank.
+        if (inserting && m_def->hasAutoInc()) {
+            const int i = m_def->fieldIndex(m_def->autoIncField());
+            if (m_buffer.value(i).isNull())
+                m_buffer[i] = engine.fromStore(m_def->fields[i], newId);
+        }
         place(newId, inserting);
         m_cache.remove(newId);
     }

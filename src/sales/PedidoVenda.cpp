@@ -103,9 +103,7 @@ void PedidoVenda::escreve(const QString &field, const QVariant &value)
 
 void PedidoVenda::novo(const QDate &hoje)
 {
-    // Naming the index reads every order's identity again: only when another order is in force.
-    if (m_controle->indexName().compare(QLatin1String("bycontrole"), Qt::CaseInsensitive) != 0)
-        m_controle->setIndexName(QStringLiteral("bycontrole"));
+    m_controle->setIndexName(QStringLiteral("bycontrole"));
     // A progress filter left by the search panel would hide the new order once stored, and
     // its items and totals would go to the order left in view.
     if (m_controle->filtered())

@@ -862,6 +862,25 @@ void TestTable::postedRowsTakeTheirPlaceInOrder()
     QCOMPARE(t.value(QStringLiteral("Nome")).toString(), QStringLiteral("HUGO"));
     t.refresh();
     QCOMPARE(t.recordCount(), 4);
+
+    // Ordered by the number the store gives each row: a new row goes last, as a refresh or
+    // naming the index again would put it.
+    Table f(s.db(), QStringLiteral("tbfornecedor.db"));
+    f.setIndexName(QStringLiteral("byChave"));
+    f.open();
+    for (const char *n : {"ALFA", "BETA", "GAMA"}) {
+        f.append();
+        f.setValue(QStringLiteral("Nome"), QString::fromLatin1(n));
+        f.post();
+        QCOMPARE(f.recNo(), f.recordCount() - 1);
+    }
+    QStringList fornecedores;
+    for (int i = 0; i < f.recordCount(); ++i)
+        fornecedores << f.valueAt(i, QStringLiteral("Nome")).toString();
+    QCOMPARE(fornecedores, QStringList({"ALFA", "BETA", "GAMA"}));
+    f.setIndexName(QStringLiteral("byChave"));
+    f.last();
+    QCOMPARE(f.value(QStringLiteral("Nome")).toString(), QStringLiteral("GAMA"));
 }
 
 void TestTable::textKeysInPortugueseOrder_data()
